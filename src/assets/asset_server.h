@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "assets/embedded_table.h"
+#include "config/app_config.h"
+
+namespace vorlin::assets {
+
+struct ServedAsset {
+  std::string body;
+  std::string content_type;
+  std::optional<std::string> content_security_policy;  // for text/html answers
+};
+
+// Answers a request on the application origin: the path with its fallbacks ending at
+// index.html, its content type, and the policy header for pages. nullopt only when even
+// index.html is missing.
+std::optional<ServedAsset> serve_app_request(const EmbeddedTable& table,
+                                             const config::AppConfig& config,
+                                             std::string_view request_path);
+
+}  // namespace vorlin::assets

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/json.h"
+
+namespace vorlin::documents {
+
+// Directory names the listing never enters and the watcher ignores.
+inline constexpr std::array<std::string_view, 11> SKIPPED_DIRECTORY_NAMES = {
+    ".git", ".tmp", "Pods", "dist", "build", ".idea", ".cache", ".gradle", ".vscode", "__pycache__",
+    "node_modules"};
+
+bool is_skipped_directory_name(std::string_view name);
+
+struct MarkdownFileEntry {
+  std::string path;  // project-relative, "/" separators
+  std::string name;
+  std::string dir;  // "." at the project root
+  std::uint64_t size = 0;
+  std::string last_modified;
+  std::optional<std::string> content;  // only when asked for
+};
+
+Json to_json(const MarkdownFileEntry& entry);
+
+// Every Markdown document of the folder, skipping the skipped names, the excluded folders and
+// links. Never fails: what cannot be read is left out.
+std::vector<MarkdownFileEntry> collect_markdown_files(std::string_view root, bool include_content,
+                                                      const std::vector<std::string>& excluded);
+
+}  // namespace vorlin::documents

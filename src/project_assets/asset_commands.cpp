@@ -1,0 +1,7 @@
+#include "project_assets/asset_commands.h"
+
+namespace vorlin::project_assets {
+
+void add_asset_commands(shell::CommandRoutes& /*routes*/) {}
+
+}  // namespace vorlin::project_assets

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace vorlin::shell {
+
+// The only way the program writes a file: a temporary file beside the target, flushed to the
+// device, given the target's permissions and renamed over it, so readers see the whole old or the
+// whole new file. Returns the error of the step that failed; the target is then unchanged and no
+// temporary file is left behind.
+std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& target,
+                                                           std::string_view contents);
+
+}  // namespace vorlin::shell

@@ -1,0 +1,20 @@
+#include "shell/run_state.h"
+
+#include <memory>
+
+#include "projects/app_state.h"
+#include "projects/project_watch.h"
+#include "updater/update_state.h"
+
+namespace vorlin::shell {
+
+void manage_run_state(ManagedState& state) {
+  state.manage_as<projects::ProjectWatch>(std::make_shared<projects::NoProjectWatch>());
+  state.manage(std::make_shared<updater::UpdateState>());
+}
+
+void manage_setup_state(ManagedState& state, const std::filesystem::path& registry_path) {
+  state.manage(std::make_shared<projects::AppState>(registry_path));
+}
+
+}  // namespace vorlin::shell

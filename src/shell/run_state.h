@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+#include "shell/managed_state.h"
+
+namespace vorlin::shell {
+
+// The values `run` registers before the event loop starts: the watch, the print previews and the
+// update flags.
+void manage_run_state(ManagedState& state);
+
+// The value `setup_app` registers once the application data folder is known: AppState.
+void manage_setup_state(ManagedState& state, const std::filesystem::path& registry_path);
+
+}  // namespace vorlin::shell
