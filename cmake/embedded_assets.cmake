@@ -8,15 +8,18 @@ target_link_libraries(vorlin_embed_assets PRIVATE PkgConfig::BROTLI PkgConfig::S
   Threads::Threads)
 
 function(vorlin_add_embedded_table target folder)
-  # The glob is checked again at every build, so added or removed files regenerate the table
-  # as well as changed ones.
+  # The glob is checked again at every build. The list's hash goes to a file that is touched
+  # only when it differs, so a removed file regenerates the table as well.
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS LIST_DIRECTORIES false "${folder}/*")
   set(output "${CMAKE_BINARY_DIR}/generated/${target}.cpp")
+  set(input_list "${CMAKE_BINARY_DIR}/generated/${target}.inputs")
+  string(SHA256 inputs_hash "${inputs}")
+  file(CONFIGURE OUTPUT "${input_list}" CONTENT "${inputs_hash}\n")
   add_custom_command(
     OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
     COMMAND vorlin_embed_assets "${folder}" "${output}"
-    DEPENDS vorlin_embed_assets ${inputs}
+    DEPENDS vorlin_embed_assets "${input_list}" ${inputs}
     COMMENT "Embedding the web files of ${folder}"
     VERBATIM)
   # Only built when something links it: the program needs the client build, the tests do not.
