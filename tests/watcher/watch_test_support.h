@@ -1,0 +1,124 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/fake_app_handle.h"
+#include "watcher/watch_event.h"
+
+namespace vorlin::watcher::testing_watch {
+
+inline constexpr std::chrono::seconds kDeadline{10};
+
+// A fresh folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorlin-watch-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_file(const std::filesystem::path& path, std::string_view text = "x") {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Collects what a watcher reports and lets a test wait for it, up to a deadline.
+class RecordingSink final : public ChangeSink {
+ public:
+  void on_changes(std::vector<WatchEvent> events) override {
+    std::lock_guard lock(mutex_);
+    for (auto& event : events) events_.push_back(std::move(event));
+    changed_.notify_all();
+  }
+  void on_error(WatchError error) override {
+    std::lock_guard lock(mutex_);
+    errors_.push_back(std::move(error));
+    changed_.notify_all();
+  }
+
+  // Waits until some event satisfies the predicate; false when the deadline passed.
+  bool wait_for_event(const std::function<bool(const WatchEvent&)>& wanted) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kDeadline, [&] {
+      for (const auto& event : events_) {
+        if (wanted(event)) return true;
+      }
+      return false;
+    });
+  }
+
+  bool wait_for_error() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kDeadline, [&] { return !errors_.empty(); });
+  }
+
+  std::vector<WatchEvent> events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  std::vector<WatchError> errors() {
+    std::lock_guard lock(mutex_);
+    return errors_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<WatchEvent> events_;
+  std::vector<WatchError> errors_;
+};
+
+inline std::function<bool(const WatchEvent&)> names(EventKind kind,
+                                                    std::vector<std::filesystem::path> paths) {
+  return [kind, paths = std::move(paths)](const WatchEvent& event) {
+    return event.kind == kind && event.paths == paths;
+  };
+}
+
+// An application handle whose events a test can wait for.
+class WaitingAppHandle final : public testing_support::FakeAppHandle {
+ public:
+  void emit_to(std::string_view window, std::string_view event, Json payload) override {
+    FakeAppHandle::emit_to(window, event, std::move(payload));
+    arrived_.notify_all();
+  }
+
+  // Waits until some emitted event satisfies the predicate; false when the deadline passed.
+  bool wait_for(const std::function<bool(const Event&)>& wanted) {
+    std::unique_lock lock(mutex);
+    return arrived_.wait_for(lock, kDeadline, [&] {
+      for (const auto& event : events) {
+        if (wanted(event)) return true;
+      }
+      return false;
+    });
+  }
+
+ private:
+  std::condition_variable_any arrived_;
+};
+
+}  // namespace vorlin::watcher::testing_watch
