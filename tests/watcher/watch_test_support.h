@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,33 +11,14 @@
 #include <vector>
 
 #include "support/fake_app_handle.h"
+#include "support/temp_dir.h"
 #include "watcher/watch_event.h"
 
 namespace vorlin::watcher::testing_watch {
 
 inline constexpr std::chrono::seconds kDeadline{10};
 
-// A fresh folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorlin-watch-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 inline void write_file(const std::filesystem::path& path, std::string_view text = "x") {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
