@@ -94,14 +94,19 @@ void Debouncer::start() {
 }
 
 void Debouncer::run(std::stop_token stop) {
+  // Ticks on a fixed schedule, so waking late once does not push every later check back.
+  auto next = std::chrono::steady_clock::now() + tick_rate_;
   while (!stop.stop_requested()) {
     {
       // Wakes early only when told to stop.
       std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, stop, tick_rate_, [] { return false; });
+      wake_.wait_until(lock, stop, next, [] { return false; });
     }
     if (stop.stop_requested()) break;
     tick();
+    next += tick_rate_;
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now + tick_rate_;
   }
 }
 
