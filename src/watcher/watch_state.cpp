@@ -11,18 +11,6 @@ namespace {
 
 constexpr const char* kPoisoned = "Watcher lock poisoned";
 
-// Runs the body under the lock; an exception that leaves it poisons the lock for good.
-template <class Body>
-auto with_lock(std::mutex& mutex, bool& poisoned, Body&& body) {
-  std::lock_guard lock(mutex);
-  try {
-    return body();
-  } catch (...) {
-    poisoned = true;
-    throw;
-  }
-}
-
 std::vector<std::string> sorted_unique(std::vector<std::string> folders) {
   std::ranges::sort(folders);
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
@@ -43,28 +31,27 @@ WatchState::WatchState(WatchStarter starter) : starter_(std::move(starter)) {}
 WatchState::~WatchState() = default;
 
 std::optional<std::string> WatchState::watched_project_id() {
-  return with_lock(mutex_, poisoned_, [&]() -> std::optional<std::string> {
-    if (poisoned_ || !active_) return std::nullopt;
-    return active_->project_id;
-  });
+  const auto guard = mutex_.lock();
+  if (!guard || !active_) return std::nullopt;
+  return active_->project_id;
 }
 
 std::optional<std::string> WatchState::watch_project_dir(shell::AppHandle& app,
                                                          const projects::Project& project) {
-  return with_lock(mutex_, poisoned_, [&] { return watch_locked(app, project); });
+  const auto guard = mutex_.lock();
+  if (!guard) return kPoisoned;
+  return watch_locked(app, project);
 }
 
 std::optional<std::string> WatchState::watch_project_dir(const projects::Project& project) {
-  return with_lock(mutex_, poisoned_, [&]() -> std::optional<std::string> {
-    if (poisoned_) return kPoisoned;
-    if (app_ == nullptr) return "Nothing is watched yet to report changes to";
-    return watch_locked(*app_, project);
-  });
+  const auto guard = mutex_.lock();
+  if (!guard) return kPoisoned;
+  if (app_ == nullptr) return "Nothing is watched yet to report changes to";
+  return watch_locked(*app_, project);
 }
 
 std::optional<std::string> WatchState::watch_locked(shell::AppHandle& app,
                                                     const projects::Project& project) {
-  if (poisoned_) return kPoisoned;
   app_ = &app;
   auto excluded = sorted_unique(project.excluded_markdown_folders);
   if (active_ && active_->project_id == project.id && active_->folder_path == project.folder_path &&
@@ -92,9 +79,8 @@ std::optional<std::string> WatchState::watch_locked(shell::AppHandle& app,
 }
 
 void WatchState::stop_watching() {
-  with_lock(mutex_, poisoned_, [&] {
-    if (!poisoned_) active_.reset();
-  });
+  const auto guard = mutex_.lock();
+  if (guard) active_.reset();
 }
 
 }  // namespace vorlin::watcher

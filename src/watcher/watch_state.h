@@ -3,11 +3,11 @@
 #include <expected>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "projects/poisonable_mutex.h"
 #include "projects/project.h"
 #include "projects/project_watch.h"
 #include "shell/app_handle.h"
@@ -30,8 +30,8 @@ using WatchStarter =
 std::expected<std::unique_ptr<RunningWatch>, std::string> start_watch(
     DebouncedWatchRequest request);
 
-// One lock over the optional active watch. The lock counts as poisoned once an exception has
-// left it while held; from then on nothing is watched and every request is refused or ignored.
+// One lock over the optional active watch. Once an exception has left the lock while held, it
+// stays poisoned: nothing counts as watched, watch requests are refused and stops do nothing.
 class WatchState final : public projects::ProjectWatch {
  public:
   explicit WatchState(WatchStarter starter = start_watch);
@@ -53,8 +53,7 @@ class WatchState final : public projects::ProjectWatch {
   std::optional<std::string> watch_locked(shell::AppHandle& app, const projects::Project& project);
 
   WatchStarter starter_;
-  std::mutex mutex_;
-  bool poisoned_ = false;
+  projects::PoisonableMutex mutex_;
   shell::AppHandle* app_ = nullptr;
   std::optional<ActiveWatch> active_;
 };
