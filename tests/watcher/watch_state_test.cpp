@@ -10,6 +10,7 @@ namespace vorlin::watcher {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_watch::CountingStarter;
 using testing_watch::TempDir;
 using testing_watch::WaitingAppHandle;
 using testing_watch::write_file;
@@ -32,20 +33,6 @@ bool names_path(const Event& event, const std::string& path) {
   const auto paths = paths_of(event);
   return std::ranges::find(paths, path) != paths.end();
 }
-
-// Starts real watches and counts them; the latest one can be waited on.
-struct CountingStarter {
-  std::expected<std::unique_ptr<RunningWatch>, std::string> operator()(
-      DebouncedWatchRequest request) {
-    ++*starts;
-    auto watch = DebouncedWatch::start(std::move(request));
-    if (!watch) return std::unexpected(watch.error());
-    *latest = watch->get();
-    return std::unique_ptr<RunningWatch>(std::move(*watch));
-  }
-  std::shared_ptr<int> starts = std::make_shared<int>(0);
-  std::shared_ptr<DebouncedWatch*> latest = std::make_shared<DebouncedWatch*>(nullptr);
-};
 
 class WatchStateTest : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 
 #include "support/fake_app_handle.h"
 #include "support/temp_dir.h"
+#include "watcher/debounced_watch.h"
 #include "watcher/watch_event.h"
 
 namespace vorlin::watcher::testing_watch {
@@ -99,6 +100,20 @@ class WaitingAppHandle final : public testing_support::FakeAppHandle {
 
  private:
   std::condition_variable_any arrived_;
+};
+
+// Starts real watches and counts them; the latest one can be waited on.
+struct CountingStarter {
+  std::expected<std::unique_ptr<RunningWatch>, std::string> operator()(
+      DebouncedWatchRequest request) {
+    ++*starts;
+    auto watch = DebouncedWatch::start(std::move(request));
+    if (!watch) return std::unexpected(watch.error());
+    *latest = watch->get();
+    return std::unique_ptr<RunningWatch>(std::move(*watch));
+  }
+  std::shared_ptr<int> starts = std::make_shared<int>(0);
+  std::shared_ptr<DebouncedWatch*> latest = std::make_shared<DebouncedWatch*>(nullptr);
 };
 
 }  // namespace vorlin::watcher::testing_watch
