@@ -410,8 +410,9 @@ std::expected<std::unique_ptr<RecursiveWatcher>, std::string> RecursiveWatcher::
   if (inotify.get() < 0) {
     const int error = errno;
     if (error == EMFILE) {
+      // The process's open files or the user's inotify instances: the call does not say which.
       return std::unexpected(
-          "Cannot start watching: too many inotify instances are open "
+          "Cannot start watching: too many open files or inotify instances "
           "(fs.inotify.max_user_instances)");
     }
     return std::unexpected("Cannot start watching: " + error_text(error));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -188,6 +190,23 @@ TEST(RecursiveWatcherStart, AFileIsNotAFolderToWatch) {
   write_file(dir / "file.md");
   RecordingSink sink;
   EXPECT_FALSE(RecursiveWatcher::start(dir / "file.md", sink));
+}
+
+TEST(RecursiveWatcherStart, RunningOutOfFilesIsAnErrorNotACrash) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Use up every descriptor the lowered limit allows.
+  rlimit lowered = saved;
+  lowered.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::vector<int> taken;
+  for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) taken.push_back(fd);
+  RecordingSink sink;
+  const auto started = RecursiveWatcher::start(fs::temp_directory_path(), sink);
+  for (const int fd : taken) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_FALSE(started);
+  EXPECT_NE(started.error().find("too many open files"), std::string::npos) << started.error();
 }
 
 // Lets the root and one more folder be watched, then acts as if the system limit were reached.
