@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 
 #include "watch_test_support.h"
 
@@ -175,6 +177,59 @@ TEST_F(RecursiveWatcherTest, ARootMovedAwayIsLostToo) {
   EXPECT_TRUE(sink.wait_for_error());
   EXPECT_TRUE(sink.wait_for_event(names(K::remove, {dir.path()})));
   fs::create_directories(dir.path());  // for the fixture to remove
+}
+
+// Holds the watcher's thread in its first report until released, so changes pile up unread.
+class StallingSink final : public ChangeSink {
+ public:
+  void on_changes(std::vector<WatchEvent> events) override {
+    std::unique_lock lock(mutex_);
+    stalled_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_; });
+    inner.on_changes(std::move(events));
+  }
+  void on_error(WatchError error) override { inner.on_error(std::move(error)); }
+  bool wait_until_stalled() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, testing_watch::kDeadline, [&] { return stalled_; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  RecordingSink inner;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stalled_ = false;
+  bool released_ = false;
+};
+
+TEST(RecursiveWatcherOverflow, AFullEventQueueIsReportedAsAnError) {
+  TempDir dir;
+  StallingSink sink;
+  auto watcher = RecursiveWatcher::start(dir.path(), sink);
+  ASSERT_TRUE(watcher) << watcher.error();
+  ASSERT_TRUE((*watcher)->wait_until_scanned(testing_watch::kDeadline));
+  write_file(dir / "first.md");
+  ASSERT_TRUE(sink.wait_until_stalled());
+  // More changes than the kernel queues; two files in turn, since the kernel folds a repeat of
+  // the last event into it.
+  long queued = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  const int a = ::open((dir / "a.md").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int b = ::open((dir / "b.md").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  for (long i = 0; i < 2 * queued + 100; ++i) ASSERT_EQ(::write(i % 2 == 0 ? a : b, "x", 1), 1);
+  ::close(a);
+  ::close(b);
+  sink.release();
+  ASSERT_TRUE(sink.inner.wait_for_error());
+  EXPECT_NE(sink.inner.errors().front().message.find("overflowed"), std::string::npos);
 }
 
 TEST(RecursiveWatcherStart, AMissingFolderFailsAtOnce) {
