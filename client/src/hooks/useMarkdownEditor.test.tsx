@@ -1,0 +1,218 @@
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useState } from 'react';
+import { EditorActions } from '../components/editor/EditorActions';
+import { MarkdownEditor } from '../components/editor/MarkdownEditor';
+import type { FileRecord } from '../lib/markdownFiles';
+import { deferred } from '../test/deferred';
+import { installFakeHost, type FakeHost } from '../test/fakeHost';
+import { OVERWRITE_QUESTION, useMarkdownEditor } from './useMarkdownEditor';
+
+const PATH = 'guide/a.md';
+
+interface HarnessProps {
+  changedOnDisk?: boolean;
+  onSaved?: (record: FileRecord) => void;
+  onReloadFromDisk?: () => void;
+}
+
+function Harness({ changedOnDisk = false, onSaved, onReloadFromDisk = () => undefined }: HarnessProps) {
+  const [content, setContent] = useState('# Title\n');
+  const editor = useMarkdownEditor({
+    path: PATH,
+    projectId: 'p',
+    content,
+    changedOnDisk,
+    onSaved: (record) => {
+      setContent(record.content);
+      onSaved?.(record);
+    },
+    onReloadFromDisk,
+  });
+  return (
+    <div>
+      {editor.hasUnsavedChanges && <span>Unsaved</span>}
+      {editor.saveError && <p>Save failed: {editor.saveError}</p>}
+      {editor.editing ? (
+        <>
+          <EditorActions editor={editor} />
+          <MarkdownEditor editor={editor} path={PATH} preview={<div>rendered</div>} />
+        </>
+      ) : (
+        <>
+          <button type="button" onClick={editor.startEditing}>
+            Edit Markdown
+          </button>
+          <article>{content}</article>
+        </>
+      )}
+    </div>
+  );
+}
+
+function savedRecord(args: Record<string, unknown>): FileRecord {
+  const content = String(args.content);
+  return { path: String(args.path), name: 'a.md', content, size: content.length, lastModified: '2025-01-01T00:00:00.000Z' };
+}
+
+let host: FakeHost;
+beforeEach(() => {
+  host = installFakeHost({ set_unsaved_changes: () => null, save_markdown_file: savedRecord });
+});
+
+const unsavedFlags = () =>
+  host.invoke.mock.calls.filter(([command]) => command === 'set_unsaved_changes').map(([, args]) => args.unsaved);
+const saves = () => host.invoke.mock.calls.filter(([command]) => command === 'save_markdown_file');
+
+async function startAndType(user: ReturnType<typeof userEvent.setup>, text: string) {
+  await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+  await user.type(screen.getByRole('textbox', { name: 'Markdown source' }), text);
+}
+
+describe('saving', () => {
+  test('the shortcut saves the editor text, closes the editor and clears the unsaved flag', async () => {
+    const user = userEvent.setup();
+    const onSaved = vi.fn();
+    render(<Harness onSaved={onSaved} />);
+    await startAndType(user, 'more');
+    expect(screen.getByText('Unsaved')).toBeInTheDocument();
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(screen.queryByRole('textbox')).not.toBeInTheDocument());
+    expect(saves()).toEqual([['save_markdown_file', { projectId: 'p', path: PATH, content: '# Title\nmore' }]]);
+    expect(onSaved).toHaveBeenCalledWith(expect.objectContaining({ content: '# Title\nmore' }));
+    expect(screen.getByRole('article')).toHaveTextContent('# Title more');
+    expect(unsavedFlags()).toEqual([true, false]);
+  });
+
+  test.each([
+    ['without changes', async () => undefined],
+    ['with the text typed back to the loaded one', async (user: ReturnType<typeof userEvent.setup>) => {
+      await user.type(screen.getByRole('textbox'), 'x{Backspace}');
+    }],
+  ])('nothing is sent %s', async (_, act) => {
+    const user = userEvent.setup();
+    render(<Harness />);
+    await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+    await act(user);
+    await user.keyboard('{Control>}s{/Control}');
+    expect(screen.getByRole('button', { name: /^Save/ })).toBeDisabled();
+    expect(saves()).toHaveLength(0);
+  });
+
+  test('the shortcut outside the editor is left to the web view', () => {
+    render(<Harness />);
+    const event = new KeyboardEvent('keydown', { key: 's', ctrlKey: true, cancelable: true });
+    window.dispatchEvent(event);
+    expect(event.defaultPrevented).toBe(false);
+  });
+
+  test('one save at a time: the button reads Saving... and a second shortcut sends nothing', async () => {
+    const user = userEvent.setup();
+    const answer = deferred<FileRecord>();
+    host.handle('save_markdown_file', () => answer.promise);
+    render(<Harness />);
+    await startAndType(user, 'x');
+    await user.keyboard('{Control>}s{/Control}');
+    await user.keyboard('{Control>}s{/Control}');
+    expect(screen.getByRole('button', { name: 'Saving...' })).toBeDisabled();
+    await act(async () => answer.resolve(savedRecord({ path: PATH, content: '# Title\nx' })));
+    expect(saves()).toHaveLength(1);
+  });
+
+  test('a failed save keeps the editor text and shows the message until the next keystroke', async () => {
+    const user = userEvent.setup();
+    host.handle('save_markdown_file', () => {
+      throw { error: 'File not found', status: 404 };
+    });
+    render(<Harness />);
+    await startAndType(user, 'x');
+    await user.click(screen.getByRole('button', { name: /^Save/ }));
+    expect(await screen.findByText('Save failed: File not found')).toBeInTheDocument();
+    expect(screen.getByRole('textbox')).toHaveValue('# Title\nx');
+    await user.type(screen.getByRole('textbox'), 'y');
+    expect(screen.queryByText(/Save failed/)).not.toBeInTheDocument();
+  });
+
+  test.each([
+    [false, 0, '# Title\nx'],
+    [true, 1, null],
+  ])('after a change on disk the overwrite question is asked; answer %s sends %d saves', async (answer, count, kept) => {
+    const user = userEvent.setup();
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
+    render(<Harness changedOnDisk />);
+    await startAndType(user, 'x');
+    await user.keyboard('{Control>}s{/Control}');
+    expect(confirm).toHaveBeenCalledWith(OVERWRITE_QUESTION);
+    await waitFor(() => expect(saves()).toHaveLength(count));
+    if (kept) expect(screen.getByRole('textbox')).toHaveValue(kept);
+    else await waitFor(() => expect(screen.queryByRole('textbox')).not.toBeInTheDocument());
+  });
+});
+
+describe('guards', () => {
+  test('entering and cancelling without typing never raises the unsaved flag', async () => {
+    const user = userEvent.setup();
+    render(<Harness />);
+    await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+    await user.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(host.commandNames()).toEqual([]);
+  });
+
+  test('cancel drops the edits; while the file changed on disk it re-reads instead', async () => {
+    const user = userEvent.setup();
+    const reload = vi.fn();
+    const { unmount } = render(<Harness />);
+    await startAndType(user, 'x');
+    await user.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(screen.getByRole('article')).toHaveTextContent('# Title');
+    expect(unsavedFlags()).toEqual([true, false]);
+    unmount();
+    render(<Harness changedOnDisk onReloadFromDisk={reload} />);
+    await startAndType(user, 'x');
+    await user.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(reload).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('textbox')).not.toBeInTheDocument();
+  });
+
+  test('leaving the page asks while there are unsaved edits, and the flag goes back to false', async () => {
+    const user = userEvent.setup();
+    const { unmount } = render(<Harness />);
+    const leave = () => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    expect(leave()).toBe(false);
+    await startAndType(user, 'x');
+    expect(leave()).toBe(true);
+    unmount();
+    expect(unsavedFlags()).toEqual([true, false]);
+  });
+
+  test('full screen marks the body and Escape leaves it; the shortcut still saves', async () => {
+    const user = userEvent.setup();
+    render(<Harness />);
+    await startAndType(user, 'x');
+    await user.click(screen.getByRole('button', { name: 'Full Screen' }));
+    expect(document.body).toHaveClass('markdown-editor-fullscreen');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(document.body).not.toHaveClass('markdown-editor-fullscreen');
+    await user.click(screen.getByRole('button', { name: 'Full Screen' }));
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(document.body).not.toHaveClass('markdown-editor-fullscreen'));
+    expect(saves()).toHaveLength(1);
+  });
+
+  test('the modes show the source, both panes or the rendering alone', async () => {
+    const user = userEvent.setup();
+    render(<Harness />);
+    await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+    expect(screen.getByRole('textbox')).toBeInTheDocument();
+    expect(screen.getByText('rendered')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Live Preview' }));
+    expect(screen.queryByRole('textbox')).not.toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Source' }));
+    expect(screen.queryByText('rendered')).not.toBeInTheDocument();
+    expect(screen.getByText('2 lines')).toBeInTheDocument();
+  });
+});

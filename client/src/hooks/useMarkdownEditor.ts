@@ -1,0 +1,234 @@
+// The editor state of the Documentation page and the guards that keep unsaved edits from being
+// lost: the save itself, the overwrite question, the unsaved flag for the backend, the
+// before-unload question, full screen and the save shortcut.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { apiFetch, setUnsavedChanges } from '../lib/api';
+import { markdownFileUrl } from '../lib/docPaths';
+import type { FileRecord } from '../lib/markdownFiles';
+
+export type EditorMode = 'source' | 'split' | 'preview';
+
+export const EDITOR_MODES: readonly { mode: EditorMode; label: string }[] = [
+  { mode: 'source', label: 'Source' },
+  { mode: 'split', label: 'Split' },
+  { mode: 'preview', label: 'Live Preview' },
+];
+
+export const OVERWRITE_QUESTION = 'This file was changed outside the app. Overwrite it with your edits?';
+export const EDITOR_FULLSCREEN_CLASS = 'markdown-editor-fullscreen';
+
+export interface MarkdownEditorOptions {
+  path: string;
+  projectId: string | null;
+  /** The loaded text. */
+  content: string;
+  changedOnDisk: boolean;
+  /** A save succeeded: the page takes the saved record as its loaded document. */
+  onSaved: (record: FileRecord) => void;
+  /** Cancel while the file changed on disk: the page re-reads it, replacing the loaded text. */
+  onReloadFromDisk: () => void;
+}
+
+export interface MarkdownEditor {
+  editing: boolean;
+  editorText: string;
+  editorMode: EditorMode;
+  editorFullscreen: boolean;
+  saving: boolean;
+  saveError: string | null;
+  hasUnsavedChanges: boolean;
+  lineCount: number;
+  textareaRef: React.RefObject<HTMLTextAreaElement>;
+  startEditing: () => void;
+  changeText: (text: string) => void;
+  setEditorMode: (mode: EditorMode) => void;
+  toggleFullscreen: () => void;
+  save: () => Promise<void>;
+  cancel: () => void;
+  /** Leaves the editor without a question, dropping the editor text. */
+  close: () => void;
+  /** Another document was loaded: the editor starts over with its text. */
+  resetForDocument: (content: string) => void;
+}
+
+async function saveFailureMessage(response: Response): Promise<string> {
+  try {
+    const body = (await response.json()) as { error?: unknown } | null;
+    if (body && typeof body.error === 'string' && body.error !== '') return body.error;
+  } catch {
+    // Not JSON: the status says what happened.
+  }
+  return `HTTP ${response.status}: ${response.statusText}`;
+}
+
+function isSaveShortcut(event: KeyboardEvent): boolean {
+  return (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 's' || event.code === 'KeyS');
+}
+
+export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEditor {
+  const { content } = options;
+  const [editing, setEditing] = useState(false);
+  const [editorText, setEditorText] = useState(content);
+  const [editorMode, setMode] = useState<EditorMode>('split');
+  const [editorFullscreen, setEditorFullscreen] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const textareaRef = useRef<HTMLTextAreaElement>(null);
+  // A second shortcut press before the re-render must not start a second save.
+  const savingRef = useRef(false);
+
+  const hasUnsavedChanges = editing && editorText !== content;
+  const lineCount = useMemo(() => Math.max(1, editorText.split('\n').length), [editorText]);
+
+  const latest = useRef({ options, editing, editorText, hasUnsavedChanges });
+  latest.current = { options, editing, editorText, hasUnsavedChanges };
+
+  const startEditing = useCallback(() => {
+    setEditorText(latest.current.options.content);
+    setMode('split');
+    setEditorFullscreen(false);
+    setSaveError(null);
+    setEditing(true);
+  }, []);
+
+  const changeText = useCallback((text: string) => {
+    setEditorText(text);
+    setSaveError((current) => (current === null ? current : null));
+  }, []);
+
+  const setEditorMode = useCallback((mode: EditorMode) => setMode(mode), []);
+  const toggleFullscreen = useCallback(() => setEditorFullscreen((on) => !on), []);
+
+  const close = useCallback(() => {
+    setEditorFullscreen(false);
+    setSaveError(null);
+    setEditing(false);
+  }, []);
+
+  const resetForDocument = useCallback((text: string) => {
+    setEditorText(text);
+    setEditing(false);
+    setMode('split');
+    setEditorFullscreen(false);
+    setSaveError(null);
+  }, []);
+
+  const cancel = useCallback(() => {
+    const { options: current } = latest.current;
+    if (current.changedOnDisk) {
+      close();
+      current.onReloadFromDisk();
+      return;
+    }
+    setEditorText(current.content);
+    close();
+  }, [close]);
+
+  const save = useCallback(async () => {
+    const { options: current, editing: isEditing, editorText: text, hasUnsavedChanges: unsaved } = latest.current;
+    if (!current.path || !isEditing || !unsaved || savingRef.current) return;
+    if (current.changedOnDisk && !window.confirm(OVERWRITE_QUESTION)) return;
+    const target = { path: current.path, projectId: current.projectId };
+    const stillShown = () =>
+      latest.current.options.path === target.path && latest.current.options.projectId === target.projectId;
+    savingRef.current = true;
+    setSaving(true);
+    setSaveError(null);
+    try {
+      const response = await apiFetch(markdownFileUrl(target.path, target.projectId), {
+        method: 'PUT',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ content: text }),
+      });
+      if (!response.ok) throw new Error(await saveFailureMessage(response));
+      const record = (await response.json()) as FileRecord;
+      // The user moved on while the save ran: the answer belongs to a document no longer shown.
+      if (!stillShown()) return;
+      setEditorText(record?.content ?? '');
+      setEditorFullscreen(false);
+      setEditing(false);
+      latest.current.options.onSaved(record);
+    } catch (failure) {
+      if (stillShown()) setSaveError(failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      savingRef.current = false;
+      setSaving(false);
+    }
+  }, []);
+
+  // The backend hears of every change of the flag, and false when the page goes away.
+  const sentUnsaved = useRef(false);
+  useEffect(() => {
+    if (sentUnsaved.current === hasUnsavedChanges) return;
+    sentUnsaved.current = hasUnsavedChanges;
+    setUnsavedChanges(hasUnsavedChanges);
+  }, [hasUnsavedChanges]);
+  useEffect(
+    () => () => {
+      if (sentUnsaved.current) setUnsavedChanges(false);
+      sentUnsaved.current = false;
+    },
+    [],
+  );
+
+  useEffect(() => {
+    if (!hasUnsavedChanges) return undefined;
+    const ask = (event: BeforeUnloadEvent) => {
+      event.preventDefault();
+      event.returnValue = '';
+    };
+    window.addEventListener('beforeunload', ask);
+    return () => window.removeEventListener('beforeunload', ask);
+  }, [hasUnsavedChanges]);
+
+  useEffect(() => {
+    if (!editing) return undefined;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!isSaveShortcut(event)) return;
+      event.preventDefault();
+      void save();
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [editing, save]);
+
+  const fullscreen = editing && editorFullscreen;
+  useEffect(() => {
+    if (!fullscreen) return undefined;
+    document.body.classList.add(EDITOR_FULLSCREEN_CLASS);
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') setEditorFullscreen(false);
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => {
+      document.body.classList.remove(EDITOR_FULLSCREEN_CLASS);
+      window.removeEventListener('keydown', onKeyDown);
+    };
+  }, [fullscreen]);
+
+  useEffect(() => {
+    if (!editing || editorMode === 'preview') return undefined;
+    const frame = window.requestAnimationFrame(() => textareaRef.current?.focus());
+    return () => window.cancelAnimationFrame(frame);
+  }, [editing, editorMode]);
+
+  return {
+    editing,
+    editorText,
+    editorMode,
+    editorFullscreen,
+    saving,
+    saveError,
+    hasUnsavedChanges,
+    lineCount,
+    textareaRef,
+    startEditing,
+    changeText,
+    setEditorMode,
+    toggleFullscreen,
+    save,
+    cancel,
+    close,
+    resetForDocument,
+  };
+}
