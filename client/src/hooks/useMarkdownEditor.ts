@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { apiFetch, setUnsavedChanges } from '../lib/api';
 import { markdownFileUrl } from '../lib/docPaths';
 import type { FileRecord } from '../lib/markdownFiles';
+import { responseErrorMessage } from '../lib/responseError';
 
 export type EditorMode = 'source' | 'split' | 'preview';
 
@@ -49,16 +50,6 @@ export interface MarkdownEditor {
   close: () => void;
   /** Another document was loaded: the editor starts over with its text. */
   resetForDocument: (content: string) => void;
-}
-
-async function saveFailureMessage(response: Response): Promise<string> {
-  try {
-    const body = (await response.json()) as { error?: unknown } | null;
-    if (body && typeof body.error === 'string' && body.error !== '') return body.error;
-  } catch {
-    // Not JSON: the status says what happened.
-  }
-  return `HTTP ${response.status}: ${response.statusText}`;
 }
 
 function isSaveShortcut(event: KeyboardEvent): boolean {
@@ -140,7 +131,7 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
         headers: { 'Content-Type': 'application/json' },
         body: JSON.stringify({ content: text }),
       });
-      if (!response.ok) throw new Error(await saveFailureMessage(response));
+      if (!response.ok) throw new Error(await responseErrorMessage(response));
       const record = (await response.json()) as FileRecord;
       // The user moved on while the save ran: the answer belongs to a document no longer shown.
       if (!stillShown()) return;
