@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "documents/markdown_listing.h"
+#include "util/json.h"
+
+namespace vorlin::doc_graph {
+
+struct DocGraphNode {
+  std::string id;  // the listing's path
+  std::string label;
+  std::string dir;
+  std::uint64_t link_count = 0;
+};
+
+struct DocGraphEdge {
+  std::string source;
+  std::string target;
+};
+
+// The link graph of one project's Markdown documents.
+struct DocGraph {
+  std::vector<DocGraphNode> nodes;  // listing order
+  std::vector<DocGraphEdge> edges;  // discovery order, each (source, target) pair once
+};
+
+// {"nodes": [{"id", "label", "dir", "linkCount"}], "edges": [{"source", "target"}]}, in that order.
+OrderedJson to_json(const DocGraph& graph);
+
+// Edges touching each listed path.
+using LinkCounts = std::unordered_map<std::string_view, std::uint64_t>;
+
+// One node per listed entry, in listing order; paths without edges count 0.
+std::vector<DocGraphNode> build_graph_nodes(
+    const std::vector<documents::MarkdownFileEntry>& listing, const LinkCounts& counts);
+
+// A document's UTF-8 text, or none when it cannot be read as such.
+using DocumentReader = std::function<std::optional<std::string>(std::string_view path)>;
+
+// The graph over a given listing, reading each document once through `read`.
+DocGraph build_doc_graph_from(const std::vector<documents::MarkdownFileEntry>& listing,
+                              const DocumentReader& read);
+
+// The graph of the Markdown files below `folder`, as the listing finds them. Never fails:
+// unreadable documents only lose their links.
+DocGraph build_doc_graph(std::string_view folder, const std::vector<std::string>& excluded);
+
+}  // namespace vorlin::doc_graph
