@@ -34,7 +34,9 @@ class TempTree {
   // Writes the bytes, creating the parent folders.
   void write(std::string_view relative, std::string_view bytes) const {
     const auto path = at(relative);
-    std::filesystem::create_directories(path.parent_path());
+    if (!std::filesystem::is_directory(path.parent_path())) {
+      std::filesystem::create_directories(path.parent_path());
+    }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("write failed: " + path.string());
