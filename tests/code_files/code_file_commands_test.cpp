@@ -1,0 +1,92 @@
+#include "code_files/code_file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "doc_graph/doc_graph_commands.h"
+#include "projects/app_state.h"
+#include "shell/managed_state.h"
+#include "support/fake_app_handle.h"
+
+namespace vorlin::code_files {
+namespace {
+
+class CodeFileCommands : public testing::Test {
+ protected:
+  CodeFileCommands() {
+    add_code_file_commands(routes_);
+    doc_graph::add_doc_graph_commands(routes_);
+    state_.manage(std::make_shared<projects::AppState>("/nonexistent/vorlin/projects.json"));
+  }
+
+  shell::Reply call(const std::string& name, Json args) {
+    const shell::CommandRoute* route = routes_.find(name);
+    if (route == nullptr) throw std::runtime_error("no route " + name);
+    const shell::CommandCall command_call(name, std::move(args), state_, app_);
+    return route->handler(command_call);
+  }
+
+  shell::CommandRoutes routes_;
+  shell::ManagedState state_;
+  testing_support::FakeAppHandle app_;
+};
+
+TEST_F(CodeFileCommands, AllAreAsynchronous) {
+  for (const char* name : {"read_code_file", "resolve_code_refs", "get_doc_graph"}) {
+    const auto* route = routes_.find(name);
+    ASSERT_NE(route, nullptr) << name;
+    EXPECT_EQ(route->mode, shell::CommandMode::async) << name;
+  }
+}
+
+TEST_F(CodeFileCommands, MissingRefsFailsBeforeTheProject) {
+  for (const Json& args : {Json{{"projectId", "no-such-project"}},
+                           Json{{"projectId", "no-such-project"}, {"refs", nullptr}}}) {
+    const auto reply = call("resolve_code_refs", args);
+    ASSERT_FALSE(reply.has_value());
+    EXPECT_EQ(reply.error().dump(),
+              R"({"error":"Request body must include a refs array","status":400})");
+  }
+}
+
+struct RejectCase {
+  const char* command;
+  Json args;
+  const char* key;
+};
+
+class CodeFileArguments : public CodeFileCommands,
+                          public testing::WithParamInterface<RejectCase> {};
+
+TEST_P(CodeFileArguments, RejectsBadArgumentsBeforeRunning) {
+  const auto reply = call(GetParam().command, GetParam().args);
+  ASSERT_FALSE(reply.has_value());
+  ASSERT_TRUE(reply.error().is_string()) << reply.error();
+  EXPECT_NE(reply.error().get<std::string>().find(GetParam().key), std::string::npos)
+      << reply.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CodeFileArguments,
+    testing::Values(RejectCase{"read_code_file", Json{{"projectId", "p"}}, "path"},
+                    RejectCase{"read_code_file", Json{{"path", 3}}, "path"},
+                    RejectCase{"read_code_file", Json{{"projectId", 1}, {"path", 3}}, "projectId"},
+                    RejectCase{"resolve_code_refs", Json{{"refs", {"a", 1}}}, "refs"},
+                    RejectCase{"resolve_code_refs", Json{{"refs", "a"}}, "refs"},
+                    RejectCase{"resolve_code_refs", Json{{"from", 1}, {"refs", {"a"}}}, "from"},
+                    RejectCase{"get_doc_graph", Json{{"projectId", true}}, "projectId"}));
+
+TEST(CodeFileCommandsState, MissingStateIsRejected) {
+  shell::CommandRoutes routes;
+  add_code_file_commands(routes);
+  shell::ManagedState empty;
+  testing_support::FakeAppHandle app;
+  const shell::CommandCall command_call("read_code_file", Json{{"path", "a"}}, empty, app);
+  const auto reply = routes.find("read_code_file")->handler(command_call);
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_NE(reply.error().get<std::string>().find("state"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlin::code_files
