@@ -1,12 +1,11 @@
 #include "code_files/code_refs.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <memory>
 
 #include "code_files/code_walk.h"
 #include "code_files/suffix_index.h"
+#include "documents/file_io.h"
 #include "documents/path_guard.h"
 #include "util/unicode_space.h"
 

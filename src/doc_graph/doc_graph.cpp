@@ -1,11 +1,12 @@
 #include "doc_graph/doc_graph.h"
 
+#include <sys/stat.h>
+
 #include <unordered_set>
 
 #include "doc_graph/link_paths.h"
 #include "doc_graph/link_patterns.h"
-#include "util/regular_file.h"
-#include "util/utf8.h"
+#include "documents/file_io.h"
 
 namespace vorlin::doc_graph {
 namespace {
@@ -31,8 +32,13 @@ std::optional<std::string> read_document(std::string_view folder, std::string_vi
   std::string full;
   full.reserve(folder.size() + 1 + path.size());
   full.append(folder).append("/").append(path);
-  auto bytes = util::read_regular_file(full, static_cast<std::size_t>(-1));
-  if (!bytes || !util::is_valid_utf8(*bytes)) return std::nullopt;
+  const auto fd = documents::open_for_reading(full);
+  if (!fd) return std::nullopt;
+  // Only regular files are read: a FIFO or device swapped in would block or never end.
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  auto bytes = documents::read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+  if (!bytes || !documents::is_utf8_text(*bytes)) return std::nullopt;
   return std::move(*bytes);
 }
 
