@@ -5,9 +5,9 @@
 
 namespace vorlin::doc_graph {
 
-shell::CommandResult<DocGraph> get_doc_graph(const std::filesystem::path& registry_path,
+shell::CommandResult<DocGraph> get_doc_graph(const projects::AppState& state,
                                              const std::optional<std::string>& project_id) {
-  auto project = projects::resolve_project(registry_path, project_id);
+  auto project = projects::resolve_project(state.registry_path, project_id);
   if (!project) return std::unexpected(std::move(project.error()));
   return build_doc_graph(project->folder_path, project->excluded_markdown_folders);
 }
@@ -18,7 +18,7 @@ void add_doc_graph_commands(shell::CommandRoutes& routes) {
       [](const shell::CommandCall& call) -> shell::Reply {
         VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
         VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
-        auto graph = get_doc_graph(state->registry_path, project_id);
+        auto graph = get_doc_graph(*state, project_id);
         if (!graph) {
           return std::unexpected(shell::command_error_to_invoke_error(std::move(graph.error())));
         }
