@@ -1,7 +1,6 @@
 #include "code_files/code_refs.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "code_files/code_walk.h"
 #include "code_files/suffix_index.h"
@@ -52,25 +51,6 @@ bool has_parent_piece(std::string_view reference) {
   return found;
 }
 
-// The walk and its index, made once per request and only when a suffix search needs them.
-class ProjectFiles {
- public:
-  explicit ProjectFiles(std::string_view folder) : folder_(folder) {}
-
-  const SuffixIndex& index() {
-    if (!index_) {
-      walk_code_files(std::filesystem::path(folder_), "", paths_);
-      index_ = std::make_unique<SuffixIndex>(paths_);
-    }
-    return *index_;
-  }
-
- private:
-  std::string folder_;
-  std::vector<std::string> paths_;
-  std::unique_ptr<SuffixIndex> index_;
-};
-
 std::optional<std::string> resolve_absolute(std::string_view folder, std::string_view reference) {
   std::string root = with_forward_slashes(folder);
   while (root.ends_with('/')) root.pop_back();
@@ -83,25 +63,26 @@ std::optional<std::string> resolve_absolute(std::string_view folder, std::string
   return joined;
 }
 
-std::optional<std::string> resolve_one(std::string_view folder,
-                                       const std::vector<std::string>& from_dir,
-                                       std::string_view sent, ProjectFiles& files) {
-  const std::string slashed = with_forward_slashes(sent);
-  std::string_view reference = util::trim_unicode_white_space(slashed);
-  if (is_unusable_reference(reference)) return std::nullopt;
-  if (reference.starts_with('/')) return resolve_absolute(folder, reference);
+// What the direct tries of one reference give: its value, or the relative reference that is
+// left for the suffix search.
+struct DirectTry {
+  std::optional<std::string> value;
+  std::optional<std::string_view> search;
+};
+
+DirectTry try_directly(std::string_view folder, const std::vector<std::string>& from_dir,
+                       std::string_view reference) {
+  if (is_unusable_reference(reference)) return {};
+  if (reference.starts_with('/')) return {resolve_absolute(folder, reference), std::nullopt};
 
   while (reference.starts_with("./")) reference.remove_prefix(2);
-  if (reference.empty()) return std::nullopt;
+  if (reference.empty()) return {};
 
   for (auto& candidate : candidate_ref_paths(from_dir, reference)) {
-    if (is_project_file(folder, candidate)) return std::move(candidate);
+    if (is_project_file(folder, candidate)) return {std::move(candidate), std::nullopt};
   }
-  if (has_parent_piece(reference)) return std::nullopt;
-
-  const auto best = files.index().best_match(reference, from_dir);
-  if (!best || !is_project_file(folder, *best)) return std::nullopt;
-  return std::string(*best);
+  if (has_parent_piece(reference)) return {};
+  return {std::nullopt, reference};
 }
 
 }  // namespace
@@ -164,13 +145,46 @@ bool is_project_file(std::string_view folder, std::string_view candidate) {
 CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
                                 const std::vector<std::string>& refs) {
   const std::vector<std::string> from_dir = referring_directory(from);
-  ProjectFiles files(folder);
   CodeRefMap resolved;
+  // The references left for the suffix search: the normalised text and where the relative
+  // reference sits in it (an offset, since the vector moves its texts).
+  struct Pending {
+    CodeRefMap::iterator slot;
+    std::string text;
+    std::size_t offset;
+    std::size_t length;
+    std::string_view search() const { return std::string_view(text).substr(offset, length); }
+  };
+  std::vector<Pending> pending;
   const std::size_t count = std::min(refs.size(), kMaxCodeRefs);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& sent = refs[i];
     if (resolved.contains(sent)) continue;
-    resolved.emplace(sent, resolve_one(folder, from_dir, sent, files));
+    const auto slot = resolved.emplace(sent, std::nullopt).first;
+    std::string text = with_forward_slashes(sent);
+    const std::string_view trimmed = util::trim_unicode_white_space(text);
+    DirectTry tried = try_directly(folder, from_dir, trimmed);
+    if (tried.search) {
+      const auto offset = static_cast<std::size_t>(tried.search->data() - text.data());
+      const std::size_t length = tried.search->size();
+      pending.push_back({slot, std::move(text), offset, length});
+    } else {
+      slot->second = std::move(tried.value);
+    }
+  }
+  if (pending.empty()) return resolved;
+
+  // One walk for the whole request, keeping only the paths some pending reference can match.
+  std::vector<std::string_view> searches;
+  searches.reserve(pending.size());
+  for (const auto& item : pending) searches.push_back(item.search());
+  SuffixIndex index(searches);
+  visit_code_files(
+      std::filesystem::path(folder), "", 0, kMaxWalkedPaths,
+      [&index](std::string_view prefix, std::string_view name) { index.add(prefix, name); });
+  for (const auto& item : pending) {
+    const auto best = index.best_match(item.search(), from_dir);
+    if (best && is_project_file(folder, *best)) item.slot->second = std::string(*best);
   }
   return resolved;
 }

@@ -72,10 +72,8 @@ struct Frame {
   std::size_t next = 0;
 };
 
-std::string join_text(std::string_view prefix, std::string_view raw_name) {
-  std::string name =
-      util::is_valid_utf8(raw_name) ? std::string(raw_name) : util::lossy_utf8(raw_name);
-  if (prefix.empty()) return name;
+std::string join_text(std::string_view prefix, std::string_view name) {
+  if (prefix.empty()) return std::string(name);
   std::string joined;
   joined.reserve(prefix.size() + 1 + name.size());
   joined.append(prefix).append("/").append(name);
@@ -88,9 +86,9 @@ bool is_skipped_code_directory_name(std::string_view name) {
   return documents::is_skipped_directory_name(name) || name == "vendor" || name == "target";
 }
 
-void walk_code_files(const std::filesystem::path& directory, std::string_view prefix,
-                     std::vector<std::string>& list, std::size_t limit) {
-  if (list.size() >= limit) return;
+std::size_t visit_code_files(const std::filesystem::path& directory, std::string_view prefix,
+                             std::size_t seen, std::size_t limit, const CodeFileVisitor& visit) {
+  if (seen >= limit) return seen;
   std::vector<Frame> stack;
   const auto enter = [&stack](std::string path, std::string frame_prefix) {
     auto entries = read_entries(path);
@@ -98,6 +96,7 @@ void walk_code_files(const std::filesystem::path& directory, std::string_view pr
   };
   enter(directory.native(), std::string(prefix));
 
+  std::string lossy;
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.next == frame.entries.size()) {
@@ -105,19 +104,30 @@ void walk_code_files(const std::filesystem::path& directory, std::string_view pr
       continue;
     }
     const DirectoryEntry& entry = frame.entries[frame.next++];
-    std::string relative = join_text(frame.prefix, entry.name);
+    std::string_view name = entry.name;
+    if (!util::is_valid_utf8(name)) name = lossy = util::lossy_utf8(name);
     if (entry.is_directory) {
       if (is_skipped_code_directory_name(entry.name)) continue;
       // A full list ends each directory's walk before it reads anything.
-      if (list.size() >= limit) continue;
+      if (seen >= limit) continue;
       std::string child = frame.path;
       child.append("/").append(entry.name);
+      std::string relative = join_text(frame.prefix, name);
       enter(std::move(child), std::move(relative));
       continue;
     }
-    list.push_back(std::move(relative));
-    if (list.size() >= limit) stack.pop_back();
+    visit(frame.prefix, name);
+    if (++seen >= limit) stack.pop_back();
   }
+  return seen;
+}
+
+void walk_code_files(const std::filesystem::path& directory, std::string_view prefix,
+                     std::vector<std::string>& list, std::size_t limit) {
+  visit_code_files(directory, prefix, list.size(), limit,
+                   [&list](std::string_view folder, std::string_view name) {
+                     list.push_back(join_text(folder, name));
+                   });
 }
 
 }  // namespace vorlin::code_files

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,14 @@ inline constexpr std::size_t kMaxWalkedPaths = 200000;
 
 // The listing's skipped names plus the usual vendored and build-output folders.
 bool is_skipped_code_directory_name(std::string_view name);
+
+// Called with each file's relative folder (text, "" at the top) and its name (text).
+using CodeFileVisitor = std::function<void(std::string_view prefix, std::string_view name)>;
+
+// The walk itself: visits the files below `directory` as walk_code_files lists them, counting
+// from `seen` files already gathered; answers the count reached.
+std::size_t visit_code_files(const std::filesystem::path& directory, std::string_view prefix,
+                             std::size_t seen, std::size_t limit, const CodeFileVisitor& visit);
 
 // Appends the relative paths ("/" separators, prefix first) of all files below `directory`,
 // depth first in the file system's order, never through links and never into skipped folders.

@@ -39,26 +39,29 @@ Rank rank_of(std::string_view path, const std::vector<std::string>& from_dir) {
 
 }  // namespace
 
-SuffixIndex::SuffixIndex(const std::vector<std::string>& paths)
-    : paths_(paths), next_same_name_(paths.size(), kEnd) {
-  first_by_name_.reserve(paths.size());
-  for (std::uint32_t i = 0; i < paths.size(); ++i) {
-    const auto [slot, inserted] = first_by_name_.try_emplace(file_name(paths[i]), i);
-    if (!inserted) {
-      next_same_name_[i] = slot->second;
-      slot->second = i;
-    }
-  }
+SuffixIndex::SuffixIndex(const std::vector<std::string_view>& references) {
+  for (const auto reference : references)
+    paths_by_name_.try_emplace(std::string(file_name(reference)));
+}
+
+void SuffixIndex::add(std::string_view prefix, std::string_view name) {
+  // Names are few next to the walked files: look them up without building the path.
+  const auto slot = paths_by_name_.find(name);
+  if (slot == paths_by_name_.end()) return;
+  std::string path;
+  path.reserve(prefix.size() + 1 + name.size());
+  if (!prefix.empty()) path.append(prefix).append("/");
+  path.append(name);
+  slot->second.push_back(std::move(path));
 }
 
 std::optional<std::string_view> SuffixIndex::best_match(
     std::string_view reference, const std::vector<std::string>& from_dir) const {
-  const auto first = first_by_name_.find(file_name(reference));
-  if (first == first_by_name_.end()) return std::nullopt;
+  const auto slot = paths_by_name_.find(file_name(reference));
+  if (slot == paths_by_name_.end()) return std::nullopt;
   std::optional<std::string_view> best;
   Rank best_rank;
-  for (std::uint32_t i = first->second; i != kEnd; i = next_same_name_[i]) {
-    const std::string_view path = paths_[i];
+  for (const std::string_view path : slot->second) {
     if (!matches(path, reference)) continue;
     const Rank rank = rank_of(path, from_dir);
     const bool better =

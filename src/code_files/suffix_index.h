@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,15 @@
 
 namespace vorlin::code_files {
 
-// The walked paths by file name, so a reference only meets the paths that end in its name.
+// The walked paths by file name, kept only for the names the pending references end in, so a
+// reference meets just the paths that end in its name.
 class SuffixIndex {
  public:
-  // Keeps a reference to `paths`, which must outlive the index.
-  explicit SuffixIndex(const std::vector<std::string>& paths);
+  // `references`: the relative references that will be looked up.
+  explicit SuffixIndex(const std::vector<std::string_view>& references);
+
+  // One walked file; kept when some reference ends in its name.
+  void add(std::string_view prefix, std::string_view name);
 
   // The best path equal to the reference or ending in "/" + reference: most leading directory
   // pieces shared with `from_dir`, then fewest pieces, then smallest in byte order.
@@ -21,11 +26,15 @@ class SuffixIndex {
                                              const std::vector<std::string>& from_dir) const;
 
  private:
-  static constexpr std::uint32_t kEnd = UINT32_MAX;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
 
-  const std::vector<std::string>& paths_;
-  std::unordered_map<std::string_view, std::uint32_t> first_by_name_;
-  std::vector<std::uint32_t> next_same_name_;
+  std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>>
+      paths_by_name_;
 };
 
 }  // namespace vorlin::code_files
