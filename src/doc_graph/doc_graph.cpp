@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <unordered_set>
 
 #include "doc_graph/link_paths.h"
@@ -28,6 +31,32 @@ const Index* find_known(const std::unordered_map<std::string_view, Index>& known
   return nullptr;
 }
 
+// Runs work(0..count-1), spread over up to `threads` threads taking indices in turn.
+template <class Work>
+void for_each_index(std::size_t count, std::size_t threads, const Work& work) {
+  if (threads <= 1 || count <= 1) {
+    for (std::size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  const auto drain = [&] {
+    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
+  };
+  std::vector<std::jthread> helpers;
+  helpers.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(drain);
+  drain();
+}
+
+// Reading and scanning is spread over a few threads once there are enough documents to pay for
+// starting them; the rest of the build is cheap next to it.
+std::size_t scan_threads(std::size_t documents) {
+  constexpr std::size_t kDocumentsPerThread = 256;
+  constexpr std::size_t kMaxThreads = 8;
+  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(documents / kDocumentsPerThread, 1, std::min(cores, kMaxThreads));
+}
+
 std::optional<std::string> read_document(std::string_view folder, std::string_view path) {
   std::string full;
   full.reserve(folder.size() + 1 + path.size());
@@ -44,29 +73,6 @@ std::optional<std::string> read_document(std::string_view folder, std::string_vi
 
 }  // namespace
 
-OrderedJson to_json(const DocGraph& graph) {
-  OrderedJson nodes = OrderedJson::array();
-  for (const auto& node : graph.nodes) {
-    OrderedJson item = OrderedJson::object();
-    item["id"] = node.id;
-    item["label"] = node.label;
-    item["dir"] = node.dir;
-    item["linkCount"] = node.link_count;
-    nodes.push_back(std::move(item));
-  }
-  OrderedJson edges = OrderedJson::array();
-  for (const auto& edge : graph.edges) {
-    OrderedJson item = OrderedJson::object();
-    item["source"] = edge.source;
-    item["target"] = edge.target;
-    edges.push_back(std::move(item));
-  }
-  OrderedJson out = OrderedJson::object();
-  out["nodes"] = std::move(nodes);
-  out["edges"] = std::move(edges);
-  return out;
-}
-
 std::vector<DocGraphNode> build_graph_nodes(
     const std::vector<documents::MarkdownFileEntry>& listing, const LinkCounts& counts) {
   std::vector<DocGraphNode> nodes;
@@ -79,16 +85,17 @@ std::vector<DocGraphNode> build_graph_nodes(
 }
 
 DocGraph build_doc_graph_from(const std::vector<documents::MarkdownFileEntry>& listing,
-                              const DocumentReader& read) {
+                              const DocumentReader& read, std::size_t threads) {
   std::unordered_map<std::string_view, Index> known;
   known.reserve(listing.size());
   for (Index i = 0; i < listing.size(); ++i) known.emplace(listing[i].path, i);
 
-  std::unordered_set<std::uint64_t> taken;
-  std::vector<std::pair<Index, Index>> edges;
-  for (const auto& entry : listing) {
+  // Each document's link targets, as listed paths in the order its text gives them.
+  std::vector<std::vector<Index>> targets(listing.size());
+  const auto scan = [&](std::size_t i) {
+    const auto& entry = listing[i];
     const auto text = read(entry.path);
-    if (!text) continue;
+    if (!text) return;
     const Index source = known.at(entry.path);
     const std::string_view dir = source_directory(entry.path);
     for (const auto& raw : collect_raw_targets(*text)) {
@@ -96,29 +103,38 @@ DocGraph build_doc_graph_from(const std::vector<documents::MarkdownFileEntry>& l
       if (target.empty()) continue;
       std::string normalized = normalize_link_path(combine_link_path(dir, target));
       const Index* found = find_known(known, normalized);
-      if (found == nullptr || *found == source) continue;
-      if (taken.insert(edge_key(source, *found)).second) edges.emplace_back(source, *found);
+      if (found != nullptr && *found != source) targets[i].push_back(*found);
+    }
+  };
+  for_each_index(listing.size(), threads, scan);
+
+  std::unordered_set<std::uint64_t> taken;
+  std::vector<std::uint64_t> counts(listing.size(), 0);
+  DocGraph graph;
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const Index source = known.at(listing[i].path);
+    for (const Index target : targets[i]) {
+      if (!taken.insert(edge_key(source, target)).second) continue;
+      ++counts[source];
+      ++counts[target];
+      graph.edges.push_back({listing[source].path, listing[target].path});
     }
   }
 
-  LinkCounts counts;
-  DocGraph graph;
-  graph.edges.reserve(edges.size());
-  for (const auto& [source, target] : edges) {
-    const std::string& from = listing[source].path;
-    const std::string& to = listing[target].path;
-    ++counts[from];
-    ++counts[to];
-    graph.edges.push_back({from, to});
+  LinkCounts by_path;
+  by_path.reserve(listing.size());
+  for (const auto& [path, index] : known) {
+    if (counts[index] != 0) by_path.emplace(path, counts[index]);
   }
-  graph.nodes = build_graph_nodes(listing, counts);
+  graph.nodes = build_graph_nodes(listing, by_path);
   return graph;
 }
 
 DocGraph build_doc_graph(std::string_view folder, const std::vector<std::string>& excluded) {
   const auto listing = documents::collect_markdown_files(folder, false, excluded);
   return build_doc_graph_from(
-      listing, [folder](std::string_view path) { return read_document(folder, path); });
+      listing, [folder](std::string_view path) { return read_document(folder, path); },
+      scan_threads(listing.size()));
 }
 
 }  // namespace vorlin::doc_graph

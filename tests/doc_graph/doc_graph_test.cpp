@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,16 +158,61 @@ TEST(DocGraph, ReadsEveryDocumentOnce) {
   EXPECT_EQ(edges_of(graph), (std::vector<Edge>{{"a.md", "d/b.md"}, {"d/b.md", "a.md"}}));
 }
 
+std::vector<std::pair<std::string, std::uint64_t>> nodes_of(const DocGraph& graph) {
+  std::vector<std::pair<std::string, std::uint64_t>> out;
+  for (const auto& node : graph.nodes) out.emplace_back(node.id, node.link_count);
+  return out;
+}
+
+TEST(DocGraph, ThreadsDoNotChangeTheAnswer) {
+  testing_support::TempTree tree;
+  constexpr int kDocuments = 80;
+  unsigned seed = 7;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+  };
+  for (int i = 0; i < kDocuments; ++i) {
+    std::string text;
+    for (int k = 0; k < 6; ++k) {
+      const int target = next(kDocuments);
+      const std::string dir = "d" + std::to_string(target % 4);
+      text += next(2) == 0 ? "[x](../" + dir + "/n" + std::to_string(target) + ".md) "
+                           : "[[../" + dir + "/n" + std::to_string(target) + "]] ";
+    }
+    tree.write("d" + std::to_string(i % 4) + "/n" + std::to_string(i) + ".md", text);
+  }
+  const auto listing = documents::collect_markdown_files(tree.root_text(), false, {});
+  ASSERT_EQ(listing.size(), static_cast<std::size_t>(kDocuments));
+  std::vector<std::atomic<int>> reads(listing.size());
+  const DocumentReader read = [&](std::string_view path) {
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      if (listing[i].path == path) ++reads[i];
+    }
+    std::ifstream in(tree.at(path));
+    std::stringstream text;
+    text << in.rdbuf();
+    return std::optional<std::string>(text.str());
+  };
+  const DocGraph one = build_doc_graph_from(listing, read, 1);
+  const DocGraph many = build_doc_graph_from(listing, read, 5);
+  for (const auto& count : reads) EXPECT_EQ(count.load(), 2);
+  EXPECT_FALSE(one.edges.empty());
+  EXPECT_EQ(edges_of(many), edges_of(one));
+  EXPECT_EQ(nodes_of(many), nodes_of(one));
+  EXPECT_EQ(edges_of(build_doc_graph(tree.root_text(), {})), edges_of(one));
+}
+
 TEST(DocGraph, JsonKeepsItsKeyOrder) {
   DocGraph graph;
   graph.nodes.push_back({"d/a.md", "a.md", "d", 1});
   graph.nodes.push_back({"b.md", "b.md", ".", 1});
   graph.edges.push_back({"d/a.md", "b.md"});
-  EXPECT_EQ(to_json(graph).dump(),
+  EXPECT_EQ(OrderedJson(graph).dump(),
             R"({"nodes":[{"id":"d/a.md","label":"a.md","dir":"d","linkCount":1},)"
             R"({"id":"b.md","label":"b.md","dir":".","linkCount":1}],)"
             R"("edges":[{"source":"d/a.md","target":"b.md"}]})");
-  EXPECT_EQ(to_json(DocGraph{}).dump(), R"({"nodes":[],"edges":[]})");
+  EXPECT_EQ(OrderedJson(DocGraph{}).dump(), R"({"nodes":[],"edges":[]})");
 }
 
 }  // namespace
