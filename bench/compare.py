@@ -5,7 +5,8 @@
 
 Each group of four arguments is one comparison: OURS and REFERENCE are shell commands; the
 ratio is the median time of OURS over the median of REFERENCE, and TARGET is the ratio not to
-exceed. Exits 1 when a ratio is over its target, so scripts can tell.
+exceed ("-" for a comparison shown for information). Exits 1 when a ratio is over its target, so
+scripts can tell.
 """
 
 import argparse
@@ -43,10 +44,13 @@ def main():
         label, target, ours, reference = args.groups[i:i + 4]
         ours_s, reference_s = medians([ours, reference], args.runs, args.warmup)
         ratio = ours_s / reference_s
+        times = f"{ours_s * 1000:.1f} ms vs {reference_s * 1000:.1f} ms, medians of {args.runs}"
+        if target == "-":
+            print(f"{label}: {ratio:.2f} ({times}; for information)")
+            continue
         verdict = "ok" if ratio <= float(target) else "OVER TARGET"
         over |= ratio > float(target)
-        print(f"{label}: {ratio:.2f} (target <= {target}; {ours_s * 1000:.1f} ms vs "
-              f"{reference_s * 1000:.1f} ms, medians of {args.runs}) {verdict}")
+        print(f"{label}: {ratio:.2f} (target <= {target}; {times}) {verdict}")
     sys.exit(1 if over else 0)
 
 

@@ -15,6 +15,9 @@ import random
 import shutil
 import sys
 
+# Bump when the generated layout changes, so old trees are written anew.
+LAYOUT_VERSION = 2
+
 WORDS = ("alpha beta gamma delta render graph watch folder project index cache parse token "
          "layout shell module export config build select schema update signal stream buffer "
          "history search filter preview handle event worker thread socket record").split()
@@ -79,9 +82,10 @@ def generate(root, args):
         name = f"{rng.choice(WORDS)}-{i}{ext}"
         data = bytes(rng.getrandbits(8) for _ in range(64)) if ext == ".png" else sentence(rng) + "\n"
         write(root, f"{folder}/{name}" if folder else name, data)
+    packages = max(1, args.node_modules // 30)
     for i in range(args.node_modules):
-        pkg = f"node_modules/pkg-{i % 200}"
-        name = "README.md" if i % 10 == 0 else f"lib/{rng.choice(WORDS)}-{i}.js"
+        pkg = f"node_modules/pkg-{i % packages}"
+        name = "README.md" if i < packages else f"lib/{rng.choice(WORDS)}-{i}.js"
         write(root, f"{pkg}/{name}", sentence(rng) + "\n")
     for i in range(args.git):
         write(root, f".git/objects/{i % 256:02x}/{i:038x}", bytes(rng.getrandbits(8) for _ in range(48)))
@@ -99,7 +103,7 @@ def main():
     parser.add_argument("--seed", type=int, default=20240611)
     args = parser.parse_args()
 
-    stamp_text = json.dumps(vars(args), sort_keys=True)
+    stamp_text = json.dumps({**vars(args), "layout": LAYOUT_VERSION}, sort_keys=True)
     stamp = os.path.join(args.out, ".corpus-stamp")
     if os.path.exists(stamp) and open(stamp, encoding="utf-8").read() == stamp_text:
         return

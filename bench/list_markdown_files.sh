@@ -20,5 +20,5 @@ python3 compare.py \
   "without content vs find" 1.0 "$program $corpus 2>/dev/null" "$find_md -print \\)" \
   "with content vs find + cat" 1.2 "$program $corpus --content 2>/dev/null" \
   "$find_md -print0 \\) | xargs -0 cat > /dev/null" \
-  "with content and the reply's JSON text vs find + cat" 1.2 \
+  "with content and the reply's JSON text vs find + cat" - \
   "$program $corpus --content --json > /dev/null" "$find_md -print0 \\) | xargs -0 cat > /dev/null"

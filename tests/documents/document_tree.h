@@ -51,7 +51,9 @@ class DocumentTree {
 
   std::string root() const { return (temp_.path() / "proj").string(); }
   std::filesystem::path outside() const { return temp_.path() / "outside"; }
-  std::string read(const std::string& relative) const { return testing_support::read_file(temp_.path() / "proj" / relative); }
+  std::string read(const std::string& relative) const {
+    return testing_support::read_file(temp_.path() / "proj" / relative);
+  }
   void write(const std::string& relative, std::string_view bytes) const {
     temp_.write_file("proj/" + relative, bytes);
   }
