@@ -105,15 +105,14 @@ TEST_F(ProjectCommands, CreateAppendsAndKeepsOtherMembers) {
 
 TEST_F(ProjectCommands, UpdateWithNothingGivenChangesOnlyUpdatedAt) {
   write_registry();
+  Project expected = load_projects(state_.registry_path)->at(1);
   const auto updated = update_project(state_, watch_, "b", Json::object());
   ASSERT_TRUE(updated) << updated.error().message;
-  Project expected = load_projects(state_.registry_path)->at(1);
+  EXPECT_NE(updated->project.updated_at, kOldTime);
+  EXPECT_EQ(updated->project.updated_at.size(), 24u);
+  expected.updated_at = updated->project.updated_at;
   EXPECT_EQ(updated->project, expected);
-  EXPECT_NE(expected.updated_at, kOldTime);
-  expected.updated_at = kOldTime;
-  EXPECT_EQ(expected.name, "Project b");
-  EXPECT_EQ(expected.created_at, kOldTime);
-  EXPECT_EQ(expected.excluded_markdown_folders, std::vector<std::string>{"old"});
+  EXPECT_EQ(load_projects(state_.registry_path)->at(1), expected);
 }
 
 TEST_F(ProjectCommands, UpdateOfTheFolderKeepsTheStoredExclusionsUnchecked) {
