@@ -22,13 +22,9 @@ rg_links="rg --no-ignore -U -o -e '$markdown_link' -e '$wiki_link' $docs | wc -c
 echo "graph: $($graph $docs --no-json 2>&1), $(eval "${rg_links% | wc -c} | wc -l") lines of rg -o output"
 echo "code: $(find $code -type f | wc -l) files, $($refs $code $code.refs 2>&1 >/dev/null)"
 
-status=0
+# The reply's JSON text is built and written by the JSON library: shown, not held to the target.
 python3 compare.py --runs 20 \
   "get_doc_graph vs rg -U -o (all cores)" 1.5 "$graph $docs --no-json | wc -c" "$rg_links" \
+  "get_doc_graph with the reply's JSON text vs rg -U -o" - "$graph $docs | wc -c" "$rg_links" \
   "resolve_code_refs (500 references) vs find -type f" 1.2 "$refs $code $code.refs" \
-  "find $code -type f" || status=1
-# The reply's JSON text is built and written by the JSON library; shown, not held to the target.
-python3 compare.py --runs 20 \
-  "get_doc_graph with the reply's JSON text vs rg -U -o" 1.5 "$graph $docs | wc -c" "$rg_links" ||
-  true
-exit $status
+  "find $code -type f"
