@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -31,21 +34,41 @@ const Index* find_known(const std::unordered_map<std::string_view, Index>& known
   return nullptr;
 }
 
-// Runs work(0..count-1), spread over up to `threads` threads taking indices in turn.
+// Runs work(0..count-1), spread over up to `threads` threads taking indices in turn. A failure
+// on a helper thread comes back to the caller, as it would without helpers.
 template <class Work>
 void for_each_index(std::size_t count, std::size_t threads, const Work& work) {
-  if (threads <= 1 || count <= 1) {
-    for (std::size_t i = 0; i < count; ++i) work(i);
-    return;
-  }
   std::atomic<std::size_t> next{0};
   const auto drain = [&] {
     for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
   };
-  std::vector<std::jthread> helpers;
-  helpers.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(drain);
-  drain();
+  if (threads <= 1 || count <= 1) {
+    drain();
+    return;
+  }
+  std::mutex failure_lock;
+  std::exception_ptr failure;
+  {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back([&] {
+          try {
+            drain();
+          } catch (...) {
+            const std::lock_guard lock(failure_lock);
+            if (!failure) failure = std::current_exception();
+            next.store(count);
+          }
+        });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones running share the work
+      }
+    }
+    drain();
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 // Reading and scanning is spread over a few threads once there are enough documents to pay for
