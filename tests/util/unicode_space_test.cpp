@@ -28,5 +28,23 @@ TEST(UnicodeSpace, FindsSpaceInside) {
   EXPECT_FALSE(contains_unicode_white_space("src/main.py"));
 }
 
+struct TrimCase {
+  const char* text;
+  const char* trimmed;
+};
+
+class WhiteSpace : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
+  EXPECT_EQ(trim_unicode_white_space(GetParam().text), GetParam().trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WhiteSpace,
+    testing::Values(TrimCase{"  word\t\n", "word"}, TrimCase{"\u3000\u00a0word\u2029", "word"},
+                    TrimCase{" a b ", "a b"}, TrimCase{"   ", ""},
+                    TrimCase{"\u200bword", "\u200bword"},  // zero width space is no white space
+                    TrimCase{"\xff word \xff", "\xff word \xff"}));
+
 }  // namespace
 }  // namespace vorlin::util
