@@ -34,8 +34,10 @@ std::filesystem::path TempDir::make_dir(std::string_view relative) const {
   return target;
 }
 
-std::string TempDir::read(std::string_view relative) const {
-  std::ifstream in(path_ / relative, std::ios::binary);
+std::string TempDir::read(std::string_view relative) const { return read_file(path_ / relative); }
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
