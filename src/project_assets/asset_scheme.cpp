@@ -94,7 +94,14 @@ void handle_project_asset_request(std::filesystem::path registry_path, std::stri
   auto responder = std::make_shared<AssetResponder>(std::move(respond));
   try {
     start([registry_path = std::move(registry_path), request_path = std::move(request_path),
-           responder] { (*responder)(serve_project_asset(registry_path, request_path)); });
+           responder] {
+      AssetResponse response = serve_project_asset(registry_path, request_path);
+      try {
+        (*responder)(std::move(response));
+      } catch (...) {
+        // A detached thread must not end the program; the desktop answers a dropped request.
+      }
+    });
   } catch (const std::exception&) {
     // Out of threads (std::system_error) or memory: this one request fails, the program goes on.
     (*responder)(asset_error_response(500, "failed to spawn thread"));
