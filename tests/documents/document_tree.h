@@ -40,7 +40,7 @@ class DocumentTree {
     write("Node_Modules/x.md", "walked\n");
     write(".git/x.md", "git\n");
     write("dist/x.md", "dist\n");
-    temp_.write("outside/secret.md", "# Secret\n");
+    temp_.write_file("outside/secret.md", "# Secret\n");
     if (::mkfifo((root() + "/fifo.md").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
     link("guide/intro.md", "link-in.md");
     link("../outside", "link-out");
@@ -51,9 +51,11 @@ class DocumentTree {
 
   std::string root() const { return (temp_.path() / "proj").string(); }
   std::filesystem::path outside() const { return temp_.path() / "outside"; }
-  std::string read(const std::string& relative) const { return temp_.read("proj/" + relative); }
+  std::string read(const std::string& relative) const {
+    return testing_support::read_file(temp_.path() / "proj" / relative);
+  }
   void write(const std::string& relative, std::string_view bytes) const {
-    temp_.write("proj/" + relative, bytes);
+    temp_.write_file("proj/" + relative, bytes);
   }
 
  private:

@@ -20,15 +20,15 @@ class AssetProjects {
   AssetProjects() {
     const auto one = dir_.make_dir("one");
     const auto two = dir_.make_dir("two");
-    dir_.write("outside/secret.png", "secret");
-    for (const auto& [name, bytes] : kFiles) dir_.write(std::string("one/") + name, bytes);
+    dir_.write_file("outside/secret.png", "secret");
+    for (const auto& [name, bytes] : kFiles) dir_.write_file(std::string("one/") + name, bytes);
     dir_.make_dir("one/images/sub");
-    dir_.write("two/img.png", "two img");
+    dir_.write_file("two/img.png", "two img");
     if (::mkfifo((one / "pipe.png").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
     std::filesystem::create_symlink(dir_.path() / "outside/secret.png", one / "outside.png");
     std::filesystem::create_symlink("images/logo.PNG", one / "inside-link.png");
 
-    dir_.write("projects.json", R"({"projects": [)" + record("off", dir_.path() / "two", false) +
+    dir_.write_file("projects.json", R"({"projects": [)" + record("off", dir_.path() / "two", false) +
                                     "," + record("p1", one, true) + "," + record("p2", two, true) +
                                     "]}");
   }

@@ -1,10 +1,10 @@
 #include "support/temp_dir.h"
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace vorlin::testing_support {
 
@@ -19,26 +19,25 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path TempDir::write(std::string_view relative, std::string_view bytes) const {
-  const auto target = path_ / relative;
-  std::filesystem::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + target.string());
-  return target;
-}
-
 std::filesystem::path TempDir::make_dir(std::string_view relative) const {
-  const auto target = path_ / relative;
-  std::filesystem::create_directories(target);
-  return target;
+  const std::filesystem::path folder = path_ / relative;
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
-std::string TempDir::read(std::string_view relative) const { return read_file(path_ / relative); }
+std::filesystem::path TempDir::write_file(std::string_view relative,
+                                          std::string_view contents) const {
+  const std::filesystem::path file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!out) throw std::runtime_error("could not write " + file.string());
+  return file;
+}
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace vorlin::testing_support
