@@ -189,7 +189,7 @@ CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& regist
   OrderedJson root;
   try {
     root = OrderedJson::parse(text);
-  } catch (const OrderedJson::parse_error& failure) {
+  } catch (const OrderedJson::exception& failure) {  // also the out_of_range of a huge number
     return std::unexpected(invalid_config(parse_failure_text(failure)));
   }
 

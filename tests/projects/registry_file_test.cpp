@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"second_element_bad", R"([{}, 7])", nullptr, kInvalid},
         LoadCase{"malformed", "{\"projects\": [", nullptr, kInvalid},
         LoadCase{"trailing_text", "{} x", nullptr, kInvalid},
+        LoadCase{"number_too_large", R"({"projects": [], "size": 1e999})", nullptr, kInvalid},
         LoadCase{"not_utf8", "{\"projects\": [{\"name\": \"\xff\"}]}", nullptr,
                  "stream did not contain valid UTF-8"}),
     [](const auto& p) { return std::string(p.param.name); });
