@@ -27,7 +27,11 @@ void finish(WebKitURISchemeRequest* request, const shell::UriSchemeResponse& ans
   if (!answer.content_type.empty()) {
     webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
   }
+  // The header list replaces the response's headers, the content type's among them.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (!answer.content_type.empty()) {
+    soup_message_headers_append(headers, "Content-Type", answer.content_type.c_str());
+  }
   for (const auto& [name, value] : answer.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
