@@ -327,7 +327,7 @@ TEST_F(ProjectRoutes, CreateListUpdateDelete) {
 
   const auto listed = call("list_projects", Json::object());
   ASSERT_TRUE(listed);
-  EXPECT_EQ((*listed)["projects"], Json::array({(*created)["project"]}));
+  EXPECT_EQ((*listed)["projects"], OrderedJson::array({(*created)["project"]}));
 
   const auto updated = call("update_project", {{"id", id}, {"input", {{"name", "m"}}}});
   ASSERT_TRUE(updated) << updated.error();
