@@ -14,7 +14,8 @@ const EmbeddedFile* resolve(const EmbeddedTable& table, std::string_view request
     std::string_view path = *decoded;
     if (path.starts_with('/')) path.remove_prefix(1);
     if (path.empty()) path = "index.html";
-    const std::string key = "/" + std::string(path);
+    std::string key(1, '/');
+    key += path;
     for (const std::string& candidate : {key, key + ".html", key + "/index.html"}) {
       if (const EmbeddedFile* file = find_file(table, candidate)) return file;
     }

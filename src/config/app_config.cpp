@@ -57,7 +57,7 @@ AppConfig build_config() {
   config.csp = content_security_policy();
   config.unchanged_csp_directive = "style-src";
   config.dev_url = "http://localhost:1420/";
-  config.frontend_dist = "../../client/dist";
+  config.frontend_dist = "client/dist";
   config.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                          "icons/256x256.png"};
   config.updater = updater();

@@ -59,7 +59,7 @@ struct AppConfig {
   ContentSecurityPolicy csp;
   std::string_view unchanged_csp_directive;  // "style-src": gets no nonces and no hashes
   std::string_view dev_url;                  // development builds only
-  std::string_view frontend_dist;            // relative to src/, embedded at build time
+  std::string_view frontend_dist;            // below the source root; embedded at build time
   std::array<std::string_view, 4> bundle_icons;
   UpdaterConfig updater;
 };

@@ -46,16 +46,19 @@ std::expected<fs::path, std::error_code> resolve_target(const fs::path& target) 
 std::string temporary_name(const fs::path& resolved) {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   const long long nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
-  const std::string suffix =
-      "." + std::to_string(::getpid()) + "." +
-      std::to_string(nanos < 0 ? 0ULL : static_cast<unsigned long long>(nanos)) + ".tmp";
+  std::string suffix(1, '.');
+  suffix += std::to_string(::getpid());
+  suffix += '.';
+  suffix += std::to_string(nanos < 0 ? 0ULL : static_cast<unsigned long long>(nanos));
+  suffix += ".tmp";
   std::string name = util::path_to_text(resolved.filename());
   const std::size_t room = kNameMax - 1 - suffix.size();
   if (name.size() > room) {
     name.resize(room);
     while (!util::is_valid_utf8(name)) name.pop_back();  // a cut multi-byte character
   }
-  return "." + name + suffix;
+  name.insert(name.begin(), '.');
+  return name + suffix;
 }
 
 // The temporary file this call created; removed unless it was renamed over the target.

@@ -34,7 +34,7 @@ TEST(EmbeddedTable, HoldsEveryFixtureFileUnderItsKeyAndDecompressesToIt) {
   std::set<std::string> on_disk;
   for (const auto& entry : fs::recursive_directory_iterator(kWebDir)) {
     if (entry.is_regular_file()) {
-      on_disk.insert("/" + entry.path().lexically_relative(kWebDir).generic_string());
+      on_disk.insert('/' + entry.path().lexically_relative(kWebDir).generic_string());
     }
   }
   std::set<std::string> in_table;

@@ -56,7 +56,7 @@ class AtomicWriter : public testing::Test {
 TEST_F(AtomicWriter, CreatesMissingFoldersAndTheFileWithTheUsualMode) {
   for (const mode_t mask : {022, 077, 002}) {
     const mode_t old_mask = ::umask(mask);
-    const fs::path target = dir_ / ("m" + std::to_string(mask)) / "deeper" / "README.md";
+    const fs::path target = dir_ / ("mask-" + std::to_string(mask)) / "deeper" / "README.md";
     const auto written = write_file_atomically(target, "# Title\n");
     ::umask(old_mask);
     ASSERT_TRUE(written) << written.error().message();

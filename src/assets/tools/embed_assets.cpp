@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
        it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     Entry entry;
-    entry.key = "/" + it->path().lexically_relative(root).generic_string();
+    entry.key = '/';
+    entry.key += it->path().lexically_relative(root).generic_string();
     entry.source = it->path();
     entries.push_back(std::move(entry));
   }
