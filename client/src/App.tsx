@@ -2,6 +2,7 @@ import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import { DashboardLayout } from './components/DashboardLayout';
 import { ProjectProvider } from './components/ProjectProvider';
 import { ThemeProvider } from './components/ThemeProvider';
+import { DocumentationPage } from './pages/docs/DocumentationPage';
 import { isDesktopApp } from './lib/api';
 import { ROUTER_FUTURE } from './lib/routerFuture';
 
@@ -10,8 +11,8 @@ export function AppRoutes() {
     <Routes>
       <Route path="/" element={<DashboardLayout />}>
         {isDesktopApp() && <Route index element={<Navigate to="/docs" replace />} />}
-        {/* The Documentation page mounts here; until then "/docs" shows the frame alone. */}
-        <Route path="docs" element={null} />
+        <Route path="docs" element={<DocumentationPage />} />
+        <Route path="docs/:path/*" element={<DocumentationPage />} />
       </Route>
     </Routes>
   );

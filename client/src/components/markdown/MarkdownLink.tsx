@@ -1,4 +1,4 @@
-import type { CSSProperties, JSX, MouseEvent } from 'react';
+import type { JSX, MouseEvent } from 'react';
 import type { ExtraProps } from 'react-markdown';
 import { useNavigate } from 'react-router-dom';
 import { invokeCommand, isDesktopApp } from '../../lib/api';
@@ -7,8 +7,6 @@ import { classifyLink, isPlainLeftClick } from './markdownLinkTarget';
 import { useMarkdownRender, type MarkdownLinkOptions } from './MarkdownRenderContext';
 
 export type AnchorProps = JSX.IntrinsicElements['a'] & ExtraProps;
-
-const LINK_STYLE: CSSProperties = { textDecoration: 'none' };
 
 interface LinkProps extends AnchorProps {
   options: MarkdownLinkOptions;
@@ -22,10 +20,10 @@ function openWithDefaultHandler(path: string, projectId: string | null) {
   });
 }
 
-export function MarkdownLink({ options, node: _node, href, children, onClick, style: _style, ...rest }: LinkProps) {
+export function MarkdownLink({ options, node: _node, href, children, onClick, ...rest }: LinkProps) {
   if (!href) {
     return (
-      <a {...rest} style={LINK_STYLE} onClick={onClick}>
+      <a {...rest} onClick={onClick}>
         {children}
       </a>
     );
@@ -33,7 +31,7 @@ export function MarkdownLink({ options, node: _node, href, children, onClick, st
   const target = classifyLink(href, options);
   if (target.kind === 'external') {
     return (
-      <a {...rest} href={target.href} target="_blank" rel="noopener noreferrer" style={LINK_STYLE} onClick={onClick}>
+      <a {...rest} href={target.href} target="_blank" rel="noopener noreferrer" onClick={onClick}>
         {children}
       </a>
     );
@@ -53,7 +51,7 @@ export function MarkdownLink({ options, node: _node, href, children, onClick, st
     }
   };
   return (
-    <a {...rest} href={target.href} style={LINK_STYLE} onClick={handleClick}>
+    <a {...rest} href={target.href} onClick={handleClick}>
       {children}
     </a>
   );

@@ -51,8 +51,11 @@ function Blockquote({ node: _node, ...rest }: Props<'blockquote'>) {
   return <blockquote {...rest} style={BLOCKQUOTE_STYLE} />;
 }
 
-function Ul({ node: _node, ...rest }: Props<'ul'>) {
-  return <ul {...rest} style={LIST_STYLE} />;
+const TASK_LIST_STYLE: CSSProperties = { ...LIST_STYLE, paddingLeft: 4, listStyle: 'none' };
+
+function Ul({ node: _node, className, ...rest }: Props<'ul'>) {
+  const taskList = className?.split(' ').includes('contains-task-list');
+  return <ul {...rest} className={className} style={taskList ? TASK_LIST_STYLE : LIST_STYLE} />;
 }
 
 function Ol({ node: _node, ...rest }: Props<'ol'>) {
