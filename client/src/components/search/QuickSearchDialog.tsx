@@ -1,0 +1,154 @@
+import { CaseSensitive, Search, WholeWord } from 'lucide-react';
+import type { CSSProperties } from 'react';
+import type { QuickSearch } from '../../hooks/useQuickSearch';
+import { QUICK_SEARCH_LIMIT } from '../../lib/quickSearch';
+import { QuickSearchDetails } from './QuickSearchDetails';
+import { QuickSearchResultRow } from './QuickSearchResultRow';
+
+interface QuickSearchDialogProps {
+  search: QuickSearch;
+  /** The open document's path, badged "Open now" in the list. */
+  openPath: string;
+}
+
+const overlayStyle: CSSProperties = {
+  position: 'fixed',
+  inset: 0,
+  zIndex: 1100,
+  display: 'flex',
+  alignItems: 'center',
+  justifyContent: 'center',
+  padding: 24,
+  background: 'var(--overlay-strong)',
+  backdropFilter: 'blur(10px)',
+  WebkitBackdropFilter: 'blur(10px)',
+};
+
+const panelStyle: CSSProperties = {
+  width: '100%',
+  maxWidth: 980,
+  height: 'min(78vh, 720px)',
+  minHeight: 420,
+  display: 'grid',
+  gridTemplateColumns: 'minmax(0, 1.25fr) minmax(260px, 0.75fr)',
+  borderRadius: 'var(--radius-md)',
+  border: '1px solid var(--border-strong)',
+  background: 'var(--panel-gradient)',
+  boxShadow: 'var(--shadow-lg)',
+  overflow: 'hidden',
+};
+
+function toggleStyle(pressed: boolean): CSSProperties {
+  return {
+    display: 'inline-flex',
+    alignItems: 'center',
+    gap: 5,
+    padding: '5px 9px',
+    borderRadius: 'var(--radius-xs)',
+    border: `1px solid ${pressed ? 'var(--accent)' : 'var(--border)'}`,
+    background: pressed ? 'var(--accent-soft)' : 'transparent',
+    color: pressed ? 'var(--accent)' : 'var(--text-muted)',
+    fontSize: 11,
+    fontWeight: 600,
+    whiteSpace: 'nowrap',
+    cursor: 'pointer',
+  };
+}
+
+function statusText(search: QuickSearch): string {
+  if (!search.searchQuery) return `${search.total} documents indexed`;
+  const count = search.results.length;
+  let text = `${count}${count >= QUICK_SEARCH_LIMIT ? '+' : ''} matches in titles, paths, and content`;
+  if (search.exact) text += ' · exact';
+  if (search.caseSensitive) text += ' · match case';
+  return text;
+}
+
+export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) {
+  if (!search.open) return null;
+  const { results, selectedIndex, searchQuery } = search;
+  const selected = results[selectedIndex];
+  return (
+    <div
+      style={overlayStyle}
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) search.close();
+      }}
+    >
+      <div role="dialog" aria-modal="true" aria-label="Quick search" style={panelStyle}>
+        <div style={{ display: 'flex', flexDirection: 'column', minHeight: 0, borderRight: '1px solid var(--border)' }}>
+          <div style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '14px 16px', borderBottom: '1px solid var(--border)' }}>
+            <Search size={16} aria-hidden style={{ color: 'var(--text-muted)', flex: '0 0 auto' }} />
+            <input
+              ref={search.inputRef}
+              type="text"
+              value={search.query}
+              placeholder="Search markdown content, title, or path"
+              aria-label="Quick search documents"
+              spellCheck={false}
+              onChange={(event) => search.setQuery(event.target.value)}
+              style={{
+                flex: 1,
+                minWidth: 0,
+                border: 'none',
+                outline: 'none',
+                background: 'transparent',
+                color: 'var(--text-primary)',
+                fontSize: 15,
+              }}
+            />
+            <button
+              type="button"
+              aria-pressed={search.caseSensitive}
+              title="Match case (Alt+C)"
+              style={toggleStyle(search.caseSensitive)}
+              onClick={search.toggleCaseSensitive}
+            >
+              <CaseSensitive size={14} aria-hidden />
+              Match case
+            </button>
+            <button
+              type="button"
+              aria-pressed={search.exact}
+              title="Exact match (Alt+E): whole phrase as typed — off: any word, punctuation ignored"
+              style={toggleStyle(search.exact)}
+              onClick={search.toggleExact}
+            >
+              <WholeWord size={14} aria-hidden />
+              Exact match
+            </button>
+            <kbd style={{ fontFamily: 'var(--font-mono)', fontSize: 11, color: 'var(--text-faint)' }}>Esc</kbd>
+          </div>
+          <div
+            role="status"
+            style={{ display: 'flex', justifyContent: 'space-between', gap: 12, padding: '8px 16px', fontSize: 11, color: 'var(--text-muted)' }}
+          >
+            <span>{statusText(search)}</span>
+            <span>Use arrows + Enter</span>
+          </div>
+          <div className="quick-search-results" style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}>
+            {results.length === 0 ? (
+              <p style={{ padding: 16, color: 'var(--text-muted)', fontSize: 13 }}>
+                No documents match &quot;{search.query}&quot;.
+              </p>
+            ) : (
+              results.map((result, index) => (
+                <QuickSearchResultRow
+                  key={result.path}
+                  result={result}
+                  index={index}
+                  selected={index === selectedIndex}
+                  isOpen={result.path === openPath}
+                  query={searchQuery}
+                  onHover={search.select}
+                  onOpen={search.openResult}
+                />
+              ))
+            )}
+          </div>
+        </div>
+        <QuickSearchDetails result={selected} query={searchQuery} onOpen={search.openResult} />
+      </div>
+    </div>
+  );
+}
