@@ -110,6 +110,12 @@ describe('scoreDocument', () => {
     ['set\nup the tool', 'set up', 91],
     ['setup setup setup', 'setup', 93],
     ['setup '.repeat(25), 'setup', 110],
+    // Characters that normalising keeps or folding changes must not hide a match.
+    ['cost: $setup', 'setup', 91],
+    ['the \u017fetup', 'setup', 91],
+    ['a \u212Aey', 'key', 91],
+    ['café setup', 'café setup', 91],
+    ['call .net now', '.net', 91],
   ])('exact mode in %j for %j scores %d', (content, text, expected) => {
     expect(score('notes/a.md', content, text, exact)).toBe(expected);
   });

@@ -30,6 +30,19 @@ export interface SearchQuery {
   phrase: string;
   terms: string[];
   regex: RegExp;
+  /**
+   * Exact mode: what the case-insensitive normalised fields must contain wherever the regex can
+   * match, so that most documents are passed over without running it; null when nothing can be
+   * said.
+   */
+  contentHint: ContentHint | null;
+}
+
+export interface ContentHint {
+  /** The normalised phrase. */
+  text: string;
+  /** The same, not next to an ASCII letter or digit (the only word characters it can be sure of). */
+  word: RegExp;
 }
 
 export interface SearchOptions {
@@ -80,14 +93,26 @@ export function buildSearchQuery(text: string, options: SearchOptions): SearchQu
     if (phrase === '') return null;
     const body = escapeRegExp(phrase).replace(/ /g, '\\s+');
     const regex = new RegExp(`(?<!${WORD_CHARACTER})${body}(?!${WORD_CHARACTER})`, flags);
-    return { exact, caseSensitive, phrase, terms: [phrase], regex };
+    return { exact, caseSensitive, phrase, terms: [phrase], regex, contentHint: exactContentHint(phrase) };
   }
   const phrase = normalizeSearchText(text, caseSensitive);
   if (phrase === '') return null;
   const terms = [...new Set(phrase.split(' '))];
   // Longest first so that a term that contains another wins the alternation; sort is stable.
   const alternatives = [...terms].sort((a, b) => b.length - a.length).map(escapeRegExp);
-  return { exact, caseSensitive, phrase, terms, regex: new RegExp(alternatives.join('|'), flags) };
+  const regex = new RegExp(alternatives.join('|'), flags);
+  return { exact, caseSensitive, phrase, terms, regex, contentHint: null };
+}
+
+// A match of an ASCII phrase is the phrase itself up to case and white space, between characters
+// that are no letters or digits; normalising keeps all of that, so the normalised phrase stands in
+// the normalised text between such characters too. Beyond ASCII, lower-casing and the regex's
+// case folding disagree on some characters (final sigma, for one): no hint then.
+function exactContentHint(phrase: string): ContentHint | null {
+  if (!/^[\u0000-\u007f]*$/.test(phrase)) return null;
+  const text = normalizeSearchText(phrase, false);
+  if (text === '') return null;
+  return { text, word: new RegExp(`(?<![a-z0-9])${escapeRegExp(text)}(?![a-z0-9])`) };
 }
 
 /** Normalised forms of one entry's fields, for one case rule. */
@@ -105,6 +130,8 @@ interface NormalisedFields {
 export class PreparedEntry<F extends SearchableFile = SearchableFile> {
   readonly entry: SearchEntry<F>;
   readonly folded: NormalisedFields;
+  /** The long s folds to "s" in the regex but does not lower-case to it: no hint applies. */
+  readonly hasLongS: boolean;
   private casedFields: NormalisedFields | null;
   private compactContent: string | null = null;
 
@@ -112,6 +139,7 @@ export class PreparedEntry<F extends SearchableFile = SearchableFile> {
     this.entry = entry;
     if (shared) {
       this.folded = shared.folded;
+      this.hasLongS = shared.hasLongS;
       this.casedFields = shared.casedFields;
       this.compactContent = shared.compactContent;
       return;
@@ -126,6 +154,7 @@ export class PreparedEntry<F extends SearchableFile = SearchableFile> {
       dir: cased.dir.toLowerCase(),
       content: cased.content.toLowerCase(),
     };
+    this.hasLongS = [entry.title, entry.path, entry.content ?? ''].some((text) => text.includes('\u017f'));
     this.casedFields = null;
   }
 
@@ -180,23 +209,31 @@ export function scorePrepared(prepared: PreparedEntry, query: SearchQuery | null
   if (!query) return 1;
   const { entry } = prepared;
   if (query.exact) {
+    const hint = query.contentHint;
+    const folded = prepared.folded;
+    // Where the hint is missing the regex cannot match: most fields are passed over cheaply.
+    const mayMatch = (text: string) =>
+      hint === null || prepared.hasLongS || (text.includes(hint.text) && hint.word.test(text));
     let score = 0;
-    if (testRegex(query.regex, entry.title)) score += 160;
-    if (testRegex(query.regex, entry.path)) score += 100;
-    const count = countMatches(query.regex, entry.content ?? '', EXACT_CONTENT_COUNT_LIMIT);
-    if (count > 0) score += 90 + count;
+    if (mayMatch(folded.title) && testRegex(query.regex, entry.title)) score += 160;
+    if (mayMatch(folded.path) && testRegex(query.regex, entry.path)) score += 100;
+    if (mayMatch(folded.content)) {
+      const count = countMatches(query.regex, entry.content ?? '', EXACT_CONTENT_COUNT_LIMIT);
+      if (count > 0) score += 90 + count;
+    }
     return score;
   }
   const fields = prepared.fields(query.caseSensitive);
-  let score = 0;
+  // Every term is a word of the phrase: content that holds the phrase holds them all.
+  const phraseInContent = fields.content.includes(query.phrase);
+  let score = phraseInContent ? 90 : 0;
   for (const term of query.terms) {
     score += scoreField(fields.title, term, 160, 120, 80);
     score += scoreField(fields.path, term, 100, 72, 44);
     if (fields.dir.includes(term)) score += 18;
-    if (fields.content.includes(term)) score += 28;
+    if (phraseInContent || fields.content.includes(term)) score += 28;
   }
   score += scoreField(fields.path, query.phrase, 220, 120, 60);
-  if (fields.content.includes(query.phrase)) score += 90;
   return score;
 }
 
@@ -343,11 +380,12 @@ export function searchDocuments<F extends SearchableFile>(
   if (!query) {
     return index.sorted.slice(0, QUICK_SEARCH_LIMIT).map((prepared) => withSnippet(prepared, null));
   }
+  // Taken in path order; the stable sort by score then leaves ties in path order.
   const scored: { prepared: PreparedEntry<F>; score: number }[] = [];
-  for (const prepared of index.prepared) {
+  for (const prepared of index.sorted) {
     const score = scorePrepared(prepared, query);
     if (score > 0) scored.push({ prepared, score });
   }
-  scored.sort((a, b) => b.score - a.score || byPath(a.prepared.entry, b.prepared.entry));
+  scored.sort((a, b) => b.score - a.score);
   return scored.slice(0, QUICK_SEARCH_LIMIT).map(({ prepared }) => withSnippet(prepared, query));
 }

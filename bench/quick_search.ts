@@ -1,0 +1,101 @@
+// Quick search per keystroke over a project's documents: the file list is prepared once, then
+// each prefix of a typed query is ranked and its shown results get their snippets, as the dialog
+// does on every keystroke. Exits 1 when the slowest median is over one frame.
+//
+//   vite-node bench/quick_search.ts CORPUS_DIR
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, relative } from 'node:path';
+import { performance } from 'node:perf_hooks';
+import {
+  buildSearchIndex,
+  buildSearchQuery,
+  searchDocuments,
+  type SearchableFile,
+} from '../client/src/lib/quickSearch';
+
+const FRAME_MS = 16;
+const ROUNDS = 15;
+const SKIPPED = new Set(['.git', '.tmp', 'Pods', 'dist', 'build', '.idea', '.cache', '.gradle', '.vscode', '__pycache__', 'node_modules']);
+
+function listDocuments(root: string): SearchableFile[] {
+  const files: SearchableFile[] = [];
+  const walk = (folder: string) => {
+    for (const entry of readdirSync(folder, { withFileTypes: true })) {
+      const full = join(folder, entry.name);
+      if (entry.isDirectory()) {
+        if (!SKIPPED.has(entry.name)) walk(full);
+      } else if (entry.isFile() && entry.name.endsWith('.md')) {
+        const path = relative(root, full).split('\\').join('/');
+        const slash = path.lastIndexOf('/');
+        const stat = statSync(full);
+        files.push({
+          path,
+          name: entry.name,
+          dir: slash < 0 ? '.' : path.slice(0, slash),
+          size: stat.size,
+          lastModified: stat.mtime.toISOString(),
+          content: readFileSync(full, 'utf8'),
+        });
+      }
+    }
+  };
+  walk(root);
+  return files;
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const root = process.argv[2];
+if (!root) {
+  console.error('usage: quick_search.ts CORPUS_DIR');
+  process.exit(2);
+}
+const files = listDocuments(root);
+const megabytes = files.reduce((sum, file) => sum + (file.content?.length ?? 0), 0) / 1e6;
+
+let started = performance.now();
+const index = buildSearchIndex(files);
+const prepareMs = performance.now() - started;
+started = performance.now();
+buildSearchIndex(files.map((file) => ({ ...file })), index);
+const refreshMs = performance.now() - started;
+console.log(
+  `documents: ${files.length} (${megabytes.toFixed(1)} MB of text); preparing the list: ${prepareMs.toFixed(1)} ms, ` +
+    `a refreshed list with the same texts: ${refreshMs.toFixed(1)} ms (once per list, not per keystroke)`,
+);
+
+const cases = [
+  { label: 'any word', text: 'render graph cache', exact: false, caseSensitive: false },
+  { label: 'any word, match case', text: 'Render graph', exact: false, caseSensitive: true },
+  { label: 'exact phrase', text: 'watch folder', exact: true, caseSensitive: false },
+  { label: 'no match', text: 'zqxv', exact: false, caseSensitive: false },
+];
+
+let worst = 0;
+for (const { label, text, exact, caseSensitive } of cases) {
+  const perKeystroke: number[] = [];
+  for (let length = 1; length <= text.length; length += 1) {
+    const typed = text.slice(0, length);
+    const times: number[] = [];
+    for (let round = 0; round < ROUNDS; round += 1) {
+      const begin = performance.now();
+      searchDocuments(index, buildSearchQuery(typed, { exact, caseSensitive }));
+      times.push(performance.now() - begin);
+    }
+    perKeystroke.push(median(times));
+    if (process.env.QS_DETAIL) console.log(`  "${typed}": ${median(times).toFixed(2)} ms`);
+  }
+  const slowest = Math.max(...perKeystroke);
+  worst = Math.max(worst, slowest);
+  console.log(
+    `${label.padEnd(22)} "${text}": per keystroke median ${median(perKeystroke).toFixed(2)} ms, ` +
+      `slowest keystroke ${slowest.toFixed(2)} ms (target ${FRAME_MS} ms)`,
+  );
+}
+if (worst > FRAME_MS) {
+  console.log(`over target: ${worst.toFixed(2)} ms > ${FRAME_MS} ms`);
+  process.exit(1);
+}
