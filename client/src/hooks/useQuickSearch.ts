@@ -62,14 +62,14 @@ export function useQuickSearch({ files, selectDocument, onJump }: QuickSearchOpt
   const [rawIndex, setSelectedIndex] = useState(0);
   const inputRef = useRef<HTMLInputElement>(null);
 
-  // Normalised once per file list; unchanged files keep what the previous list prepared.
+  // Normalised once per file list, and only once the dialog is used; unchanged files keep what
+  // an earlier list prepared, so a refreshed list costs only its changed files.
   const previousIndex = useRef<SearchIndex<MarkdownFileEntry> | null>(null);
-  const index = useMemo(() => buildSearchIndex(files, previousIndex.current), [files]);
-  previousIndex.current = index;
+  const index = useMemo(() => (open ? buildSearchIndex(files, previousIndex.current) : null), [open, files]);
+  if (index) previousIndex.current = index;
 
   const searchQuery = useMemo(() => buildSearchQuery(query, { exact, caseSensitive }), [query, exact, caseSensitive]);
-  // Ranking is only worth doing while the dialog is shown.
-  const results = useMemo(() => (open ? searchDocuments(index, searchQuery) : []), [open, index, searchQuery]);
+  const results = useMemo(() => (index ? searchDocuments(index, searchQuery) : []), [index, searchQuery]);
   const selectedIndex = Math.min(rawIndex, Math.max(0, results.length - 1));
 
   const focusInput = useCallback(() => {
