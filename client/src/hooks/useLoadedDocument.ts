@@ -12,6 +12,8 @@ export interface FileDetails {
 }
 
 export interface LoadedDocument {
+  /** The path the content belongs to; it lags behind the route until the new text arrives. */
+  loadedPath: string;
   content: string;
   details: FileDetails | null;
   loading: boolean;
@@ -39,6 +41,7 @@ async function readDocument(path: string, projectId: string): Promise<FileRecord
 }
 
 export function useLoadedDocument(path: string, projectId: string, onLoaded?: () => void): LoadedDocument {
+  const [loadedPath, setLoadedPath] = useState('');
   const [content, setContent] = useState('');
   const [details, setDetails] = useState<FileDetails | null>(null);
   const [loading, setLoading] = useState(false);
@@ -63,6 +66,7 @@ export function useLoadedDocument(path: string, projectId: string, onLoaded?: ()
       (record) => {
         if (stale) return;
         const text = record.content ?? '';
+        setLoadedPath(path);
         setContent(text);
         setEditorText(text);
         setDetails(detailsOf(record));
@@ -119,6 +123,7 @@ export function useLoadedDocument(path: string, projectId: string, onLoaded?: ()
   }, [reloadFromDisk]);
 
   return {
+    loadedPath,
     content,
     details,
     loading,

@@ -216,7 +216,7 @@ export function DocumentationPage() {
                     <div className="markdown-view-document" ref={setRenderedContainer}>
                       <MarkdownView
                         content={doc.content}
-                        basePath={path}
+                        basePath={doc.loadedPath}
                         onOpenProjectFile={openProjectFile}
                       />
                     </div>
