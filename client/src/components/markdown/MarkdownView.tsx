@@ -3,6 +3,10 @@ import { useProjects } from '../../hooks/useProjects';
 import { useTheme } from '../../hooks/useTheme';
 import { MarkdownContent } from './MarkdownContent';
 
+// The project context changes while projects reload; the document renders again only when what it
+// shows changes.
+const StableMarkdownContent = memo(MarkdownContent);
+
 interface MarkdownViewProps {
   content: string;
   basePath: string;
@@ -28,7 +32,7 @@ export const MarkdownView = memo(function MarkdownView({
   if (!content) return null;
   return (
     <div className="markdown-body" style={BODY_STYLE}>
-      <MarkdownContent
+      <StableMarkdownContent
         activeProjectId={activeProjectId || null}
         basePath={basePath}
         content={content}
