@@ -68,6 +68,18 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
   // A second shortcut press before the re-render must not start a second save.
   const savingRef = useRef(false);
 
+  // Another document ends the editor at once, before its text could count as unsaved against
+  // the new document's content.
+  const documentKey = `${options.projectId ?? ''}\n${options.path}`;
+  const [shownDocument, setShownDocument] = useState(documentKey);
+  if (shownDocument !== documentKey) {
+    setShownDocument(documentKey);
+    setEditing(false);
+    setMode('split');
+    setEditorFullscreen(false);
+    setSaveError(null);
+  }
+
   const hasUnsavedChanges = editing && editorText !== content;
   const lineCount = useMemo(() => Math.max(1, editorText.split('\n').length), [editorText]);
 
