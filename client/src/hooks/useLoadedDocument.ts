@@ -18,16 +18,17 @@ export interface LoadedDocument {
   details: FileDetails | null;
   loading: boolean;
   loadError: string | null;
-  /** The editor's draft; the editor itself fills editing, editorText and saving. */
-  editing: boolean;
-  editorText: string;
-  saving: boolean;
-  hasUnsavedChanges: boolean;
   changedOnDisk: boolean;
   setChangedOnDisk: (value: boolean) => void;
   reloadFromDisk: (force?: boolean) => Promise<void>;
-  /** Drops the draft and takes the file as it is on disk. */
-  loadVersionOnDisk: () => void;
+  /** A save succeeded: its record is the loaded document now. */
+  applySaved: (record: FileRecord) => void;
+}
+
+/** What the editor says at the moment a re-read arrives. */
+export interface EditorGuard {
+  hasUnsavedChanges: boolean;
+  saving: boolean;
 }
 
 function detailsOf(record: FileRecord): FileDetails {
@@ -40,19 +41,20 @@ async function readDocument(path: string, projectId: string): Promise<FileRecord
   return (await response.json()) as FileRecord;
 }
 
-export function useLoadedDocument(path: string, projectId: string, onLoaded?: () => void): LoadedDocument {
+export function useLoadedDocument(
+  path: string,
+  projectId: string,
+  onLoaded?: () => void,
+  editorGuard?: React.RefObject<EditorGuard>,
+): LoadedDocument {
   const [loadedPath, setLoadedPath] = useState('');
   const [content, setContent] = useState('');
   const [details, setDetails] = useState<FileDetails | null>(null);
   const [loading, setLoading] = useState(false);
   const [loadError, setLoadError] = useState<string | null>(null);
-  const [editing, setEditing] = useState(false);
-  const [editorText, setEditorText] = useState('');
-  const [saving] = useState(false);
   const [changedOnDisk, setChangedOnDisk] = useState(false);
-  const hasUnsavedChanges = editing && editorText !== content;
 
-  const latest = useLatest({ path, projectId, content, hasUnsavedChanges, saving, onLoaded });
+  const latest = useLatest({ path, projectId, content, onLoaded });
 
   useEffect(() => {
     if (!path) return undefined;
@@ -68,9 +70,7 @@ export function useLoadedDocument(path: string, projectId: string, onLoaded?: ()
         const text = record.content ?? '';
         setLoadedPath(path);
         setContent(text);
-        setEditorText(text);
         setDetails(detailsOf(record));
-        setEditing(false);
         setLoading(false);
         latest.current.onLoaded?.();
       },
@@ -100,10 +100,11 @@ export function useLoadedDocument(path: string, projectId: string, onLoaded?: ()
       if (now.path !== started.path || now.projectId !== started.projectId) return;
       setDetails(detailsOf(record));
       const disk = record.content ?? '';
+      const editor = editorGuard?.current;
       const outcome = diskTextOutcome(disk, now.content, {
         force,
-        hasUnsavedChanges: now.hasUnsavedChanges,
-        saving: now.saving,
+        hasUnsavedChanges: editor?.hasUnsavedChanges ?? false,
+        saving: editor?.saving ?? false,
       });
       if (outcome === 'same') return;
       if (outcome === 'banner') {
@@ -111,16 +112,16 @@ export function useLoadedDocument(path: string, projectId: string, onLoaded?: ()
         return;
       }
       setContent(disk);
-      setEditorText(disk);
       setChangedOnDisk(false);
     },
-    [latest],
+    [latest, editorGuard],
   );
 
-  const loadVersionOnDisk = useCallback(() => {
-    setEditing(false);
-    void reloadFromDisk(true);
-  }, [reloadFromDisk]);
+  const applySaved = useCallback((record: FileRecord) => {
+    setContent(record.content ?? '');
+    setDetails(detailsOf(record));
+    setChangedOnDisk(false);
+  }, []);
 
   return {
     loadedPath,
@@ -128,13 +129,9 @@ export function useLoadedDocument(path: string, projectId: string, onLoaded?: ()
     details,
     loading,
     loadError,
-    editing,
-    editorText,
-    saving,
-    hasUnsavedChanges,
     changedOnDisk,
     setChangedOnDisk,
     reloadFromDisk,
-    loadVersionOnDisk,
+    applySaved,
   };
 }

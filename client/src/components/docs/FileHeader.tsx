@@ -1,4 +1,4 @@
-import { ExternalLink, FileText, FolderOpen, Maximize2, Minimize2 } from 'lucide-react';
+import { ExternalLink, FileText, FolderOpen, Maximize2, Minimize2, PencilLine } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { formatFileDate, formatFileSize, revealLabel } from '../../lib/docsPage';
 import type { FileDetails } from '../../hooks/useLoadedDocument';
@@ -9,6 +9,9 @@ interface FileHeaderProps {
   unsaved: boolean;
   desktop: boolean;
   readingFullscreen: boolean;
+  /** While editing, Cancel and Save take the place of the view's buttons. */
+  editorActions?: ReactNode;
+  onEdit?: () => void;
   /** Placed at the start when the top bar has no slot for it. */
   toolbar?: ReactNode;
   onOpen: () => void;
@@ -22,6 +25,8 @@ export function FileHeader({
   unsaved,
   desktop,
   readingFullscreen,
+  editorActions,
+  onEdit,
   toolbar,
   onOpen,
   onReveal,
@@ -55,15 +60,25 @@ export function FileHeader({
             </button>
           </>
         )}
-        <button
-          type="button"
-          className="docs-button"
-          title={readingFullscreen ? 'Exit fullscreen (Esc)' : 'Fullscreen reading mode'}
-          onClick={onToggleReadingFullscreen}
-        >
-          <FullscreenIcon size={14} aria-hidden />
-          {fullscreenLabel}
-        </button>
+        {editorActions ?? (
+          <>
+            <button
+              type="button"
+              className="docs-button"
+              title={readingFullscreen ? 'Exit fullscreen (Esc)' : 'Fullscreen reading mode'}
+              onClick={onToggleReadingFullscreen}
+            >
+              <FullscreenIcon size={14} aria-hidden />
+              {fullscreenLabel}
+            </button>
+            {onEdit && (
+              <button type="button" className="docs-button" onClick={onEdit}>
+                <PencilLine size={14} aria-hidden />
+                Edit Markdown
+              </button>
+            )}
+          </>
+        )}
       </div>
     </header>
   );

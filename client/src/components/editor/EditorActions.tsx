@@ -1,21 +1,6 @@
 import { Save, X } from 'lucide-react';
-import type { CSSProperties } from 'react';
 import type { MarkdownEditor } from '../../hooks/useMarkdownEditor';
 import { commandShortcutLabel } from '../../lib/shortcuts';
-
-const buttonStyle: CSSProperties = {
-  display: 'inline-flex',
-  alignItems: 'center',
-  gap: 6,
-  padding: '7px 12px',
-  borderRadius: 'var(--radius-xs)',
-  border: '1px solid var(--border)',
-  background: 'var(--bg-soft)',
-  color: 'var(--text-secondary)',
-  fontSize: 12,
-  fontWeight: 600,
-  cursor: 'pointer',
-};
 
 /** "Cancel" and "Save" for the file header while editing. */
 export function EditorActions({ editor }: { editor: MarkdownEditor }) {
@@ -23,17 +8,17 @@ export function EditorActions({ editor }: { editor: MarkdownEditor }) {
   const disabled = !unsaved || saving;
   return (
     <>
-      <button type="button" style={buttonStyle} onClick={editor.cancel}>
+      <button type="button" className="docs-button" onClick={editor.cancel}>
         <X size={14} aria-hidden />
         Cancel
       </button>
       <button
         type="button"
+        className="docs-button"
         disabled={disabled}
         style={{
-          ...buttonStyle,
           ...(unsaved
-            ? { background: 'var(--status-done)', border: '1px solid var(--status-done)', color: '#fff' }
+            ? { background: 'var(--status-done)', border: '1px solid var(--status-done)', color: '#fff', fontWeight: 600 }
             : {}),
           ...(disabled ? { opacity: 0.6, cursor: 'default' } : {}),
         }}

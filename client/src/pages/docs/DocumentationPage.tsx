@@ -1,5 +1,5 @@
-import { FileText, Minimize2 } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { FileText, Minimize2, Search } from 'lucide-react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useLocation, useNavigate, useParams } from 'react-router-dom';
 import { ChangedOnDiskBanner } from '../../components/docs/ChangedOnDiskBanner';
 import { DocsEmptyPanel } from '../../components/docs/DocsEmptyPanel';
@@ -7,13 +7,24 @@ import { DocsToolbarPortal } from '../../components/docs/DocsToolbarPortal';
 import { DocumentMap } from '../../components/docs/DocumentMap';
 import { FileExplorer } from '../../components/docs/FileExplorer';
 import { FileHeader } from '../../components/docs/FileHeader';
+import { EditorActions } from '../../components/editor/EditorActions';
+import { MarkdownEditor } from '../../components/editor/MarkdownEditor';
+import { DocsHistoryButtons } from '../../components/history/DocsHistoryButtons';
 import { MarkdownView } from '../../components/markdown/MarkdownView';
+import { MarkedDocument } from '../../components/search/MarkedDocument';
+import { QuickSearchDialog } from '../../components/search/QuickSearchDialog';
 import { useActiveHeading } from '../../hooks/useActiveHeading';
 import { useDocsChangeNotifications } from '../../hooks/useDocsChangeNotifications';
+import { useDocsHistory } from '../../hooks/useDocsHistory';
+import { useDocumentFind } from '../../hooks/useDocumentFind';
+import { useFindShortcut } from '../../hooks/useFindShortcut';
 import { useHeadingNavigation } from '../../hooks/useHeadingNavigation';
-import { useLoadedDocument } from '../../hooks/useLoadedDocument';
+import { useLoadedDocument, type EditorGuard } from '../../hooks/useLoadedDocument';
+import { useMarkdownEditor } from '../../hooks/useMarkdownEditor';
 import { useMarkdownFiles } from '../../hooks/useMarkdownFiles';
+import { useOpenQuickSearchState } from '../../hooks/useOpenQuickSearchState';
 import { useProjects } from '../../hooks/useProjects';
+import { useQuickSearch } from '../../hooks/useQuickSearch';
 import { useReadingFullscreen } from '../../hooks/useReadingFullscreen';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
@@ -60,10 +71,30 @@ export function DocumentationPage() {
   const [mapCollapsed, setMapCollapsed] = useState(false);
   const [scrollContainer, setScrollContainer] = useState<HTMLElement | null>(null);
   const [renderedContainer, setRenderedContainer] = useState<HTMLElement | null>(null);
+  const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
 
   const onLoaded = useCallback(() => setReadingFullscreen(false), [setReadingFullscreen]);
-  const doc = useLoadedDocument(path, activeProjectId, onLoaded);
-  const { hasUnsavedChanges, reloadFromDisk, setChangedOnDisk } = doc;
+  const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
+  const doc = useLoadedDocument(path, activeProjectId, onLoaded, editorGuard);
+  const { reloadFromDisk, setChangedOnDisk } = doc;
+  const editor = useMarkdownEditor({
+    path,
+    projectId: activeProjectId,
+    content: doc.content,
+    changedOnDisk: doc.changedOnDisk,
+    onSaved: (record) => {
+      doc.applySaved(record);
+      // Quick search reads the texts of the list.
+      reloadFiles();
+    },
+    onReloadFromDisk: () => void reloadFromDisk(true),
+  });
+  const { hasUnsavedChanges } = editor;
+  editorGuard.current = { hasUnsavedChanges, saving: editor.saving };
+  // While editing the rendering may lag behind the typing.
+  const deferredEditorText = useDeferredValue(editor.editorText);
+  const previewShown = editor.editing && editor.editorMode !== 'source';
+  const activeScrollContainer = editor.editing ? previewScroll : scrollContainer;
 
   useEffect(() => {
     setOpenError(null);
@@ -71,7 +102,7 @@ export function DocumentationPage() {
   }, [path, activeProjectId]);
 
   const tree = useMemo(() => buildFileTree(files), [files]);
-  const shownText = doc.editing ? doc.editorText : doc.content;
+  const shownText = editor.editing ? deferredEditorText : doc.content;
   const headings = useMemo(() => extractHeadings(shownText), [shownText]);
 
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
@@ -85,11 +116,11 @@ export function DocumentationPage() {
   const reread = useCallback(() => void reloadFromDisk(), [reloadFromDisk]);
   useDocsChangeNotifications(path, activeProjectId, reread);
 
-  const [activeHeadingId, setActiveHeadingId] = useActiveHeading(headings, path, scrollContainer, renderedContainer);
+  const [activeHeadingId, setActiveHeadingId] = useActiveHeading(headings, path, activeScrollContainer, renderedContainer);
   const { jumpToHeading } = useHeadingNavigation({
     path,
     ready: !doc.loading && shownText !== '',
-    scrollContainer,
+    scrollContainer: activeScrollContainer,
     renderedContainer,
     onActiveHeading: setActiveHeadingId,
   });
@@ -102,6 +133,27 @@ export function DocumentationPage() {
       return true;
     },
     [path, hasUnsavedChanges, navigate],
+  );
+
+  const find = useDocumentFind({
+    path,
+    text: shownText,
+    loading: doc.loading,
+    container: renderedContainer,
+    scrollContainer: activeScrollContainer,
+    onRevealFind: () => setMapCollapsed(false),
+  });
+  const search = useQuickSearch({ files, selectDocument, onJump: find.setPendingJump });
+  useOpenQuickSearchState(path, filesLoading, files.length, search.openDialog);
+  useFindShortcut(
+    !search.open && Boolean(path) && (!editor.editing || previewShown),
+    () => setMapCollapsed(false),
+    find.searchInputRef,
+  );
+  const history = useDocsHistory(
+    path,
+    activeProjectId,
+    () => !hasUnsavedChanges || window.confirm(DISCARD_QUESTION),
   );
 
   const handOver = useCallback(
@@ -149,11 +201,36 @@ export function DocumentationPage() {
   );
 
   const loadVersionOnDisk = () => {
-    if (window.confirm(LOAD_FROM_DISK_QUESTION)) doc.loadVersionOnDisk();
+    if (!window.confirm(LOAD_FROM_DISK_QUESTION)) return;
+    editor.close();
+    void reloadFromDisk(true);
   };
 
-  // The document history group (Back / Forward) takes this place.
-  const toolbar: ReactNode = null;
+  const toolbar: ReactNode = (
+    <DocsHistoryButtons
+      previousPath={history.previousPath}
+      nextPath={history.nextPath}
+      onBack={history.goBack}
+      onForward={history.goForward}
+    />
+  );
+
+  const documentMap = (
+    <DocumentMap
+      headings={headings}
+      activeHeadingId={activeHeadingId}
+      isCollapsed={mapCollapsed}
+      onToggleCollapsed={() => setMapCollapsed((value) => !value)}
+      onJumpToHeading={jumpToHeading}
+      searchQuery={find.findQuery}
+      onSearchQueryChange={find.setFindQuery}
+      searchMatches={find.matches}
+      activeMatchIndex={find.activeMatchIndex}
+      onSelectMatch={find.selectMatch}
+      onStepMatch={find.stepMatch}
+      searchInputRef={find.searchInputRef}
+    />
+  );
 
   if (!filesLoading && files.length === 0 && !(path && hasUnsavedChanges)) {
     return <DocsEmptyPanel />;
@@ -165,6 +242,11 @@ export function DocumentationPage() {
     <div className={`markdown-page-shell${readingFullscreen ? ' markdown-page-shell--reading' : ''}`}>
       <aside className="markdown-file-sidebar" aria-hidden={readingFullscreen || undefined}>
         <div className="docs-caption">Documentation</div>
+        <button type="button" className="docs-button docs-search-button" onClick={search.openDialog}>
+          <Search size={14} aria-hidden />
+          Search document content
+          <kbd>{shortcutLabel()}</kbd>
+        </button>
         {filesLoading ? (
           <div className="docs-spinner-row">
             <div className="spinner" role="status" aria-label="Loading" />
@@ -188,13 +270,15 @@ export function DocumentationPage() {
           </div>
         ) : (
           <>
-            {!readingFullscreen && (
+            {!readingFullscreen && !(editor.editing && editor.editorFullscreen) && (
               <FileHeader
                 path={path}
                 details={doc.details}
                 unsaved={hasUnsavedChanges}
                 desktop={desktop}
                 readingFullscreen={readingFullscreen}
+                editorActions={editor.editing ? <EditorActions editor={editor} /> : undefined}
+                onEdit={doc.loading || doc.loadError ? undefined : editor.startEditing}
                 toolbar={<DocsToolbarPortal slot={slot}>{toolbar}</DocsToolbarPortal>}
                 onOpen={() => handOver('open_markdown_file_externally', path)}
                 onReveal={() => handOver('reveal_markdown_file', path)}
@@ -212,28 +296,49 @@ export function DocumentationPage() {
                 <>
                   {doc.changedOnDisk && <ChangedOnDiskBanner onLoadVersionOnDisk={loadVersionOnDisk} />}
                   {openError && <div className="docs-error-line">Could not open the file: {openError}</div>}
-                  <div className={`markdown-view-row${fullWidth ? ' markdown-view-row--wide' : ''}`}>
-                    <div className="markdown-view-document" ref={setRenderedContainer}>
-                      <MarkdownView
-                        content={doc.content}
-                        basePath={doc.loadedPath}
-                        onOpenProjectFile={openProjectFile}
-                      />
-                    </div>
-                    <DocumentMap
-                      headings={headings}
-                      activeHeadingId={activeHeadingId}
-                      isCollapsed={mapCollapsed}
-                      onToggleCollapsed={() => setMapCollapsed((value) => !value)}
-                      onJumpToHeading={jumpToHeading}
+                  {editor.saveError && <div className="docs-error-line">Save failed: {editor.saveError}</div>}
+                  {editor.editing ? (
+                    <MarkdownEditor
+                      editor={editor}
+                      path={path}
+                      previewRef={setPreviewScroll}
+                      preview={
+                        <div className={`markdown-view-row${mapCollapsed ? ' markdown-view-row--wide' : ''}`}>
+                          <div className="markdown-view-document" ref={setRenderedContainer}>
+                            <MarkedDocument content={shownText} marker={find.marker}>
+                              <MarkdownView
+                                content={shownText}
+                                basePath={doc.loadedPath}
+                                onInternalLink={selectDocument}
+                                onOpenProjectFile={openProjectFile}
+                              />
+                            </MarkedDocument>
+                          </div>
+                          {documentMap}
+                        </div>
+                      }
                     />
-                  </div>
+                  ) : (
+                    <div className={`markdown-view-row${fullWidth ? ' markdown-view-row--wide' : ''}`}>
+                      <div className="markdown-view-document" ref={setRenderedContainer}>
+                        <MarkedDocument content={doc.content} marker={find.marker}>
+                          <MarkdownView
+                            content={doc.content}
+                            basePath={doc.loadedPath}
+                            onOpenProjectFile={openProjectFile}
+                          />
+                        </MarkedDocument>
+                      </div>
+                      {documentMap}
+                    </div>
+                  )}
                 </>
               )}
             </div>
           </>
         )}
       </div>
+      <QuickSearchDialog search={search} openPath={path} />
       {readingFullscreen && (
         <button
           type="button"
