@@ -244,7 +244,7 @@ export function DocumentationPage() {
         <div className="docs-caption">Documentation</div>
         <button type="button" className="docs-button docs-search-button" onClick={search.openDialog}>
           <Search size={14} aria-hidden />
-          Search document content
+          <span>Search document content</span>
           <kbd>{shortcutLabel()}</kbd>
         </button>
         {filesLoading ? (
