@@ -10,14 +10,15 @@
 namespace vorlin::assets {
 
 struct ServedAsset {
+  std::string key;  // the table entry that answered, "/index.html" for every unknown address
   std::string body;
   std::string content_type;
   std::optional<std::string> content_security_policy;  // for text/html answers
 };
 
-// Answers a request on the application origin: the path with its fallbacks ending at
-// index.html, its content type, and the policy header for pages. nullopt only when even
-// index.html is missing.
+// Answers a request on the application origin. request_path is the URL's path, still
+// percent-encoded, without query or fragment ("/", "/assets/index-1a2b.js"). Unknown or malformed
+// paths fall back to index.html; nullopt only when even index.html is missing.
 std::optional<ServedAsset> serve_app_request(const EmbeddedTable& table,
                                              const config::AppConfig& config,
                                              std::string_view request_path);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "shell/command_error.h"
 #include "util/json.h"
 
 namespace vorlin::documents {
@@ -16,6 +19,14 @@ struct FileRecord {
   std::string last_modified;  // RFC 3339 UTC with milliseconds
 };
 
-Json to_json(const FileRecord& record);
+// {path, name, content, size, lastModified}, in that order.
+OrderedJson to_json(const FileRecord& record);
+OrderedJson to_json(FileRecord&& record);
+
+// The record of a file that was just read or written: its metadata (following links) is read
+// now; a failure is a 500 with the system's text. Takes ownership of the content.
+shell::CommandResult<FileRecord> build_file_record(std::string_view requested_path,
+                                                   const std::filesystem::path& resolved,
+                                                   std::string content);
 
 }  // namespace vorlin::documents

@@ -13,8 +13,8 @@ namespace vorlin::documents {
 
 // Directory names the listing never enters and the watcher ignores.
 inline constexpr std::array<std::string_view, 11> SKIPPED_DIRECTORY_NAMES = {
-    ".git", ".tmp", "Pods", "dist", "build", ".idea", ".cache", ".gradle", ".vscode", "__pycache__",
-    "node_modules"};
+    ".git",   ".tmp",    "Pods",    "dist",        "build",       ".idea",
+    ".cache", ".gradle", ".vscode", "__pycache__", "node_modules"};
 
 bool is_skipped_directory_name(std::string_view name);
 
@@ -27,10 +27,14 @@ struct MarkdownFileEntry {
   std::optional<std::string> content;  // only when asked for
 };
 
-Json to_json(const MarkdownFileEntry& entry);
+// {path, name, dir, size, lastModified[, content]}, in that order.
+OrderedJson to_json(const MarkdownFileEntry& entry);
+OrderedJson to_json(MarkdownFileEntry&& entry);
+OrderedJson to_json(std::vector<MarkdownFileEntry>&& entries);
 
 // Every Markdown document of the folder, skipping the skipped names, the excluded folders and
-// links. Never fails: what cannot be read is left out.
+// links. Never fails: what cannot be read is left out. Entries come in the order the file system
+// lists them, a folder's documents where the folder was met.
 std::vector<MarkdownFileEntry> collect_markdown_files(std::string_view root, bool include_content,
                                                       const std::vector<std::string>& excluded);
 

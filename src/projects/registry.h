@@ -14,8 +14,28 @@ namespace vorlin::projects {
 // projects.json in the application data folder.
 std::filesystem::path projects_config_path(const std::filesystem::path& app_data_dir);
 
-// Reads the registry file leniently; a missing file is an empty registry.
-shell::CommandResult<std::vector<Project>> load_projects(const std::filesystem::path& registry_path);
+// Reads the registry file leniently, records and other top-level members; a missing file is an
+// empty registry. Every record has passed tidy_project.
+shell::CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& registry_path);
+
+// The records of load_registry alone.
+shell::CommandResult<std::vector<Project>> load_projects(
+    const std::filesystem::path& registry_path);
+
+// Normalises every record and replaces the file in one rename; the other members are written
+// first, in key order, then "projects".
+shell::CommandResult<void> save_projects(const std::filesystem::path& registry_path,
+                                         ProjectRegistry registry);
+
+// The exact text save_projects writes.
+std::string registry_file_text(const ProjectRegistry& registry);
+
+// Applied to every record read: name and folder trimmed, exclusions normalised, a missing
+// updatedAt taken from createdAt.
+Project tidy_project(Project project);
+
+// Applied to every record written: a missing id and times filled in, the folder normalised.
+Project normalize_project(Project project);
 
 // Picks the project a request is about: the enabled project with that id, or the first enabled
 // project when no id (or an empty one) is given.

@@ -10,7 +10,9 @@ namespace vorlin::shell {
 // The only way the program writes a file: a temporary file beside the target, flushed to the
 // device, given the target's permissions and renamed over it, so readers see the whole old or the
 // whole new file. Returns the error of the step that failed; the target is then unchanged and no
-// temporary file is left behind.
+// temporary file is left behind. A symbolic link as target stays a link: the file it points to is
+// replaced. A new file gets the mode 0666 minus the umask. Only a failed flush of the folder after
+// the rename is reported with the new contents already in place.
 std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& target,
                                                            std::string_view contents);
 

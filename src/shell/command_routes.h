@@ -15,8 +15,9 @@
 
 namespace vorlin::shell {
 
-// A command's outcome: the JSON result, or the rejection value.
-using Reply = std::expected<Json, Rejection>;
+// A command's outcome: the JSON result, or the rejection value. Results keep their records'
+// key order.
+using Reply = std::expected<OrderedJson, Rejection>;
 
 enum class CommandMode { sync, async };
 
@@ -66,12 +67,12 @@ class CommandRoutes {
 template <class T>
 Reply reply_from(CommandResult<T> result) {
   if (!result) return std::unexpected(command_error_to_invoke_error(std::move(result.error())));
-  return Json(std::move(*result));
+  return OrderedJson(std::move(*result));
 }
 
 inline Reply reply_from(CommandResult<void> result) {
   if (!result) return std::unexpected(command_error_to_invoke_error(std::move(result.error())));
-  return Json(nullptr);
+  return OrderedJson(nullptr);
 }
 
 // Every command, from all areas, in one table.

@@ -1,0 +1,70 @@
+// Lists a project's Markdown files through the command body, as the page's call would. With
+// --json it also writes the answer's JSON text to standard output, as the reply would be sent.
+//   vorlin_bench_list_markdown_files FOLDER [--content] [--json] [--repeat N]
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "documents/document_commands.h"
+#include "projects/app_state.h"
+
+namespace {
+
+// A registry file holding one project for the folder, beside nothing else.
+std::filesystem::path write_registry(const std::string& folder) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("vorlin-bench-registry-" + std::to_string(::getpid()) + ".json");
+  vorlin::OrderedJson project = {{"id", "bench"},
+                                 {"name", "bench"},
+                                 {"folderPath", folder},
+                                 {"enabled", true},
+                                 {"excludedMarkdownFolders", vorlin::OrderedJson::array()},
+                                 {"createdAt", "2024-01-01T00:00:00.000Z"},
+                                 {"updatedAt", "2024-01-01T00:00:00.000Z"}};
+  std::ofstream(path) << vorlin::OrderedJson{{"projects", {project}}}.dump(2);
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FOLDER [--content] [--json] [--repeat N]\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
+  bool content = false;
+  bool json = false;
+  int repeat = 1;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--content") == 0) content = true;
+    if (std::strcmp(argv[i], "--json") == 0) json = true;
+    if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::atoi(argv[++i]);
+  }
+
+  const auto registry = write_registry(folder);
+  const vorlin::projects::AppState state(registry);
+  int status = 0;
+  for (int run = 0; run < repeat; ++run) {
+    auto listed = vorlin::documents::list_markdown_files(state, std::string("bench"), content);
+    if (!listed) {
+      std::fprintf(stderr, "%s\n", listed.error().message.c_str());
+      status = 1;
+      break;
+    }
+    if (json) {
+      const std::string text = listed->dump();
+      std::fwrite(text.data(), 1, text.size(), stdout);
+    } else if (run == 0) {
+      std::fprintf(stderr, "%zu documents\n", listed->size());
+    }
+  }
+  std::filesystem::remove(registry);
+  return status;
+}

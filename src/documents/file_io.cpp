@@ -1,0 +1,136 @@
+#include "documents/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+#include "util/time.h"
+#include "util/utf8.h"
+
+namespace vorlin::documents {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::error_code last_os_error() {
+  return {errno, std::system_category()};
+}
+
+std::expected<struct stat, std::error_code> stat_path(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::unexpected(last_os_error());
+  return info;
+}
+
+bool is_regular_file_at(const std::filesystem::path& path) {
+  const auto info = stat_path(path);
+  return info && S_ISREG(info->st_mode);
+}
+
+std::expected<UniqueFd, std::error_code> open_for_reading(const std::filesystem::path& path) {
+  return open_for_reading_at(AT_FDCWD, path.c_str(), true);
+}
+
+std::expected<UniqueFd, std::error_code> open_for_reading_at(int dir_fd, const char* name,
+                                                             bool follow_links) {
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  if (!follow_links) flags |= O_NOFOLLOW;
+  int fd = -1;
+  do {
+    fd = ::openat(dir_fd, name, flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::unexpected(last_os_error());
+  return UniqueFd(fd);
+}
+
+std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size_hint) {
+  std::string data;
+  // One byte more than the hint, so a file that did not grow is read with a single call plus
+  // the end-of-file read.
+  data.resize(size_hint + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(data.size() * 2 + 4096);
+    const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(last_os_error());
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  data.resize(used);
+  return data;
+}
+
+bool is_utf8_text(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  while (i < n) {
+    // Documents are mostly ASCII: skip it a word at a time.
+    while (i + 8 <= n) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p + i, sizeof word);
+      if ((word & kHighBits) != 0) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    const unsigned char b0 = p[i];
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t need = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      need = 1;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      need = 2;
+      if (b0 == 0xE0) lo = 0xA0;
+      if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      need = 3;
+      if (b0 == 0xF0) lo = 0x90;
+      if (b0 == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + need >= n) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (std::size_t k = 2; k <= need; ++k) {
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    }
+    i += need + 1;
+  }
+  return true;
+}
+
+std::string name_text(std::string_view bytes) {
+  if (is_utf8_text(bytes)) return std::string(bytes);
+  return util::lossy_utf8(bytes);
+}
+
+std::string last_modified_text(const struct stat& info) {
+  using namespace std::chrono;
+  const auto since_epoch = seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec);
+  return util::format_rfc3339_millis(
+      system_clock::time_point(duration_cast<system_clock::duration>(since_epoch)));
+}
+
+}  // namespace vorlin::documents

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace vorlin::documents {
+
+// Owns one file descriptor.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd();
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+std::error_code last_os_error();
+
+// The file's metadata, following links.
+std::expected<struct stat, std::error_code> stat_path(const std::filesystem::path& path);
+
+// True when the path names a regular file, following links. FIFOs, sockets and devices are not
+// documents: opening one could block a worker thread for good.
+bool is_regular_file_at(const std::filesystem::path& path);
+
+// Opens for reading without blocking on a FIFO or device; the caller checks the type with fstat.
+std::expected<UniqueFd, std::error_code> open_for_reading(const std::filesystem::path& path);
+std::expected<UniqueFd, std::error_code> open_for_reading_at(int dir_fd, const char* name,
+                                                             bool follow_links);
+
+// The rest of the file; `size_hint` (usually st_size) avoids regrowing the buffer.
+std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size_hint);
+
+// Fast path over ASCII, then the full check.
+bool is_utf8_text(std::string_view bytes);
+
+// The text form of a file name or path: unchanged when it is UTF-8, else lossy.
+std::string name_text(std::string_view bytes);
+
+// The last-write time of the metadata as RFC 3339 UTC with milliseconds.
+std::string last_modified_text(const struct stat& info);
+
+}  // namespace vorlin::documents

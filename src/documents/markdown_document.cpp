@@ -1,0 +1,70 @@
+#include "documents/markdown_document.h"
+
+#include "documents/file_io.h"
+#include "documents/path_guard.h"
+#include "shell/atomic_writer.h"
+
+namespace vorlin::documents {
+namespace {
+
+shell::CommandError file_not_found() {
+  return shell::command_error(404, "File not found");
+}
+
+// Byte for byte and case-sensitive: "Notes.MD" and "a.md " are not Markdown paths.
+bool is_markdown_path(std::string_view path) {
+  return path.ends_with(".md");
+}
+
+}  // namespace
+
+shell::CommandResult<std::string> read_document_text(const std::filesystem::path& path) {
+  auto fd = open_for_reading(path);
+  if (!fd) return std::unexpected(shell::command_error_from_io(fd.error()));
+  // Checked again on the open file: it may have been replaced since the caller looked.
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0)
+    return std::unexpected(shell::command_error_from_io(last_os_error()));
+  if (!S_ISREG(info.st_mode)) return std::unexpected(file_not_found());
+  auto text = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+  if (!text) return std::unexpected(shell::command_error_from_io(text.error()));
+  if (!is_utf8_text(*text)) {
+    return std::unexpected(shell::command_error(500, "stream did not contain valid UTF-8"));
+  }
+  return std::move(*text);
+}
+
+shell::CommandResult<FileRecord> read_markdown_file_at(std::string_view root,
+                                                       std::string_view path) {
+  auto resolved = resolve_project_path(root, path);
+  if (!resolved) return std::unexpected(std::move(resolved.error()));
+  if (!is_markdown_path(path)) {
+    return std::unexpected(shell::command_error(400, "Only .md files are allowed"));
+  }
+  if (!is_regular_file_at(*resolved)) return std::unexpected(file_not_found());
+  auto text = read_document_text(*resolved);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return build_file_record(path, *resolved, std::move(*text));
+}
+
+shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, std::string_view path,
+                                                       const std::optional<Json>& content) {
+  if (is_blank_path(path))
+    return std::unexpected(shell::command_error(400, "No file path provided"));
+  if (!content || !content->is_string()) {
+    return std::unexpected(shell::command_error(400, "Request body must include string content"));
+  }
+  auto resolved = resolve_project_path(root, path);
+  if (!resolved) return std::unexpected(std::move(resolved.error()));
+  if (!is_markdown_path(path)) {
+    return std::unexpected(shell::command_error(400, "Only .md files are allowed"));
+  }
+  if (!is_regular_file_at(*resolved)) return std::unexpected(file_not_found());
+  const auto& text = content->get_ref<const std::string&>();
+  if (auto written = shell::write_file_atomically(*resolved, text); !written) {
+    return std::unexpected(shell::command_error_from_io(written.error()));
+  }
+  return build_file_record(path, *resolved, text);
+}
+
+}  // namespace vorlin::documents

@@ -1,0 +1,82 @@
+#include "documents/file_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "documents/document_tree.h"
+#include "support/fake_app_handle.h"
+
+namespace vorlin::documents {
+namespace {
+
+struct ExistingCase {
+  const char* name;
+  const char* path;
+  int status;  // 0: handed to the desktop
+  const char* message = "";
+};
+
+class RevealAndOpen : public ::testing::TestWithParam<ExistingCase> {
+ protected:
+  testing::DocumentTree tree;
+  testing_support::FakeAppHandle app;
+};
+
+TEST_P(RevealAndOpen, HandOnlyExistingProjectFilesToTheDesktop) {
+  const auto& c = GetParam();
+  const auto revealed = reveal_file_at(app, tree.root(), c.path);
+  const auto opened = open_file_externally_at(app, tree.root(), c.path);
+  if (c.status == 0) {
+    ASSERT_TRUE(revealed.has_value()) << revealed.error().message;
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
+    const std::filesystem::path expected = tree.root() + "/" + c.path;
+    EXPECT_EQ(app.revealed, std::vector{expected});
+    EXPECT_EQ(app.opened, std::vector{expected});
+  } else {
+    for (const auto& result : {revealed, opened}) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error().status, c.status);
+      EXPECT_EQ(result.error().message, c.message);
+    }
+    EXPECT_TRUE(app.revealed.empty());
+    EXPECT_TRUE(app.opened.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RevealAndOpen,
+    ::testing::Values(ExistingCase{"document", "guide/a.md", 0},
+                      ExistingCase{"any_project_file", "x.sh", 0},
+                      ExistingCase{"path_with_blank", " a.md", 0},
+                      ExistingCase{"blank", "  ", 400, "No file path provided"},
+                      ExistingCase{"outside", "../outside/secret.md", 403, "Access denied"},
+                      ExistingCase{"link_out", "link-outfile.md", 403, "Access denied"},
+                      ExistingCase{"folder", "guide", 404, "File not found"},
+                      ExistingCase{"fifo", "fifo.md", 404, "File not found"},
+                      ExistingCase{"missing", "missing.md", 404, "File not found"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+class FailingDesktop : public testing_support::FakeAppHandle {
+ public:
+  std::expected<void, std::string> open_with_default_handler(
+      const std::filesystem::path&) override {
+    return std::unexpected("no application for this file");
+  }
+  std::expected<void, std::string> reveal_in_file_manager(const std::filesystem::path&) override {
+    return std::unexpected("no file manager");
+  }
+};
+
+TEST(RevealAndOpenFailure, DesktopFailureIsA500WithItsText) {
+  testing::DocumentTree tree;
+  FailingDesktop app;
+  const auto revealed = reveal_file_at(app, tree.root(), "a.md");
+  ASSERT_FALSE(revealed.has_value());
+  EXPECT_EQ(revealed.error().status, 500);
+  EXPECT_EQ(revealed.error().message, "no file manager");
+  const auto opened = open_file_externally_at(app, tree.root(), "a.md");
+  ASSERT_FALSE(opened.has_value());
+  EXPECT_EQ(opened.error().message, "no application for this file");
+}
+
+}  // namespace
+}  // namespace vorlin::documents
