@@ -2,6 +2,7 @@ import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import { DashboardLayout } from './components/DashboardLayout';
 import { ProjectProvider } from './components/ProjectProvider';
 import { ThemeProvider } from './components/ThemeProvider';
+import { ProjectsPage } from './pages/projects/ProjectsPage';
 import { isDesktopApp } from './lib/api';
 import { ROUTER_FUTURE } from './lib/routerFuture';
 
@@ -10,6 +11,7 @@ export function AppRoutes() {
     <Routes>
       <Route path="/" element={<DashboardLayout />}>
         {isDesktopApp() && <Route index element={<Navigate to="/docs" replace />} />}
+        <Route path="projects" element={<ProjectsPage />} />
         {/* The Documentation page mounts here; until then "/docs" shows the frame alone. */}
         <Route path="docs" element={null} />
       </Route>
