@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "desktop/run.h"
+
+int main(int argc, char** argv) {
+  return vorlin::desktop::run(argc, argv);
+}

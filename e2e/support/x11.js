@@ -1,0 +1,25 @@
+// What the X server knows about the program's windows (xdotool, xwininfo).
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+// The visible top-level windows of a process.
+export async function visibleWindows(pid) {
+  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).catch(
+    () => ({ stdout: '' }),
+  );
+  return stdout.split('\n').filter(Boolean);
+}
+
+export async function windowTitle(id) {
+  const { stdout } = await run('xdotool', ['getwindowname', id]);
+  return stdout.replace(/\n$/, '');
+}
+
+// The window's inner size, as the X server has it.
+export async function windowSize(id) {
+  const { stdout } = await run('xwininfo', ['-id', id]);
+  const read = (label) => Number(new RegExp(`${label}:\\s+(\\d+)`).exec(stdout)[1]);
+  return { width: read('Width'), height: read('Height') };
+}

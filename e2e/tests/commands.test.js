@@ -1,0 +1,89 @@
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { Program } from '../support/program.js';
+
+let program;
+before(async () => {
+  program = await Program.start();
+});
+after(async () => {
+  await program?.stop();
+});
+
+test('set_unsaved_changes with {"unsaved": true} resolves null', async () => {
+  assert.deepEqual(await program.invoke('set_unsaved_changes', { unsaved: true }), {
+    ok: true,
+    value: null,
+  });
+});
+
+for (const [label, args] of [
+  ['no argument object', undefined],
+  ['an empty object', {}],
+  ['the text "true"', { unsaved: 'true' }],
+  ['a snake_case twin of another key', { un_saved: true }],
+]) {
+  test(`set_unsaved_changes with ${label} is rejected with a text naming the key`, async () => {
+    const answer = await program.invoke('set_unsaved_changes', args);
+    assert.equal(answer.ok, false);
+    assert.equal(typeof answer.error, 'string');
+    assert.match(answer.error, /`unsaved`/);
+    assert.match(answer.error, /set_unsaved_changes/);
+  });
+}
+
+for (const name of ['no_such_command', 'List_projects', 'list-projects', 'set_unsaved_changes ']) {
+  test(`"${name}" is rejected as not found`, async () => {
+    assert.deepEqual(await program.invoke(name, {}), {
+      ok: false,
+      error: `Command ${name} not found`,
+    });
+  });
+}
+
+for (const name of ['plugin:dialog|message', 'plugin:dialog|save', 'plugin:window|set_title',
+  'plugin:window|close', 'plugin:updater|check']) {
+  test(`"${name}" is refused by the permission table`, async () => {
+    assert.deepEqual(await program.invoke(name, {}), {
+      ok: false,
+      error: `Command ${name} not allowed by ACL`,
+    });
+  });
+}
+
+test('an unknown built-in command is rejected as not found', async () => {
+  assert.deepEqual(await program.invoke('plugin:shell|execute', {}), {
+    ok: false,
+    error: 'Command plugin:shell|execute not found',
+  });
+});
+
+test('listen and unlisten are granted; listen answers a subscription id', async () => {
+  const listened = await program.invoke('plugin:event|listen', { event: 'docs-changed' });
+  assert.equal(listened.ok, true);
+  assert.equal(typeof listened.value, 'number');
+  assert.deepEqual(
+    await program.invoke('plugin:event|unlisten', { event: 'docs-changed', eventId: listened.value }),
+    { ok: true, value: null },
+  );
+});
+
+test('the bridge subscribes to events and drag and drop, and builds scheme addresses', async () => {
+  const result = await program.driver.executeAsyncScript(`
+    const done = arguments[0];
+    const host = window.__VORLIN_HOST__;
+    Promise.all([host.listen('menu-action', () => {}), host.onDragDrop(() => {})])
+      .then(([unlisten, undrop]) => {
+        const kinds = [typeof unlisten, typeof undrop];
+        unlisten();
+        undrop();
+        unlisten();
+        done({ kinds, url: host.convertFileSrc('p1/img/a b.png', 'project-asset'),
+               frozen: Object.isFrozen(host) });
+      }, (error) => done({ error: String(error) }));`);
+  assert.deepEqual(result, {
+    kinds: ['function', 'function'],
+    url: 'project-asset://localhost/p1%2Fimg%2Fa%20b.png',
+    frozen: true,
+  });
+});

@@ -1,0 +1,98 @@
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { after, before, test } from 'node:test';
+import webdriver from 'selenium-webdriver';
+import { installDefaultHandler } from '../support/default_handler.js';
+import { freshProfile, Program, waitFor } from '../support/program.js';
+
+let program;
+let handler;
+let server;
+let origin;
+const served = [];
+
+before(async () => {
+  server = http.createServer((request, response) => {
+    served.push(request.url);
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    response.end('reached');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+
+  const profile = await freshProfile();
+  handler = await installDefaultHandler(profile);
+  program = await Program.start(profile);
+});
+after(async () => {
+  await program?.stop();
+  server?.close();
+});
+
+// Runs the script with `report(value)` in scope and collects the page's CSP violations.
+const inPage = (body) =>
+  program.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const violations = [];
+    document.addEventListener('securitypolicyviolation',
+      (event) => violations.push(event.violatedDirective));
+    const report = (value) => done({ value, violations });
+    ${body}`);
+
+test('an inline script in a served page does not run', async () => {
+  const { value, violations } = await inPage(`
+    const script = document.createElement('script');
+    script.textContent = 'window.__inlineScriptRan = true;';
+    document.head.append(script);
+    const ran = window.__inlineScriptRan === true;
+    // The refusal is reported as a policy violation; wait for it.
+    const wait = () => violations.length ? report(ran) : setTimeout(wait, 20);
+    wait();`);
+  assert.equal(value, false);
+  assert.ok(violations.some((directive) => directive.startsWith('script-src')), violations);
+});
+
+test('a request to a foreign origin is refused', async () => {
+  const { value, violations } = await inPage(`
+    fetch(${JSON.stringify(origin)} + '/fetched').then(
+      (response) => report('answered ' + response.status),
+      (error) => report('refused: ' + error.name));`);
+  assert.equal(value, 'refused: TypeError');
+  assert.ok(violations.includes('connect-src'), violations);
+  assert.deepEqual(served, []);
+});
+
+test('web links the user follows open in the default handler, the view stays', async () => {
+  await program.driver.executeScript(`
+    const link = document.createElement('a');
+    link.id = 'external-link';
+    link.href = arguments[0] + '/followed';
+    link.target = '_blank';
+    link.textContent = 'external';
+    document.body.prepend(link);`, origin);
+  await program.driver.findElement(webdriver.By.id('external-link')).click();
+  assert.deepEqual(await waitFor(() => handler.opened().then((list) => list.length && list),
+    { what: 'the default handler' }), [`${origin}/followed`]);
+  assert.equal(await program.driver.getCurrentUrl(), 'vorlin://localhost/');
+  assert.deepEqual(served, []);
+});
+
+test('nothing else loads in the main view', async () => {
+  for (const target of [`${origin}/scripted`, 'file:///etc/hostname', 'data:text/html,<p>x</p>']) {
+    await program.driver.executeScript('location.href = arguments[0]', target);
+  }
+  // A followed link is decided after the navigations above; once it reached the handler they
+  // have been decided as well.
+  await program.driver.executeScript(`
+    const link = document.createElement('a');
+    link.id = 'mail-link';
+    link.href = 'mailto:someone@example.com';
+    link.textContent = 'mail';
+    document.body.prepend(link);`);
+  await program.driver.findElement(webdriver.By.id('mail-link')).click();
+  await waitFor(() => handler.opened().then((list) => list.includes('mailto:someone@example.com')),
+    { what: 'the mail link' });
+  assert.equal(await program.driver.getCurrentUrl(), 'vorlin://localhost/');
+  assert.deepEqual(served, []);
+  assert.deepEqual(await handler.opened(), [`${origin}/followed`, 'mailto:someone@example.com']);
+});

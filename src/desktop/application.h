@@ -1,0 +1,70 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/gtk_app_handle.h"
+#include "desktop/windows.h"
+#include "shell/builtin_commands.h"
+#include "shell/command_channel.h"
+#include "shell/command_routes.h"
+#include "shell/dispatcher.h"
+#include "shell/managed_state.h"
+#include "shell/startup.h"
+#include "shell/uri_scheme.h"
+#include "shell/worker_pool.h"
+
+namespace vorlin::desktop {
+
+struct RunOptions {
+  bool automation = false;  // let WebKitWebDriver drive the main view
+};
+
+RunOptions parse_run_options(int argc, char** argv);
+
+class Application;
+using SetupStep =
+    std::function<std::expected<void, std::string>(Application&, const shell::AppContext&)>;
+
+// The application as it is assembled before the event loop starts: managed state, the worker
+// pool, the set-up step, extra schemes and the commands; run() opens the window "main" and
+// hands control to GTK.
+class Application {
+ public:
+  Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  shell::ManagedState& state() { return state_; }
+  shell::AppHandle& handle() { return handle_; }
+  shell::BuiltinCommands& builtins() { return builtins_; }
+
+  void set_setup(SetupStep setup) { setup_ = std::move(setup); }
+  // An asynchronous scheme such as "project-asset": its handler may answer from any thread.
+  void register_uri_scheme(std::string scheme, shell::UriSchemeHandler handler);
+  void set_command_routes(shell::CommandRoutes routes) { routes_ = std::move(routes); }
+
+  // Runs until the last window has closed; the process's exit code.
+  int run(const shell::AppContext& context, const RunOptions& options, int& argc, char**& argv);
+
+ private:
+  WebKitWebView* main_view() const;
+
+  Windows windows_;
+  GtkAppHandle handle_;
+  shell::ManagedState state_;
+  shell::WorkerPool pool_;
+  shell::BuiltinCommands builtins_;
+  shell::CommandRoutes routes_;
+  SetupStep setup_;
+  std::vector<std::pair<std::string, shell::UriSchemeHandler>> schemes_;
+  std::optional<shell::AppContext> context_;
+  std::optional<shell::Dispatcher> dispatcher_;
+  std::optional<shell::CommandChannel> channel_;
+};
+
+}  // namespace vorlin::desktop

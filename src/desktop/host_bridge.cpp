@@ -1,0 +1,19 @@
+#include "desktop/host_bridge.h"
+
+#include <string>
+
+#include "desktop/host_bridge_script.h"
+
+namespace vorlin::desktop {
+
+void install_host_bridge(WebKitUserContentManager* content) {
+  const std::string source(kHostBridgeScript);
+  static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace vorlin::desktop

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace vorlin::desktop {
+
+// Adds the host bridge (window.__VORLIN_HOST__) to every page of the application origin that
+// the view's top frame loads, before the page's own scripts run.
+void install_host_bridge(WebKitUserContentManager* content);
+
+}  // namespace vorlin::desktop

@@ -1,0 +1,25 @@
+#include "desktop/web_view.h"
+
+#include "desktop/host_bridge.h"
+#include "desktop/navigation.h"
+
+namespace vorlin::desktop {
+
+WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_by_automation) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  install_host_bridge(content);
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,
+      "javascript-can-open-windows-automatically", FALSE, "allow-file-access-from-file-urls", FALSE,
+      "allow-universal-access-from-file-urls", FALSE, nullptr);
+  // WebKitGTK binds no page-zoom keys or Ctrl+wheel zoom of its own, so none are added here.
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
+      settings, "is-controlled-by-automation", controlled_by_automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  keep_on_app_origin(view);
+  return view;
+}
+
+}  // namespace vorlin::desktop

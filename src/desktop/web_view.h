@@ -1,0 +1,12 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace vorlin::desktop {
+
+// The main window's view: the host bridge, kept on the application origin, page zoom only at
+// the page's own will, and drivable by WebDriver when automation is on. Returns a floating
+// widget for a window to take.
+WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_by_automation);
+
+}  // namespace vorlin::desktop
