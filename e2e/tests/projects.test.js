@@ -165,7 +165,8 @@ test('it is deleted without a question and its folder stays on disk', async () =
 async function dragOntoWindow(target, whileOver) {
   const [id] = await visibleWindows(program.pid);
   const frame = await windowGeometry(id);
-  const source = await startDragSource([pathToFileURL(target).href], {
+  const uri = target.startsWith('/') ? pathToFileURL(target).href : target;
+  const source = await startDragSource([uri], {
     x: frame.x + frame.width + 40,
     y: frame.y + 120,
   });
@@ -223,4 +224,14 @@ test('a file dropped on the window is refused with a notice', async () => {
   assert.equal(notice, '"notes.txt" is a file. Drop a folder to add it as a project.');
   assert.equal(await driver.getCurrentUrl(), 'vorlin://localhost/projects');
   assert.equal(await folderField().getAttribute('value'), path.join(work, 'Dropped Notes'));
+});
+
+test('a dragged web address is refused and the page stays where it is', async () => {
+  const before = await driver.getCurrentUrl();
+  const outcome = await dragOntoWindow('https://example.com/guide/', async () => {
+    assert.equal(await overlayShown(), false);
+  });
+  assert.equal(outcome, 'failed');
+  assert.equal(await driver.getCurrentUrl(), before);
+  assert.equal(await overlayShown(), false);
 });
