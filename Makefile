@@ -1,7 +1,7 @@
 # make run: set everything up, build and start Vorlin.  make test: the same, then every test layer.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_DESKTOP=ON
 
 .PHONY: all deps client build run test test-cpp test-client test-e2e bench clean
 

@@ -12,6 +12,7 @@
 #include "shell/app_origin.h"
 
 namespace vorlin::desktop {
+void register_project_asset_scheme(WebKitWebContext* context, shell::ManagedState& state);
 namespace {
 
 constexpr const char* kAppAddress = "vorlin://localhost/";
@@ -78,6 +79,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
     desktop::register_uri_scheme(web.get(), scheme, std::move(handler), label_of);
   }
   schemes_.clear();
+  register_project_asset_scheme(web.get(), state_);
 
   if (options.automation) allow_automation(web.get(), config, [this] { return main_view(); });
 

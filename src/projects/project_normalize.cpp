@@ -1,14 +1,14 @@
 #include "projects/project_paths.h"
 #include "projects/registry.h"
-#include "projects/white_space.h"
 #include "util/time.h"
+#include "util/unicode_space.h"
 #include "util/uuid.h"
 
 namespace vorlin::projects {
 
 Project tidy_project(Project project) {
-  project.name = std::string(trim_white_space(project.name));
-  project.folder_path = std::string(trim_white_space(project.folder_path));
+  project.name = std::string(util::trim_unicode_white_space(project.name));
+  project.folder_path = std::string(util::trim_unicode_white_space(project.folder_path));
   project.excluded_markdown_folders = normalize_excluded_folders(project.excluded_markdown_folders);
   if (project.updated_at.empty()) project.updated_at = project.created_at;
   return project;
@@ -19,7 +19,8 @@ Project normalize_project(Project project) {
   if (project.created_at.empty()) project.created_at = util::now_rfc3339_millis();
   if (project.updated_at.empty()) project.updated_at = project.created_at;
   if (!project.folder_path.empty()) {
-    project.folder_path = normalize_path_lexically(trim_white_space(project.folder_path));
+    project.folder_path =
+        normalize_path_lexically(util::trim_unicode_white_space(project.folder_path));
   }
   return tidy_project(std::move(project));
 }

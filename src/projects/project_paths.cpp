@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "projects/white_space.h"
+#include "util/unicode_space.h"
 
 namespace vorlin::projects {
 namespace {
@@ -75,7 +75,7 @@ std::string join_path(std::string_view root, std::string_view entry) {
 }
 
 std::optional<std::string> normalize_folder_entry(std::string_view entry) {
-  std::string text(trim_white_space(entry));
+  std::string text(util::trim_unicode_white_space(entry));
   std::replace(text.begin(), text.end(), '\\', '/');
   const std::size_t first = text.find_first_not_of('/');
   if (first == std::string::npos) return std::nullopt;

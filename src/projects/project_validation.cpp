@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "projects/project_paths.h"
-#include "projects/white_space.h"
+#include "util/unicode_space.h"
 
 namespace vorlin::projects {
 namespace {
@@ -23,7 +23,7 @@ const Json* member(const Json& input, const char* key) {
 }
 
 std::string trimmed_text(const Json* value) {
-  return std::string(trim_white_space(value_to_text(value)));
+  return std::string(util::trim_unicode_white_space(value_to_text(value)));
 }
 
 enum class Kind { missing, directory, other };
@@ -49,7 +49,8 @@ CommandResult<std::string> validate_folder(const Json* value,
   if (kind != Kind::directory) return invalid("folderPath must be a directory");
   for (const Project& record : records) {
     if (target && record.id == target->id) continue;
-    if (is_same_path(normalize_path_lexically(trim_white_space(record.folder_path)), candidate)) {
+    if (is_same_path(normalize_path_lexically(util::trim_unicode_white_space(record.folder_path)),
+                     candidate)) {
       return invalid("folderPath is already registered");
     }
   }

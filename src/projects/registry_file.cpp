@@ -7,8 +7,8 @@
 #include <string>
 
 #include "projects/registry.h"
-#include "projects/white_space.h"
 #include "shell/atomic_writer.h"
+#include "util/unicode_space.h"
 #include "util/utf8.h"
 
 namespace vorlin::projects {
@@ -184,7 +184,7 @@ CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& regist
   if (!util::is_valid_utf8(text)) {
     return std::unexpected(shell::command_error(500, "stream did not contain valid UTF-8"));
   }
-  if (trim_white_space(text).empty()) return registry;
+  if (util::trim_unicode_white_space(text).empty()) return registry;
 
   OrderedJson root;
   try {

@@ -5,11 +5,14 @@
 #include "projects/app_state.h"
 #include "projects/project_watch.h"
 #include "updater/update_state.h"
+#include "watcher/watch_state.h"
 
 namespace vorlin::shell {
 
 void manage_run_state(ManagedState& state) {
-  state.manage_as<projects::ProjectWatch>(std::make_shared<projects::NoProjectWatch>());
+  auto watch = std::make_shared<watcher::WatchState>();
+  state.manage(watch);
+  state.manage_as<projects::ProjectWatch>(watch);
   state.manage(std::make_shared<updater::UpdateState>());
 }
 

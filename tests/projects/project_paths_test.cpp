@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "projects/white_space.h"
-
 namespace vorlin::projects {
 namespace {
 
@@ -85,24 +83,6 @@ TEST(ExcludedFolders, NormalisesSortsAndDropsDuplicates) {
   EXPECT_EQ(normalize_excluded_folders({"b", "a", "a/", "", " \\a", "B"}),
             (std::vector<std::string>{"B", "a", "b"}));
 }
-
-struct TrimCase {
-  const char* text;
-  const char* trimmed;
-};
-
-class WhiteSpace : public testing::TestWithParam<TrimCase> {};
-
-TEST_P(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
-  EXPECT_EQ(trim_white_space(GetParam().text), GetParam().trimmed);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, WhiteSpace,
-    testing::Values(TrimCase{"  word\t\n", "word"}, TrimCase{"\u3000\u00a0word\u2029", "word"},
-                    TrimCase{" a b ", "a b"}, TrimCase{"   ", ""},
-                    TrimCase{"\u200bword", "\u200bword"},  // zero width space is no white space
-                    TrimCase{"\xff word \xff", "\xff word \xff"}));
 
 }  // namespace
 }  // namespace vorlin::projects

@@ -1,6 +1,7 @@
-import { useState } from 'react';
+import { useRef, useState, type CSSProperties } from 'react';
 import { Outlet } from 'react-router-dom';
 import { useDesktopIntegration } from '../hooks/useDesktopIntegration';
+import { useTopbarHeight } from '../hooks/useTopbarHeight';
 import { DesktopNotice } from './DesktopNotice';
 import { DropOverlay } from './DropOverlay';
 import { Sidebar } from './Sidebar';
@@ -19,9 +20,12 @@ export function DashboardLayout() {
   const [collapsed, setCollapsed] = useState(startsCollapsed);
   const [slot, setSlot] = useState<HTMLElement | null>(null);
   const { isDragging, notice, dismissNotice } = useDesktopIntegration();
+  const main = useRef<HTMLDivElement>(null);
+  const topbarHeight = useTopbarHeight(main);
+  const rootStyle = topbarHeight ? ({ '--topbar-offset': `${topbarHeight}px` } as CSSProperties) : undefined;
 
   return (
-    <div className="dashboard-layout-root">
+    <div className="dashboard-layout-root" style={rootStyle}>
       <div className="ambient-orb ambient-orb--primary" aria-hidden />
       <div className="ambient-orb ambient-orb--secondary" aria-hidden />
       {!collapsed && (
@@ -29,7 +33,7 @@ export function DashboardLayout() {
           <Sidebar />
         </aside>
       )}
-      <div className="dashboard-layout-main">
+      <div className="dashboard-layout-main" ref={main}>
         <Topbar sidebarCollapsed={collapsed} slotRef={setSlot} />
         <main className="dashboard-layout-content">
           <SidebarToggle collapsed={collapsed} onToggle={() => setCollapsed((value) => !value)} />

@@ -1,0 +1,192 @@
+#include "code_files/code_refs.h"
+
+#include <algorithm>
+
+#include "code_files/code_walk.h"
+#include "code_files/suffix_index.h"
+#include "documents/file_io.h"
+#include "documents/path_guard.h"
+#include "util/unicode_space.h"
+
+namespace vorlin::code_files {
+namespace {
+
+std::string with_forward_slashes(std::string_view text) {
+  std::string out(text);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+// Splits on "/" and hands over every piece, empty ones included.
+template <class Take>
+void for_each_piece(std::string_view text, Take take) {
+  std::size_t start = 0;
+  while (true) {
+    const auto end = text.find('/', start);
+    take(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> referring_directory(std::string_view from) {
+  std::vector<std::string> segments;
+  for_each_piece(with_forward_slashes(from), [&](std::string_view piece) {
+    if (!piece.empty()) segments.emplace_back(piece);
+  });
+  if (!segments.empty()) segments.pop_back();
+  return segments;
+}
+
+// Texts that cannot name a project file; a NUL byte would cut the path short at the system.
+bool is_unusable_reference(std::string_view reference) {
+  return reference.empty() || reference.starts_with('~') ||
+         util::contains_unicode_white_space(reference) ||
+         reference.find_first_of(std::string_view("\"'*<>?|\0", 9)) != std::string_view::npos;
+}
+
+bool has_parent_piece(std::string_view reference) {
+  bool found = false;
+  for_each_piece(reference, [&](std::string_view piece) { found = found || piece == ".."; });
+  return found;
+}
+
+std::optional<std::string> resolve_absolute(std::string_view folder, std::string_view reference) {
+  std::string root = with_forward_slashes(folder);
+  while (root.ends_with('/')) root.pop_back();
+  if (!reference.starts_with(root) || reference.size() < root.size() + 2 ||
+      reference[root.size()] != '/') {
+    return std::nullopt;
+  }
+  auto joined = join_relative_path({}, reference.substr(root.size() + 1));
+  if (!joined || !is_project_file(folder, *joined)) return std::nullopt;
+  return joined;
+}
+
+// What the direct tries of one reference give: its value, or the relative reference that is
+// left for the suffix search.
+struct DirectTry {
+  std::optional<std::string> value;
+  std::optional<std::string_view> search;
+};
+
+DirectTry try_directly(std::string_view folder, const std::vector<std::string>& from_dir,
+                       std::string_view reference) {
+  if (is_unusable_reference(reference)) return {};
+  if (reference.starts_with('/')) return {resolve_absolute(folder, reference), std::nullopt};
+
+  while (reference.starts_with("./")) reference.remove_prefix(2);
+  if (reference.empty()) return {};
+
+  for (auto& candidate : candidate_ref_paths(from_dir, reference)) {
+    if (is_project_file(folder, candidate)) return {std::move(candidate), std::nullopt};
+  }
+  if (has_parent_piece(reference)) return {};
+  return {std::nullopt, reference};
+}
+
+}  // namespace
+
+Json to_json(const CodeRefMap& resolved) {
+  Json map = Json::object();
+  for (const auto& [reference, path] : resolved) {
+    map[reference] = path ? Json(*path) : Json(nullptr);
+  }
+  Json out = Json::object();
+  out["resolved"] = std::move(map);
+  return out;
+}
+
+std::optional<std::string> join_relative_path(const std::vector<std::string>& base,
+                                              std::string_view relative) {
+  std::vector<std::string_view> segments(base.begin(), base.end());
+  bool climbed_out = false;
+  for_each_piece(relative, [&](std::string_view piece) {
+    if (climbed_out || piece.empty() || piece == ".") return;
+    if (piece == "..") {
+      if (segments.empty()) {
+        climbed_out = true;
+      } else {
+        segments.pop_back();
+      }
+      return;
+    }
+    segments.push_back(piece);
+  });
+  if (climbed_out || segments.empty()) return std::nullopt;
+  std::string joined;
+  for (const auto segment : segments) {
+    if (!joined.empty()) joined += '/';
+    joined.append(segment);
+  }
+  return joined;
+}
+
+std::vector<std::string> candidate_ref_paths(const std::vector<std::string>& dir_segments,
+                                             std::string_view reference) {
+  std::vector<std::string> candidates;
+  std::vector<std::string> base = dir_segments;
+  while (true) {
+    if (auto joined = join_relative_path(base, reference)) candidates.push_back(std::move(*joined));
+    if (base.empty()) break;
+    base.pop_back();
+  }
+  return candidates;
+}
+
+bool is_project_file(std::string_view folder, std::string_view candidate) {
+  if (candidate.find('\0') != std::string_view::npos) return false;
+  const auto guarded = documents::resolve_project_path(folder, candidate);
+  if (!guarded) return false;
+  struct stat info {};
+  return ::stat(guarded->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
+                                const std::vector<std::string>& refs) {
+  const std::vector<std::string> from_dir = referring_directory(from);
+  CodeRefMap resolved;
+  // The references left for the suffix search: the normalised text and where the relative
+  // reference sits in it (an offset, since the vector moves its texts).
+  struct Pending {
+    CodeRefMap::iterator slot;
+    std::string text;
+    std::size_t offset;
+    std::size_t length;
+    std::string_view search() const { return std::string_view(text).substr(offset, length); }
+  };
+  std::vector<Pending> pending;
+  const std::size_t count = std::min(refs.size(), kMaxCodeRefs);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& sent = refs[i];
+    if (resolved.contains(sent)) continue;
+    const auto slot = resolved.emplace(sent, std::nullopt).first;
+    std::string text = with_forward_slashes(sent);
+    const std::string_view trimmed = util::trim_unicode_white_space(text);
+    DirectTry tried = try_directly(folder, from_dir, trimmed);
+    if (tried.search) {
+      const auto offset = static_cast<std::size_t>(tried.search->data() - text.data());
+      const std::size_t length = tried.search->size();
+      pending.push_back({slot, std::move(text), offset, length});
+    } else {
+      slot->second = std::move(tried.value);
+    }
+  }
+  if (pending.empty()) return resolved;
+
+  // One walk for the whole request, keeping only the paths some pending reference can match.
+  std::vector<std::string_view> searches;
+  searches.reserve(pending.size());
+  for (const auto& item : pending) searches.push_back(item.search());
+  SuffixIndex index(searches);
+  visit_code_files(
+      std::filesystem::path(folder), "", 0, kMaxWalkedPaths,
+      [&index](std::string_view prefix, std::string_view name) { index.add(prefix, name); });
+  for (const auto& item : pending) {
+    const auto best = index.best_match(item.search(), from_dir);
+    if (best && is_project_file(folder, *best)) item.slot->second = std::string(*best);
+  }
+  return resolved;
+}
+
+}  // namespace vorlin::code_files

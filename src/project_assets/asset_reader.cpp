@@ -1,0 +1,55 @@
+#include "project_assets/asset_reader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "documents/path_guard.h"
+#include "project_assets/mime_types.h"
+
+namespace vorlin::project_assets {
+namespace {
+
+shell::CommandError not_a_file() {
+  return shell::command_error(400, "Requested path is not a file");
+}
+
+}  // namespace
+
+shell::CommandResult<AssetFile> read_asset(std::string_view project_folder,
+                                           std::string_view requested_path) {
+  if (documents::is_blank_path(requested_path)) {
+    return std::unexpected(shell::command_error(400, "No asset path provided"));
+  }
+  auto resolved = documents::resolve_project_path(project_folder, requested_path);
+  if (!resolved) return std::unexpected(std::move(resolved.error()));
+
+  // Looked at before opening, so nothing but a regular file is ever opened.
+  const auto info = documents::stat_path(*resolved);
+  if (!info) return std::unexpected(shell::command_error(404, "Asset not found"));
+  if (!S_ISREG(info->st_mode)) return std::unexpected(not_a_file());
+
+  auto fd = documents::open_for_reading(*resolved);
+  if (!fd) return std::unexpected(shell::command_error_from_io(fd.error()));
+  // Checked again on the open file: it may have been replaced since it was looked at.
+  struct stat opened {};
+  if (::fstat(fd->get(), &opened) != 0) {
+    return std::unexpected(shell::command_error_from_io(documents::last_os_error()));
+  }
+  if (!S_ISREG(opened.st_mode)) return std::unexpected(not_a_file());
+
+  return AssetFile{std::move(*fd), static_cast<std::uint64_t>(opened.st_size),
+                   asset_mime_type(resolved->native())};
+}
+
+std::expected<std::size_t, std::error_code> read_asset_chunk(const AssetFile& file, char* buffer,
+                                                             std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(file.fd.get(), buffer, capacity);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return std::unexpected(documents::last_os_error());
+  }
+}
+
+}  // namespace vorlin::project_assets

@@ -1,0 +1,111 @@
+#include "project_assets/asset_scheme.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "projects/registry.h"
+#include "util/json.h"
+#include "util/utf8.h"
+
+namespace vorlin::project_assets {
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX becomes its byte; a "%" without two hex digits stays as it is, so a stray "%" in a
+// name cannot turn the request into an error of its own.
+std::string percent_decode_lenient(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = hex_value(text[i + 1]);
+      const int lo = hex_value(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+struct AssetRequest {
+  std::optional<std::string> project_id;
+  std::string asset_path;
+};
+
+AssetRequest parse_request_path(std::string_view request_path) {
+  while (!request_path.empty() && request_path.front() == '/') request_path.remove_prefix(1);
+  std::string decoded = util::lossy_utf8(percent_decode_lenient(request_path));
+  const std::size_t slash = decoded.find('/');
+  if (slash == std::string::npos) return {std::nullopt, std::move(decoded)};
+  return {decoded.substr(0, slash), decoded.substr(slash + 1)};
+}
+
+AssetResponse with_cache_control(AssetResponse response) {
+  // The page must see a changed image the next time it renders the document.
+  response.headers.emplace_back("Cache-Control", "no-cache");
+  return response;
+}
+
+}  // namespace
+
+AssetResponse asset_error_response(std::uint16_t status, std::string_view message) {
+  OrderedJson body = OrderedJson::object();
+  body["error"] = message;
+  return with_cache_control(
+      AssetResponse{status,
+                    "application/json",
+                    {},
+                    body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace)});
+}
+
+AssetResponse serve_project_asset(const std::filesystem::path& registry_path,
+                                  std::string_view request_path) {
+  try {
+    const AssetRequest request = parse_request_path(request_path);
+    auto project = projects::resolve_project(registry_path, request.project_id);
+    if (!project) return asset_error_response(project.error().status, project.error().message);
+    auto file = read_asset(project->folder_path, request.asset_path);
+    if (!file) return asset_error_response(file.error().status, file.error().message);
+    std::string content_type(file->mime);
+    return with_cache_control(AssetResponse{200, std::move(content_type), {}, std::move(*file)});
+  } catch (const std::exception& failure) {
+    return asset_error_response(500, failure.what());
+  }
+}
+
+void start_request_thread(std::function<void()> work) {
+  std::thread(std::move(work)).detach();
+}
+
+void handle_project_asset_request(std::filesystem::path registry_path, std::string request_path,
+                                  AssetResponder respond, const RequestThreadStarter& start) {
+  auto responder = std::make_shared<AssetResponder>(std::move(respond));
+  try {
+    start([registry_path = std::move(registry_path), request_path = std::move(request_path),
+           responder] {
+      AssetResponse response = serve_project_asset(registry_path, request_path);
+      try {
+        (*responder)(std::move(response));
+      } catch (...) {
+        // A detached thread must not end the program; the desktop answers a dropped request.
+      }
+    });
+  } catch (const std::exception&) {
+    // Out of threads (std::system_error) or memory: this one request fails, the program goes on.
+    (*responder)(asset_error_response(500, "failed to spawn thread"));
+  }
+}
+
+}  // namespace vorlin::project_assets

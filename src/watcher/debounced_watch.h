@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "watcher/clock.h"
+#include "watcher/debouncer.h"
+#include "watcher/recursive_watcher.h"
+
+namespace vorlin::watcher {
+
+// A watch that runs until it is dropped.
+class RunningWatch {
+ public:
+  virtual ~RunningWatch() = default;
+};
+
+struct DebouncedWatchRequest {
+  std::filesystem::path folder;
+  std::chrono::milliseconds window{300};
+  std::optional<std::chrono::milliseconds> tick_rate;  // none: a quarter of the window
+  SkipDirectory skip_directory;
+  BatchHandler handler;
+};
+
+// The debounced recursive watcher: a recursive watch feeding a debouncer. Dropping it stops
+// the watcher's thread first, then the debouncer's; both are joined.
+class DebouncedWatch final : public RunningWatch {
+ public:
+  static std::expected<std::unique_ptr<DebouncedWatch>, std::string> start(
+      DebouncedWatchRequest request, WatcherOptions options = {});
+
+  ~DebouncedWatch() override;
+
+  RecursiveWatcher& watcher() { return *watcher_; }
+  std::chrono::milliseconds tick_rate() const { return debouncer_->tick_rate(); }
+
+ private:
+  DebouncedWatch() = default;
+
+  SteadyClock clock_;
+  std::unique_ptr<Debouncer> debouncer_;
+  std::unique_ptr<RecursiveWatcher> watcher_;
+};
+
+}  // namespace vorlin::watcher

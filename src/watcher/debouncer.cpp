@@ -1,0 +1,113 @@
+#include "watcher/debouncer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vorlin::watcher {
+
+void DebounceQueue::add(WatchEvent event, Clock::time_point now) {
+  // A rename is kept with its new name; its old name's pending changes wait for it, so a
+  // temporary file and the rename that replaces a document arrive together.
+  if (event.paths.size() > 1) {
+    const auto old_name = by_path_.find(event.paths.front().native());
+    if (old_name != by_path_.end()) old_name->second.last = now;
+  }
+  const std::string key = event.paths.empty() ? std::string() : event.paths.back().native();
+  Pending& pending = by_path_[key];
+  pending.last = now;
+  // Bursts of the same change (a large write) need only one entry.
+  if (!pending.events.empty() && pending.events.back().second == event) return;
+  pending.events.emplace_back(next_number_++, std::move(event));
+}
+
+void DebounceQueue::add_error(WatchError error) {
+  errors_.push_back(std::move(error));
+}
+
+std::vector<DebouncedBatch> DebounceQueue::take_due(Clock::time_point now) {
+  std::vector<DebouncedBatch> batches;
+  if (!errors_.empty()) batches.emplace_back(std::exchange(errors_, {}));
+
+  std::vector<std::pair<std::uint64_t, WatchEvent>> due;
+  for (auto it = by_path_.begin(); it != by_path_.end();) {
+    if (now - it->second.last >= window_) {
+      for (auto& entry : it->second.events) due.push_back(std::move(entry));
+      it = by_path_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!due.empty()) {
+    std::ranges::sort(due, {}, &std::pair<std::uint64_t, WatchEvent>::first);
+    std::vector<WatchEvent> events;
+    events.reserve(due.size());
+    for (auto& entry : due) events.push_back(std::move(entry.second));
+    batches.emplace_back(std::move(events));
+  }
+  return batches;
+}
+
+Debouncer::Debouncer(std::chrono::milliseconds window,
+                     std::optional<std::chrono::milliseconds> tick_rate, const Clock& clock,
+                     BatchHandler handler)
+    : tick_rate_(tick_rate.value_or(window / 4)),
+      clock_(clock),
+      handler_(std::move(handler)),
+      queue_(window) {}
+
+Debouncer::~Debouncer() {
+  if (thread_.joinable()) {
+    thread_.request_stop();
+    thread_.join();
+  }
+}
+
+void Debouncer::on_changes(std::vector<WatchEvent> events) {
+  std::lock_guard lock(mutex_);
+  const auto now = clock_.now();
+  for (auto& event : events) queue_.add(std::move(event), now);
+}
+
+void Debouncer::on_error(WatchError error) {
+  std::lock_guard lock(mutex_);
+  queue_.add_error(std::move(error));
+}
+
+void Debouncer::tick() {
+  std::lock_guard delivering(deliver_mutex_);
+  std::vector<DebouncedBatch> batches;
+  {
+    std::lock_guard lock(mutex_);
+    batches = queue_.take_due(clock_.now());
+  }
+  for (const auto& batch : batches) {
+    // The thread must outlive a handler that fails; the batch is lost either way.
+    try {
+      handler_(batch);
+    } catch (...) {
+    }
+  }
+}
+
+void Debouncer::start() {
+  thread_ = std::jthread([this](std::stop_token stop) { run(std::move(stop)); });
+}
+
+void Debouncer::run(std::stop_token stop) {
+  // Ticks on a fixed schedule, so waking late once does not push every later check back.
+  auto next = std::chrono::steady_clock::now() + tick_rate_;
+  while (!stop.stop_requested()) {
+    {
+      // Wakes early only when told to stop.
+      std::unique_lock lock(mutex_);
+      wake_.wait_until(lock, stop, next, [] { return false; });
+    }
+    if (stop.stop_requested()) break;
+    tick();
+    next += tick_rate_;
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now + tick_rate_;
+  }
+}
+
+}  // namespace vorlin::watcher

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "watcher/clock.h"
+#include "watcher/watch_event.h"
+
+namespace vorlin::watcher {
+
+using BatchHandler = std::function<void(const DebouncedBatch&)>;
+
+// The pending changes, keyed by path. A path's changes come due once the window has passed
+// without a further change to it. No threads, no locks: the debouncer wraps it.
+class DebounceQueue {
+ public:
+  explicit DebounceQueue(std::chrono::milliseconds window) : window_(window) {}
+
+  void add(WatchEvent event, Clock::time_point now);
+  void add_error(WatchError error);
+
+  // What is due at `now`: a batch of errors first (when there are any), then one batch of the
+  // due changes in the order they arrived.
+  std::vector<DebouncedBatch> take_due(Clock::time_point now);
+
+  bool empty() const { return by_path_.empty() && errors_.empty(); }
+
+ private:
+  struct Pending {
+    std::vector<std::pair<std::uint64_t, WatchEvent>> events;  // arrival number, change
+    Clock::time_point last;
+  };
+
+  std::chrono::milliseconds window_;
+  std::unordered_map<std::string, Pending> by_path_;
+  std::vector<WatchError> errors_;
+  std::uint64_t next_number_ = 0;
+};
+
+// Collects what a watcher reports and hands it to the handler in debounced batches, checked
+// every tick (a quarter of the window unless given). The checking thread runs only after
+// start(); tests call tick() themselves with a fake clock.
+class Debouncer final : public ChangeSink {
+ public:
+  Debouncer(std::chrono::milliseconds window, std::optional<std::chrono::milliseconds> tick_rate,
+            const Clock& clock, BatchHandler handler);
+  ~Debouncer() override;
+  Debouncer(const Debouncer&) = delete;
+  Debouncer& operator=(const Debouncer&) = delete;
+
+  void on_changes(std::vector<WatchEvent> events) override;
+  void on_error(WatchError error) override;
+
+  // Delivers whatever is due now, outside the queue's lock.
+  void tick();
+
+  // Starts the checking thread; it stops and is joined when the debouncer goes.
+  void start();
+
+  std::chrono::milliseconds tick_rate() const { return tick_rate_; }
+
+ private:
+  void run(std::stop_token stop);
+
+  const std::chrono::milliseconds tick_rate_;
+  const Clock& clock_;
+  BatchHandler handler_;
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  DebounceQueue queue_;
+  std::mutex deliver_mutex_;  // one delivery at a time, in order
+  std::jthread thread_;       // last: stopped before the rest goes
+};
+
+}  // namespace vorlin::watcher

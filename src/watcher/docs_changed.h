@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/app_handle.h"
+#include "util/json.h"
+#include "watcher/docs_filter.h"
+#include "watcher/watch_event.h"
+
+namespace vorlin::watcher {
+
+// The payload of "docs-changed".
+struct DocsChangedPayload {
+  std::string project_id;
+  std::vector<std::string> paths;  // project-relative, sorted by byte order, each once
+};
+
+// {"projectId", "paths"}.
+Json to_json(const DocsChangedPayload& payload);
+
+// Everything the batch handler needs, copied when the watch is made so it takes no lock.
+struct HandlerContext {
+  shell::AppHandle* app = nullptr;  // the application outlives every watch
+  std::string project_id;
+  DocsFilter filter;
+};
+
+// Turns a debounced batch into "docs-changed" for the main window. Errors are dropped; so is a
+// batch that names nothing the page cares about.
+void on_docs_changed(const HandlerContext& context, const DebouncedBatch& batch);
+
+}  // namespace vorlin::watcher

@@ -1,0 +1,112 @@
+#include "watcher/watch_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "watch_test_support.h"
+
+namespace vorlin::watcher {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+class WatchCommandsTest : public testing::Test {
+ protected:
+  WatchCommandsTest() {
+    add_watch_commands(routes);
+    fs::create_directories(dir / "docs");
+    dir.write_file("projects.json", R"({"projects": [
+        {"id": "off", "name": "Off", "folderPath": ")" +
+                                        (dir / "docs").string() +
+                                        R"(", "enabled": false},
+        {"id": "p1", "name": "Docs", "folderPath": ")" +
+                                        (dir / "docs").string() + R"("},
+        {"id": "gone", "name": "Gone", "folderPath": ")" +
+                                        (dir / "missing").string() + R"("}]})");
+    state.manage(std::make_shared<projects::AppState>(dir / "projects.json"));
+    state.manage(watch);
+  }
+
+  shell::Reply call(const std::string& name, Json args = Json::object()) {
+    const shell::CommandCall invocation(name, std::move(args), state, app);
+    return routes.find(name)->handler(invocation);
+  }
+
+  TempDir dir;
+  shell::CommandRoutes routes;
+  shell::ManagedState state;
+  testing_support::FakeAppHandle app;
+  std::shared_ptr<WatchState> watch = std::make_shared<WatchState>();
+};
+
+TEST_F(WatchCommandsTest, WatchIsAsynchronousAndUnwatchRunsInline) {
+  EXPECT_EQ(routes.find("watch_project")->mode, shell::CommandMode::async);
+  EXPECT_EQ(routes.find("unwatch_project")->mode, shell::CommandMode::sync);
+}
+
+TEST_F(WatchCommandsTest, WatchesTheResolvedProjectAndUnwatchStopsIt) {
+  EXPECT_EQ(call("watch_project", {{"projectId", nullptr}}), Json(nullptr));
+  EXPECT_EQ(watch->watched_project_id(), "p1");
+  EXPECT_EQ(call("unwatch_project"), Json(nullptr));
+  EXPECT_EQ(watch->watched_project_id(), std::nullopt);
+  EXPECT_EQ(call("unwatch_project"), Json(nullptr));  // nothing watched: still null
+}
+
+struct FailureCase {
+  const char* name;
+  Json args;
+  int status;           // 0: the dispatcher's own plain-text rejection
+  const char* mention;  // a text the message must contain
+  bool still_watched;   // the earlier watch survives
+};
+
+void PrintTo(const FailureCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class WatchProjectFailure : public WatchCommandsTest,
+                            public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WatchProjectFailure, AnswersTheErrorAndKeepsOrEndsTheWatch) {
+  const FailureCase& c = GetParam();
+  ASSERT_EQ(call("watch_project", {{"projectId", "p1"}}), Json(nullptr));
+  const auto reply = call("watch_project", c.args);
+  ASSERT_FALSE(reply);
+  if (c.status == 0) {
+    ASSERT_TRUE(reply.error().is_string());
+    EXPECT_NE(reply.error().get<std::string>().find(c.mention), std::string::npos);
+  } else {
+    EXPECT_EQ(reply.error().at("status"), c.status);
+    EXPECT_NE(reply.error().at("error").get<std::string>().find(c.mention), std::string::npos)
+        << reply.error();
+  }
+  EXPECT_EQ(watch->watched_project_id(),
+            c.still_watched ? std::optional<std::string>("p1") : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WatchProjectFailure,
+    testing::Values(
+        // Resolution fails first: answered unchanged, the watch untouched.
+        FailureCase{"unknown", {{"projectId", "nope"}}, 404, "Project not found: nope", true},
+        FailureCase{"disabled", {{"projectId", "off"}}, 400, "Project is disabled: off", true},
+        FailureCase{"wrong_type", {{"projectId", 7}}, 0, "projectId", true},
+        // The old watch was stopped before the new one failed.
+        FailureCase{
+            "folder_removed", {{"projectId", "gone"}}, 500, "No such file or directory", false}),
+    [](const testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+
+TEST_F(WatchCommandsTest, APoisonedLockIsAnsweredOnlyByWatch) {
+  auto poisoned = std::make_shared<WatchState>(
+      [](DebouncedWatchRequest) -> std::expected<std::unique_ptr<RunningWatch>, std::string> {
+        throw std::runtime_error("no more threads");
+      });
+  state.manage(poisoned);
+  EXPECT_THROW(call("watch_project"), std::runtime_error);  // the dispatcher answers it as 500
+  EXPECT_EQ(call("watch_project").error(),
+            (Json{{"error", "Watcher lock poisoned"}, {"status", 500}}));
+  EXPECT_EQ(call("unwatch_project"), Json(nullptr));
+}
+
+}  // namespace
+}  // namespace vorlin::watcher
