@@ -2,9 +2,9 @@ import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import { DashboardLayout } from './components/DashboardLayout';
 import { ProjectProvider } from './components/ProjectProvider';
 import { ThemeProvider } from './components/ThemeProvider';
-import { ProjectsPage } from './pages/projects/ProjectsPage';
 import { isDesktopApp } from './lib/api';
 import { ROUTER_FUTURE } from './lib/routerFuture';
+import { ProjectsPage } from './pages/projects/ProjectsPage';
 
 export function AppRoutes() {
   return (

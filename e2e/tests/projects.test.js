@@ -24,6 +24,10 @@ before(async () => {
   profile.env.VORLIN_TEST_PICK_FOLDER = guide;
   program = await Program.start(profile);
   driver = program.driver;
+  // The start route has redirected before the tests navigate.
+  await waitFor(async () => (await driver.getCurrentUrl()) === 'vorlin://localhost/docs', {
+    what: 'the start page',
+  });
 });
 after(async () => {
   await program?.stop();
