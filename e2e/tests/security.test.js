@@ -73,7 +73,7 @@ test('web links the user follows open in the default handler, the view stays', a
   await program.driver.findElement(webdriver.By.id('external-link')).click();
   assert.deepEqual(await waitFor(() => handler.opened().then((list) => list.length && list),
     { what: 'the default handler' }), [`${origin}/followed`]);
-  assert.equal(await program.driver.getCurrentUrl(), 'vorlin://localhost/');
+  assert.match(await program.driver.getCurrentUrl(), /^vorlin:\/\/localhost\//);
   assert.deepEqual(served, []);
 });
 
@@ -92,7 +92,7 @@ test('nothing else loads in the main view', async () => {
   await program.driver.findElement(webdriver.By.id('mail-link')).click();
   await waitFor(() => handler.opened().then((list) => list.includes('mailto:someone@example.com')),
     { what: 'the mail link' });
-  assert.equal(await program.driver.getCurrentUrl(), 'vorlin://localhost/');
+  assert.match(await program.driver.getCurrentUrl(), /^vorlin:\/\/localhost\//);
   assert.deepEqual(served, []);
   assert.deepEqual(await handler.opened(), [`${origin}/followed`, 'mailto:someone@example.com']);
 });

@@ -55,7 +55,8 @@ test('the page is the host page of the embedded web files', async () => {
         status: r.status, type: r.headers.get('content-type'),
         policy: r.headers.get('content-security-policy'), text: await r.text() }))))
       .then((answers) => done({ href: location.href, answers }), (e) => done(String(e)));`);
-  assert.equal(page.href, 'vorlin://localhost/');
+  // The web UI's own router may have moved on from "/" (to "/docs").
+  assert.match(page.href, /^vorlin:\/\/localhost\//);
   const built = await readFile(path.join(here, '../../client/dist/index.html'), 'utf8');
   for (const answer of page.answers) {
     assert.equal(answer.status, 200);
@@ -65,7 +66,7 @@ test('the page is the host page of the embedded web files', async () => {
   }
   // The bundle the page names came from the table too, and it ran.
   const text = await program.driver.executeScript('return document.body.innerText');
-  assert.match(text, /Vorlin/);
+  assert.match(text, /vorlin/i);
 });
 
 test('the title stays "Vorlin" whatever the page calls itself', async () => {

@@ -1,7 +1,7 @@
 #include "projects/project_paths.h"
 #include "projects/registry.h"
-#include "util/unicode_space.h"
 #include "util/time.h"
+#include "util/unicode_space.h"
 #include "util/uuid.h"
 
 namespace vorlin::projects {
@@ -19,7 +19,8 @@ Project normalize_project(Project project) {
   if (project.created_at.empty()) project.created_at = util::now_rfc3339_millis();
   if (project.updated_at.empty()) project.updated_at = project.created_at;
   if (!project.folder_path.empty()) {
-    project.folder_path = normalize_path_lexically(util::trim_unicode_white_space(project.folder_path));
+    project.folder_path =
+        normalize_path_lexically(util::trim_unicode_white_space(project.folder_path));
   }
   return tidy_project(std::move(project));
 }

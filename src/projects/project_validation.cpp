@@ -49,7 +49,8 @@ CommandResult<std::string> validate_folder(const Json* value,
   if (kind != Kind::directory) return invalid("folderPath must be a directory");
   for (const Project& record : records) {
     if (target && record.id == target->id) continue;
-    if (is_same_path(normalize_path_lexically(util::trim_unicode_white_space(record.folder_path)), candidate)) {
+    if (is_same_path(normalize_path_lexically(util::trim_unicode_white_space(record.folder_path)),
+                     candidate)) {
       return invalid("folderPath is already registered");
     }
   }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "projects/registry.h"
-#include "util/unicode_space.h"
 #include "shell/atomic_writer.h"
+#include "util/unicode_space.h"
 #include "util/utf8.h"
 
 namespace vorlin::projects {

@@ -5,15 +5,22 @@ namespace {
 
 std::string type_name(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+    case Json::value_t::number_float:
+      return "a number";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -29,8 +36,8 @@ const Json* CommandArgs::find(std::string_view key) const {
 }
 
 Rejection CommandArgs::missing(std::string_view key) const {
-  return Json("invalid args `" + std::string(key) + "` for command `" + command_ +
-              "`: command " + command_ + " missing required key " + std::string(key));
+  return Json("invalid args `" + std::string(key) + "` for command `" + command_ + "`: command " +
+              command_ + " missing required key " + std::string(key));
 }
 
 Rejection CommandArgs::wrong_type(std::string_view key, std::string_view expected,

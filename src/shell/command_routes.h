@@ -82,7 +82,7 @@ CommandRoutes all_command_routes();
 
 // Lets a handler take its arguments in order and stop at the first that fails:
 //   VORLIN_TAKE(path, call.args().text("path"));
-#define VORLIN_TAKE(name, expr)                                     \
-  auto name##_taken = (expr);                                       \
+#define VORLIN_TAKE(name, expr)                                               \
+  auto name##_taken = (expr);                                                 \
   if (!name##_taken) return std::unexpected(std::move(name##_taken.error())); \
   auto name = std::move(*name##_taken)

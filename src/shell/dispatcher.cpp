@@ -19,8 +19,8 @@ bool Dispatcher::dispatch_command(Invocation& invocation) {
   const CommandRoute* route = routes_.find(invocation.name);
   if (route == nullptr) return false;
 
-  auto call = std::make_shared<CommandCall>(invocation.name, std::move(invocation.args), state_,
-                                            app_);
+  auto call =
+      std::make_shared<CommandCall>(invocation.name, std::move(invocation.args), state_, app_);
   auto respond = std::move(invocation.respond);
   if (route->mode == CommandMode::sync) {
     respond(run_guarded(route->handler, *call));

@@ -15,13 +15,15 @@ std::string format_rfc3339_millis(std::chrono::system_clock::time_point time) {
   std::tm utc{};
   gmtime_r(&t, &utc);
   std::array<char, 96> text{};
-  std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-                utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                utc.tm_sec, static_cast<int>(fraction));
+  std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                static_cast<int>(fraction));
   return text.data();
 }
 
-std::string now_rfc3339_millis() { return format_rfc3339_millis(std::chrono::system_clock::now()); }
+std::string now_rfc3339_millis() {
+  return format_rfc3339_millis(std::chrono::system_clock::now());
+}
 
 std::string file_time_rfc3339_millis(std::filesystem::file_time_type time) {
   const auto system = std::chrono::file_clock::to_sys(time);

@@ -69,6 +69,8 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
-std::string path_to_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+std::string path_to_text(const std::filesystem::path& path) {
+  return lossy_utf8(path.native());
+}
 
 }  // namespace vorlin::util

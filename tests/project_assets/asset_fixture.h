@@ -28,9 +28,9 @@ class AssetProjects {
     std::filesystem::create_symlink(dir_.path() / "outside/secret.png", one / "outside.png");
     std::filesystem::create_symlink("images/logo.PNG", one / "inside-link.png");
 
-    dir_.write_file("projects.json", R"({"projects": [)" + record("off", dir_.path() / "two", false) +
-                                    "," + record("p1", one, true) + "," + record("p2", two, true) +
-                                    "]}");
+    dir_.write_file("projects.json",
+                    R"({"projects": [)" + record("off", dir_.path() / "two", false) + "," +
+                        record("p1", one, true) + "," + record("p2", two, true) + "]}");
   }
 
   std::filesystem::path registry() const { return dir_.path() / "projects.json"; }

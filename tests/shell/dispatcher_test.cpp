@@ -46,8 +46,7 @@ TEST_P(ArgumentExtraction, TakesArgumentsInOrderAndRejectsTheFirstBadOne) {
   ASSERT_EQ(reply.has_value(), c.accepted) << (reply ? reply->dump() : reply.error().dump());
   if (!c.accepted) {
     ASSERT_TRUE(reply.error().is_string());
-    EXPECT_NE(reply.error().get<std::string>().find(c.mention), std::string::npos)
-        << reply.error();
+    EXPECT_NE(reply.error().get<std::string>().find(c.mention), std::string::npos) << reply.error();
     EXPECT_NE(reply.error().get<std::string>().find("probe"), std::string::npos);
   }
 }
@@ -55,20 +54,35 @@ TEST_P(ArgumentExtraction, TakesArgumentsInOrderAndRejectsTheFirstBadOne) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ArgumentExtraction,
     testing::Values(
-        ArgCase{"all_present", {{"path", "a.md"}, {"projectId", "p"}, {"includeContent", true},
-                                {"content", 5}, {"refs", {"x"}}}, true, ""},
+        ArgCase{"all_present",
+                {{"path", "a.md"},
+                 {"projectId", "p"},
+                 {"includeContent", true},
+                 {"content", 5},
+                 {"refs", {"x"}}},
+                true,
+                ""},
         ArgCase{"only_required", {{"path", "a.md"}}, true, ""},
-        ArgCase{"optionals_null", {{"path", "a.md"}, {"projectId", nullptr},
-                                   {"includeContent", nullptr}, {"refs", nullptr}}, true, ""},
+        ArgCase{"optionals_null",
+                {{"path", "a.md"},
+                 {"projectId", nullptr},
+                 {"includeContent", nullptr},
+                 {"refs", nullptr}},
+                true,
+                ""},
         ArgCase{"extra_keys_ignored", {{"path", "a.md"}, {"other", {1, 2}}}, true, ""},
         ArgCase{"missing_required", Json::object(), false, "path"},
         ArgCase{"null_required", {{"path", nullptr}}, false, "path"},
         ArgCase{"snake_case_key_is_absent", {{"path", "a.md"}, {"project_id", 3}}, true, ""},
         ArgCase{"snake_case_required_is_missing", {{"file_path", "a.md"}}, false, "path"},
         ArgCase{"number_for_text", {{"path", 3}}, false, "path"},
-        ArgCase{"string_for_boolean", {{"path", "a"}, {"includeContent", "true"}}, false,
+        ArgCase{"string_for_boolean",
+                {{"path", "a"}, {"includeContent", "true"}},
+                false,
                 "includeContent"},
-        ArgCase{"object_for_optional_text", {{"path", "a"}, {"projectId", Json::object()}}, false,
+        ArgCase{"object_for_optional_text",
+                {{"path", "a"}, {"projectId", Json::object()}},
+                false,
                 "projectId"},
         ArgCase{"any_accepts_objects", {{"path", "a"}, {"content", {{"k", 1}}}}, true, ""},
         ArgCase{"list_with_number", {{"path", "a"}, {"refs", {"a", 1}}}, false, "refs"},

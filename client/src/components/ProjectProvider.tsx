@@ -1,0 +1,119 @@
+import { createContext, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { apiFetch } from '../lib/api';
+import {
+  ACTIVE_PROJECT_STORAGE_KEY,
+  pickActiveProjectId,
+  readStoredProjectId,
+  type Project,
+} from '../lib/project';
+import { removeStored, writeStored } from '../lib/storage';
+
+export interface ProjectContextValue {
+  projects: Project[];
+  enabledProjects: Project[];
+  activeProjectId: string;
+  activeProject: Project | null;
+  loading: boolean;
+  error: string | null;
+  reload: () => Promise<void>;
+  selectProject: (id: string) => void;
+}
+
+export const ProjectContext = createContext<ProjectContextValue | null>(null);
+
+interface ProjectProviderProps {
+  children?: ReactNode;
+  initialProjects?: Project[] | null;
+  initialActiveProjectId?: string;
+  skipInitialFetch?: boolean;
+}
+
+const NO_PROJECTS: Project[] = [];
+
+function projectsOf(body: unknown): Project[] {
+  const list = body !== null && typeof body === 'object' ? (body as { projects?: unknown }).projects : null;
+  return Array.isArray(list) ? (list as Project[]) : [];
+}
+
+export function ProjectProvider({
+  children,
+  initialProjects = null,
+  initialActiveProjectId = '',
+  skipInitialFetch = false,
+}: ProjectProviderProps) {
+  const [projects, setProjects] = useState<Project[]>(() => initialProjects ?? NO_PROJECTS);
+  const [activeProjectId, setActiveProjectId] = useState(
+    () => initialActiveProjectId || readStoredProjectId(),
+  );
+  const [loading, setLoading] = useState(() => !skipInitialFetch && initialProjects === null);
+  const [error, setError] = useState<string | null>(null);
+  // selectProject reads the latest list without being rebuilt on every load.
+  const latestProjects = useRef(projects);
+
+  const reload = useCallback(async () => {
+    setLoading(true);
+    setError(null);
+    try {
+      const response = await apiFetch('/api/projects');
+      if (!response.ok) throw new Error(`HTTP ${response.status}: ${response.statusText}`);
+      const list = projectsOf(await response.json());
+      const stored = readStoredProjectId();
+      latestProjects.current = list;
+      setProjects(list);
+      setActiveProjectId((current) =>
+        pickActiveProjectId(list, [current, initialActiveProjectId, stored]),
+      );
+    } catch (failure) {
+      setError(failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      setLoading(false);
+    }
+  }, [initialActiveProjectId]);
+
+  useEffect(() => {
+    // reload changes only with initialActiveProjectId, so this runs on mount and on those inputs.
+    if (!skipInitialFetch) void reload();
+  }, [skipInitialFetch, reload]);
+
+  useEffect(() => {
+    if (!skipInitialFetch || !initialProjects) return;
+    const stored = readStoredProjectId();
+    latestProjects.current = initialProjects;
+    setProjects(initialProjects);
+    setActiveProjectId((current) =>
+      pickActiveProjectId(initialProjects, [current, initialActiveProjectId, stored]),
+    );
+    setLoading(false);
+  }, [skipInitialFetch, initialProjects, initialActiveProjectId]);
+
+  useEffect(() => {
+    if (activeProjectId) writeStored(ACTIVE_PROJECT_STORAGE_KEY, activeProjectId);
+    else removeStored(ACTIVE_PROJECT_STORAGE_KEY);
+  }, [activeProjectId]);
+
+  const selectProject = useCallback((id: string) => {
+    setActiveProjectId(pickActiveProjectId(latestProjects.current, [id]));
+  }, []);
+
+  const enabledProjects = useMemo(() => projects.filter((project) => project.enabled), [projects]);
+  const activeProject = useMemo(
+    () => projects.find((project) => project.id === activeProjectId) ?? null,
+    [projects, activeProjectId],
+  );
+
+  const value = useMemo<ProjectContextValue>(
+    () => ({
+      projects,
+      enabledProjects,
+      activeProjectId,
+      activeProject,
+      loading,
+      error,
+      reload,
+      selectProject,
+    }),
+    [projects, enabledProjects, activeProjectId, activeProject, loading, error, reload, selectProject],
+  );
+
+  return <ProjectContext.Provider value={value}>{children}</ProjectContext.Provider>;
+}

@@ -1,0 +1,104 @@
+import { useEffect, useRef, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router-dom';
+import { invokeCommand, isDesktopApp } from '../lib/api';
+import { MENU_ACTION_EVENT, QUICK_SEARCH_EVENT, RELOAD_EVENT, onBackendEvent, onDragDrop } from '../lib/desktopEvents';
+import { createLatestStateSender } from '../lib/latestStateSender';
+import { useNotice } from './useNotice';
+import { useProjects } from './useProjects';
+
+export { NOTICE_TIMEOUT_MS } from './useNotice';
+
+interface DroppedPathInfo {
+  path: string;
+  name: string;
+  isDirectory: boolean;
+}
+
+function messageOf(failure: unknown): string {
+  return failure instanceof Error ? failure.message : String(failure);
+}
+
+export function useDesktopIntegration() {
+  const { activeProjectId, reload } = useProjects();
+  const navigate = useNavigate();
+  const location = useLocation();
+  const { notice, showNotice, dismissNotice } = useNotice();
+  const [isDragging, setIsDragging] = useState(false);
+
+  // Events read these at the moment they arrive, without resubscribing on every navigation.
+  const latest = useRef({ navigate, pathname: location.pathname, reload });
+  latest.current = { navigate, pathname: location.pathname, reload };
+
+  const watchSender = useRef<((projectId: string) => void) | null>(null);
+  if (!watchSender.current) {
+    watchSender.current = createLatestStateSender<string>(async (projectId) => {
+      if (!projectId) {
+        await invokeCommand('unwatch_project').catch(() => undefined);
+        return;
+      }
+      try {
+        await invokeCommand('watch_project', { projectId });
+      } catch (failure) {
+        showNotice(`File watching is off: ${messageOf(failure)}`);
+      }
+    });
+  }
+
+  useEffect(() => {
+    if (isDesktopApp()) watchSender.current?.(activeProjectId);
+  }, [activeProjectId]);
+
+  useEffect(
+    () =>
+      onBackendEvent<unknown>(MENU_ACTION_EVENT, (action) => {
+        const { navigate: go, pathname, reload: reloadProjects } = latest.current;
+        switch (action) {
+          case 'new-project':
+            go('/projects', { state: { newProject: true } });
+            break;
+          case 'reload':
+            void reloadProjects();
+            window.dispatchEvent(new CustomEvent(RELOAD_EVENT));
+            break;
+          case 'quick-search':
+            if (pathname.startsWith('/docs')) window.dispatchEvent(new CustomEvent(QUICK_SEARCH_EVENT));
+            else go('/docs', { state: { openQuickSearch: true } });
+            break;
+          default:
+            break;
+        }
+      }),
+    [],
+  );
+
+  useEffect(
+    () =>
+      onDragDrop((event) => {
+        if (event.type === 'enter' || event.type === 'over') {
+          setIsDragging(true);
+          return;
+        }
+        setIsDragging(false);
+        if (event.type !== 'drop' || event.paths.length === 0) return;
+        if (event.paths.length > 1) {
+          showNotice('Drop one folder at a time to add a project.');
+          return;
+        }
+        invokeCommand<DroppedPathInfo>('inspect_dropped_path', { path: event.paths[0] }).then(
+          (info) => {
+            if (!info.isDirectory) {
+              showNotice(`"${info.name}" is a file. Drop a folder to add it as a project.`);
+              return;
+            }
+            latest.current.navigate('/projects', {
+              state: { prefillProject: { folderPath: info.path, name: info.name } },
+            });
+          },
+          (failure) => showNotice(messageOf(failure)),
+        );
+      }),
+    [showNotice],
+  );
+
+  return { isDragging, notice, dismissNotice };
+}
