@@ -33,7 +33,9 @@ after(async () => {
   await program?.stop();
 });
 
-test('get_doc_graph answers the fixture project\'s nodes and edges', async () => {
+// The page's GET /api/doc-graph is this command with {projectId: the query's value or null}
+// (the shim's route table is covered by the client's unit tests).
+async function expectedGraph() {
   // Node and edge order follow the listing, whatever order the file system gives it.
   const listing = await program.invoke('list_markdown_files', { projectId: project.id });
   assert.equal(listing.ok, true, JSON.stringify(listing));
@@ -43,19 +45,28 @@ test('get_doc_graph answers the fixture project\'s nodes and edges', async () =>
   const edges = files.flatMap(({ path: source }) =>
     EDGES_FROM[source].map((target) => ({ source, target })));
   const linkCount = (id) => edges.filter((edge) => edge.source === id || edge.target === id).length;
-  assert.deepEqual(await program.invoke('get_doc_graph', { projectId: project.id }), {
-    ok: true,
-    value: {
-      nodes: files.map((entry) => ({
-        id: entry.path,
-        label: entry.name,
-        dir: entry.dir,
-        linkCount: linkCount(entry.path),
-      })),
-      edges,
-    },
+  return {
+    nodes: files.map((entry) => ({
+      id: entry.path,
+      label: entry.name,
+      dir: entry.dir,
+      linkCount: linkCount(entry.path),
+    })),
+    edges,
+  };
+}
+
+for (const [label, projectId] of [
+  ['the project\'s id', () => project.id],
+  ['no id (null): the first enabled project', () => null],
+]) {
+  test(`get_doc_graph with ${label} answers the fixture project's graph`, async () => {
+    assert.deepEqual(await program.invoke('get_doc_graph', { projectId: projectId() }), {
+      ok: true,
+      value: await expectedGraph(),
+    });
   });
-});
+}
 
 test('get_doc_graph for an unknown project answers 404', async () => {
   assert.deepEqual(await program.invoke('get_doc_graph', { projectId: 'no-such-project' }), {

@@ -10,6 +10,8 @@ let folder;
 let project;
 before(async () => {
   program = await Program.start();
+  // Lets the shell's own start-up calls (it unwatches while no project is active) go first.
+  await program.waitForPaint();
   folder = await projectFolder({
     'a.md': '# A\n',
     'guide/intro.md': '# Intro\n',
