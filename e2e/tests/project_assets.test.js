@@ -23,7 +23,8 @@ const loadImage = (text) =>
   program.driver.executeAsyncScript(
     `const [text, done] = arguments;
      const image = document.createElement('img');
-     image.onload = () => done({ loaded: true, width: image.naturalWidth, height: image.naturalHeight });
+     image.onload = () =>
+       done({ loaded: true, width: image.naturalWidth, height: image.naturalHeight });
      image.onerror = () => done({ loaded: false });
      image.src = window.__VORLIN_HOST__.convertFileSrc(text, 'project-asset');
      document.body.append(image);`,

@@ -21,7 +21,7 @@ after(async () => {
 
 const registryFile = () => program.profile.env.VORLIN_PROJECTS_CONFIG;
 
-test('create_project with a real folder answers the new record and writes the registry', async () => {
+test('create_project with a real folder answers the record and writes the registry', async () => {
   // The answer as JSON text made in the page: WebDriver does not keep the order of keys.
   const text = await program.driver.executeAsyncScript(
     `const [input, done] = arguments;
@@ -57,7 +57,8 @@ test('a bad folder answers its 400 message and leaves the registry as it was', a
     ['missing', path.join(folder, 'no-such-folder'), 'folderPath does not exist'],
     ['a file', path.join(folder, 'notes.txt'), 'folderPath must be a directory'],
     ['registered', folder, 'folderPath is already registered'],
-    ['registered, spelled differently', `${folder}//./sub/..//`, 'folderPath is already registered'],
+    ['registered, spelled differently', `${folder}//./sub/..//`,
+      'folderPath is already registered'],
   ]) {
     await t.test(label, async () => {
       assert.deepEqual(

@@ -10,8 +10,12 @@ let folder;
 let project;
 before(async () => {
   program = await Program.start();
-  // Lets the shell's own start-up calls (it unwatches while no project is active) go first.
-  await program.waitForPaint();
+  // Lets the shell's own start-up calls (it unwatches while no project is active) go first:
+  // they are made as soon as it has rendered.
+  await waitFor(
+    () => program.driver.executeScript('return !!document.getElementById("root")?.firstChild'),
+    { what: 'the shell to render' },
+  );
   folder = await projectFolder({
     'a.md': '# A\n',
     'guide/intro.md': '# Intro\n',
