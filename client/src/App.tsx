@@ -5,6 +5,7 @@ import { ThemeProvider } from './components/ThemeProvider';
 import { DocumentationPage } from './pages/docs/DocumentationPage';
 import { isDesktopApp } from './lib/api';
 import { ROUTER_FUTURE } from './lib/routerFuture';
+import { ProjectsPage } from './pages/projects/ProjectsPage';
 
 export function AppRoutes() {
   return (
@@ -13,6 +14,7 @@ export function AppRoutes() {
         {isDesktopApp() && <Route index element={<Navigate to="/docs" replace />} />}
         <Route path="docs" element={<DocumentationPage />} />
         <Route path="docs/:path/*" element={<DocumentationPage />} />
+        <Route path="projects" element={<ProjectsPage />} />
       </Route>
     </Routes>
   );
