@@ -1,18 +1,17 @@
-// Quick search on the Documentation page: the dialog's state, its ranked results over the file
-// list, its keys, and opening a result at the matched text.
+// Quick search on the Documentation page: whether the dialog is open, its two toggles, the
+// prepared file list, the shortcuts that open it, and opening a result at the matched text. The
+// typed query lives in the dialog itself (useQuickSearchPanel), so that typing renders the
+// dialog alone and not the page around it.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { QUICK_SEARCH_EVENT } from '../lib/desktopEvents';
 import type { MarkdownFileEntry } from '../lib/markdownFiles';
 import {
   buildSearchIndex,
-  buildSearchQuery,
   locateMatch,
-  searchDocuments,
   type SearchIndex,
   type SearchQuery,
   type SearchResult,
 } from '../lib/quickSearch';
-import { isEditableTarget } from '../lib/shortcuts';
 
 export interface QuickSearchJump {
   path: string;
@@ -32,22 +31,18 @@ export type QuickSearchResult = SearchResult<MarkdownFileEntry>;
 
 export interface QuickSearch {
   open: boolean;
-  query: string;
   exact: boolean;
   caseSensitive: boolean;
-  selectedIndex: number;
-  searchQuery: SearchQuery | null;
-  results: QuickSearchResult[];
   /** All documents of the list. */
   total: number;
-  inputRef: React.RefObject<HTMLInputElement>;
+  /** The file list prepared for searching; made when first asked for, then reused. */
+  prepareIndex: () => SearchIndex<MarkdownFileEntry>;
   openDialog: () => void;
   close: () => void;
-  setQuery: (text: string) => void;
   toggleExact: () => void;
   toggleCaseSensitive: () => void;
-  select: (index: number) => void;
-  openResult: (result: QuickSearchResult | undefined) => void;
+  /** Opens a result at the text that the query matched in it. */
+  openResult: (result: QuickSearchResult | undefined, query: SearchQuery | null, typed: string) => void;
 }
 
 function isQuickSearchShortcut(event: KeyboardEvent): boolean {
@@ -56,73 +51,38 @@ function isQuickSearchShortcut(event: KeyboardEvent): boolean {
 
 export function useQuickSearch({ files, selectDocument, onJump }: QuickSearchOptions): QuickSearch {
   const [open, setOpen] = useState(false);
-  const [query, setQueryText] = useState('');
   const [exact, setExact] = useState(false);
   const [caseSensitive, setCaseSensitive] = useState(false);
-  const [rawIndex, setSelectedIndex] = useState(0);
-  const inputRef = useRef<HTMLInputElement>(null);
 
   // Normalised once per file list, and only once the dialog is used; unchanged files keep what
   // an earlier list prepared, so a refreshed list costs only its changed files.
-  const previousIndex = useRef<SearchIndex<MarkdownFileEntry> | null>(null);
-  const index = useMemo(() => (open ? buildSearchIndex(files, previousIndex.current) : null), [open, files]);
-  if (index) previousIndex.current = index;
+  const indexCache = useRef<{ files: readonly MarkdownFileEntry[]; index: SearchIndex<MarkdownFileEntry> } | null>(null);
+  const prepareIndex = useCallback(() => {
+    const cached = indexCache.current;
+    if (cached && cached.files === files) return cached.index;
+    const index = buildSearchIndex(files, cached?.index);
+    indexCache.current = { files, index };
+    return index;
+  }, [files]);
 
-  const searchQuery = useMemo(() => buildSearchQuery(query, { exact, caseSensitive }), [query, exact, caseSensitive]);
-  const results = useMemo(() => (index ? searchDocuments(index, searchQuery) : []), [index, searchQuery]);
-  const selectedIndex = Math.min(rawIndex, Math.max(0, results.length - 1));
+  const openDialog = useCallback(() => setOpen(true), []);
+  const close = useCallback(() => setOpen(false), []);
+  const toggleExact = useCallback(() => setExact((on) => !on), []);
+  const toggleCaseSensitive = useCallback(() => setCaseSensitive((on) => !on), []);
 
-  const focusInput = useCallback(() => {
-    window.requestAnimationFrame(() => {
-      inputRef.current?.focus();
-      inputRef.current?.select();
-    });
-  }, []);
-
-  const openDialog = useCallback(() => {
-    setQueryText('');
-    setSelectedIndex(0);
-    setOpen(true);
-    focusInput();
-  }, [focusInput]);
-
-  const close = useCallback(() => {
-    setOpen(false);
-    setQueryText('');
-    setSelectedIndex(0);
-  }, []);
-
-  const setQuery = useCallback((text: string) => {
-    setQueryText(text);
-    setSelectedIndex(0);
-  }, []);
-
-  const toggleExact = useCallback(() => {
-    setExact((on) => !on);
-    setSelectedIndex(0);
-    focusInput();
-  }, [focusInput]);
-
-  const toggleCaseSensitive = useCallback(() => {
-    setCaseSensitive((on) => !on);
-    setSelectedIndex(0);
-    focusInput();
-  }, [focusInput]);
-
-  const latest = useRef({ query, searchQuery, selectDocument, onJump });
-  latest.current = { query, searchQuery, selectDocument, onJump };
+  const latest = useRef({ selectDocument, onJump });
+  latest.current = { selectDocument, onJump };
 
   const openResult = useCallback(
-    (result: QuickSearchResult | undefined) => {
+    (result: QuickSearchResult | undefined, query: SearchQuery | null, typed: string) => {
       if (!result) return;
-      const current = latest.current;
-      const location = locateMatch(result.content ?? '', current.searchQuery, current.query);
+      const location = locateMatch(result.content ?? '', query, typed);
       // Refusing to discard unsaved edits keeps the dialog open.
-      if (!current.selectDocument(result.path)) return;
-      close();
-      current.onJump(location ? { path: result.path, ...location } : null);
+      if (!latest.current.selectDocument(result.path)) return;
+      setOpen(false);
+      latest.current.onJump(location ? { path: result.path, ...location } : null);
     },
-    [close],
+    [],
   );
 
   // Ctrl+K / Cmd+K and the menu's Quick Search open the dialog.
@@ -130,67 +90,30 @@ export function useQuickSearch({ files, selectDocument, onJump }: QuickSearchOpt
     const onKeyDown = (event: KeyboardEvent) => {
       if (!isQuickSearchShortcut(event)) return;
       event.preventDefault();
-      if (!open) openDialog();
+      setOpen(true);
     };
-    const onMenu = () => openDialog();
+    const onMenu = () => setOpen(true);
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener(QUICK_SEARCH_EVENT, onMenu);
     return () => {
       window.removeEventListener('keydown', onKeyDown);
       window.removeEventListener(QUICK_SEARCH_EVENT, onMenu);
     };
-  }, [open, openDialog]);
+  }, []);
 
-  const keyState = useRef({ results, selectedIndex });
-  keyState.current = { results, selectedIndex };
-
-  useEffect(() => {
-    if (!open) return undefined;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        close();
-        return;
-      }
-      // By physical key: with Alt held the layout may give another character.
-      if (event.altKey && !event.ctrlKey && !event.metaKey && (event.code === 'KeyC' || event.code === 'KeyE')) {
-        event.preventDefault();
-        if (event.code === 'KeyC') toggleCaseSensitive();
-        else toggleExact();
-        return;
-      }
-      if (event.target !== inputRef.current && isEditableTarget(event.target)) return;
-      const { results: shown, selectedIndex: selected } = keyState.current;
-      if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-        event.preventDefault();
-        if (shown.length === 0) return;
-        const step = event.key === 'ArrowDown' ? 1 : -1;
-        setSelectedIndex((((selected + step) % shown.length) + shown.length) % shown.length);
-      } else if (event.key === 'Enter') {
-        event.preventDefault();
-        openResult(shown[selected]);
-      }
-    };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
-  }, [open, close, toggleCaseSensitive, toggleExact, openResult]);
-
-  return {
-    open,
-    query,
-    exact,
-    caseSensitive,
-    selectedIndex,
-    searchQuery,
-    results,
-    total: files.length,
-    inputRef,
-    openDialog,
-    close,
-    setQuery,
-    toggleExact,
-    toggleCaseSensitive,
-    select: setSelectedIndex,
-    openResult,
-  };
+  return useMemo(
+    () => ({
+      open,
+      exact,
+      caseSensitive,
+      total: files.length,
+      prepareIndex,
+      openDialog,
+      close,
+      toggleExact,
+      toggleCaseSensitive,
+      openResult,
+    }),
+    [open, exact, caseSensitive, files.length, prepareIndex, openDialog, close, toggleExact, toggleCaseSensitive, openResult],
+  );
 }

@@ -167,6 +167,31 @@ describe('searchSnippet', () => {
   });
 });
 
+describe('exact matching without the look-behind', () => {
+  // What the marked pieces show must be exactly what the pattern itself finds.
+  test.each([
+    ['aa', 'baaa aa aab aa'],
+    ['set up', 'setup set  up _set up set\tup-x'],
+    ['x', '\u{1F600}x x\u0301 éx \u017fx 1x x'],
+    ['\u{1F600}', 'a\u{1F600} \u{1F600}\u{1F600} \u{1F600}'],
+    ['Ab', 'ab AB aB_ab (ab)'],
+    ['k', '\u212Ak k\u212A k'],
+  ])('%j in %j', (phrase, text) => {
+    for (const caseSensitive of [false, true]) {
+      const query = buildSearchQuery(phrase, { exact: true, caseSensitive })!;
+      const expected = [...text.matchAll(query.regex)].map((match) => [match.index, match[0]]);
+      const pieces = splitSnippet(text, query);
+      let at = 0;
+      const found: [number, string][] = [];
+      for (const piece of pieces) {
+        if (piece.match) found.push([at, piece.text]);
+        at += piece.text.length;
+      }
+      expect(found).toEqual(expected);
+    }
+  });
+});
+
 describe('locateMatch', () => {
   test.each([
     ['Foo and later foo', 'foo', { exact: false, caseSensitive: true }, { query: 'foo', occurrence: 1 }],

@@ -31,18 +31,17 @@ export interface SearchQuery {
   terms: string[];
   regex: RegExp;
   /**
+   * Exact mode: the regex without its look-behind, which is checked in code instead. Web views
+   * run a pattern with a look-behind in their slow regex interpreter (fifteen times slower over
+   * a project's texts); without it the pattern is compiled.
+   */
+  scan: RegExp;
+  /**
    * Exact mode: what the case-insensitive normalised fields must contain wherever the regex can
    * match, so that most documents are passed over without running it; null when nothing can be
    * said.
    */
-  contentHint: ContentHint | null;
-}
-
-export interface ContentHint {
-  /** The normalised phrase. */
-  text: string;
-  /** The same, not next to an ASCII letter or digit (the only word characters it can be sure of). */
-  word: RegExp;
+  contentHint: string | null;
 }
 
 export interface SearchOptions {
@@ -93,7 +92,8 @@ export function buildSearchQuery(text: string, options: SearchOptions): SearchQu
     if (phrase === '') return null;
     const body = escapeRegExp(phrase).replace(/ /g, '\\s+');
     const regex = new RegExp(`(?<!${WORD_CHARACTER})${body}(?!${WORD_CHARACTER})`, flags);
-    return { exact, caseSensitive, phrase, terms: [phrase], regex, contentHint: exactContentHint(phrase) };
+    const scan = new RegExp(`${body}(?!${WORD_CHARACTER})`, flags);
+    return { exact, caseSensitive, phrase, terms: [phrase], regex, scan, contentHint: exactContentHint(phrase) };
   }
   const phrase = normalizeSearchText(text, caseSensitive);
   if (phrase === '') return null;
@@ -101,18 +101,69 @@ export function buildSearchQuery(text: string, options: SearchOptions): SearchQu
   // Longest first so that a term that contains another wins the alternation; sort is stable.
   const alternatives = [...terms].sort((a, b) => b.length - a.length).map(escapeRegExp);
   const regex = new RegExp(alternatives.join('|'), flags);
-  return { exact, caseSensitive, phrase, terms, regex, contentHint: null };
+  return { exact, caseSensitive, phrase, terms, regex, scan: regex, contentHint: null };
 }
 
 // A match of an ASCII phrase is the phrase itself up to case and white space, between characters
 // that are no letters or digits; normalising keeps all of that, so the normalised phrase stands in
 // the normalised text between such characters too. Beyond ASCII, lower-casing and the regex's
 // case folding disagree on some characters (final sigma, for one): no hint then.
-function exactContentHint(phrase: string): ContentHint | null {
+function exactContentHint(phrase: string): string | null {
   if (!/^[\u0000-\u007f]*$/.test(phrase)) return null;
-  const text = normalizeSearchText(phrase, false);
-  if (text === '') return null;
-  return { text, word: new RegExp(`(?<![a-z0-9])${escapeRegExp(text)}(?![a-z0-9])`) };
+  return normalizeSearchText(phrase, false) || null;
+}
+
+function isAsciiAlphanumeric(code: number): boolean {
+  return (code >= 0x61 && code <= 0x7a) || (code >= 0x30 && code <= 0x39);
+}
+
+/** The hint stands in the normalised text with no ASCII letter or digit right before or after it. */
+function hasHintWord(text: string, hint: string): boolean {
+  for (let at = text.indexOf(hint); at >= 0; at = text.indexOf(hint, at + 1)) {
+    if (!isAsciiAlphanumeric(text.charCodeAt(at - 1)) && !isAsciiAlphanumeric(text.charCodeAt(at + hint.length))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+interface Span {
+  start: number;
+  length: number;
+}
+
+const WORD_BEFORE = { folded: new RegExp(`${WORD_CHARACTER}$`, 'iu'), cased: new RegExp(`${WORD_CHARACTER}$`, 'u') };
+
+// The exact pattern's look-behind: is the code point before the index a letter, a number or "_"?
+function followsWordCharacter(text: string, index: number, caseSensitive: boolean): boolean {
+  if (index <= 0) return false;
+  const code = text.charCodeAt(index - 1);
+  if (code < 0x80) return isAsciiAlphanumeric(code) || (code >= 0x41 && code <= 0x5a) || code === 0x5f;
+  const low = code >= 0xdc00 && code <= 0xdfff;
+  const start = low && index >= 2 ? index - 2 : index - 1;
+  return (caseSensitive ? WORD_BEFORE.cased : WORD_BEFORE.folded).test(text.slice(start, index));
+}
+
+/** The first match of the query at or after a position, as the query's regex would find it. */
+function nextMatch(query: SearchQuery, text: string, from: number): Span | null {
+  const { scan } = query;
+  for (let position = from; position <= text.length; ) {
+    scan.lastIndex = position;
+    const match = scan.exec(text);
+    scan.lastIndex = 0;
+    if (!match) return null;
+    if (match[0] === '') {
+      position = match.index + 1;
+      continue;
+    }
+    if (!query.exact || !followsWordCharacter(text, match.index, query.caseSensitive)) {
+      return { start: match.index, length: match[0].length };
+    }
+    // Not a start after all; a later one may begin inside this match.
+    const high = text.charCodeAt(match.index);
+    position = match.index + (high >= 0xd800 && high <= 0xdbff ? 2 : 1);
+  }
+  return null;
 }
 
 /** Normalised forms of one entry's fields, for one case rule. */
@@ -179,24 +230,12 @@ function normaliseFields(entry: SearchEntry, caseSensitive: boolean): Normalised
   };
 }
 
-function countMatches(regex: RegExp, text: string, limit: number): number {
-  regex.lastIndex = 0;
+function countMatches(query: SearchQuery, text: string, limit: number): number {
   let count = 0;
-  while (count < limit) {
-    const match = regex.exec(text);
-    if (!match) break;
-    if (match[0] === '') regex.lastIndex += 1;
+  for (let span = nextMatch(query, text, 0); span && count < limit; span = nextMatch(query, text, span.start + span.length)) {
     count += 1;
   }
-  regex.lastIndex = 0;
   return count;
-}
-
-function testRegex(regex: RegExp, text: string): boolean {
-  regex.lastIndex = 0;
-  const found = regex.test(text);
-  regex.lastIndex = 0;
-  return found;
 }
 
 function scoreField(value: string, term: string, equal: number, starts: number, contains: number) {
@@ -212,28 +251,29 @@ export function scorePrepared(prepared: PreparedEntry, query: SearchQuery | null
     const hint = query.contentHint;
     const folded = prepared.folded;
     // Where the hint is missing the regex cannot match: most fields are passed over cheaply.
-    const mayMatch = (text: string) =>
-      hint === null || prepared.hasLongS || (text.includes(hint.text) && hint.word.test(text));
+    const mayMatch = (text: string) => hint === null || prepared.hasLongS || hasHintWord(text, hint);
     let score = 0;
-    if (mayMatch(folded.title) && testRegex(query.regex, entry.title)) score += 160;
-    if (mayMatch(folded.path) && testRegex(query.regex, entry.path)) score += 100;
+    if (mayMatch(folded.title) && nextMatch(query, entry.title, 0)) score += 160;
+    if (mayMatch(folded.path) && nextMatch(query, entry.path, 0)) score += 100;
     if (mayMatch(folded.content)) {
-      const count = countMatches(query.regex, entry.content ?? '', EXACT_CONTENT_COUNT_LIMIT);
+      const count = countMatches(query, entry.content ?? '', EXACT_CONTENT_COUNT_LIMIT);
       if (count > 0) score += 90 + count;
     }
     return score;
   }
   const fields = prepared.fields(query.caseSensitive);
-  // Every term is a word of the phrase: content that holds the phrase holds them all.
-  const phraseInContent = fields.content.includes(query.phrase);
-  let score = phraseInContent ? 90 : 0;
+  let score = 0;
+  let allTermsInContent = true;
   for (const term of query.terms) {
     score += scoreField(fields.title, term, 160, 120, 80);
     score += scoreField(fields.path, term, 100, 72, 44);
     if (fields.dir.includes(term)) score += 18;
-    if (phraseInContent || fields.content.includes(term)) score += 28;
+    if (fields.content.includes(term)) score += 28;
+    else allTermsInContent = false;
   }
   score += scoreField(fields.path, query.phrase, 220, 120, 60);
+  // The phrase is made of the terms: content without one of them cannot hold it.
+  if (allTermsInContent && (query.terms.length === 1 || fields.content.includes(query.phrase))) score += 90;
   return score;
 }
 
@@ -250,18 +290,12 @@ function clipIndex(text: string, index: number): number {
   return code >= 0xdc00 && code <= 0xdfff ? index - 1 : index;
 }
 
-function firstMatch(regex: RegExp, text: string): { start: number; length: number } | null {
-  regex.lastIndex = 0;
-  const match = regex.exec(text);
-  regex.lastIndex = 0;
-  return match && match[0] !== '' ? { start: match.index, length: match[0].length } : null;
-}
-
 // A case-insensitive find that reports positions in the text itself: lower-casing first would
 // shift them wherever folding changes a character's length ("İ" becomes two code units).
-function findLiteral(text: string, needle: string, caseSensitive: boolean) {
+function findLiteral(text: string, needle: string, caseSensitive: boolean): Span | null {
   if (needle === '') return null;
-  return firstMatch(new RegExp(escapeRegExp(needle), caseSensitive ? 'u' : 'iu'), text);
+  const match = new RegExp(escapeRegExp(needle), caseSensitive ? 'u' : 'iu').exec(text);
+  return match ? { start: match.index, length: match[0].length } : null;
 }
 
 function snippetOfCompact(text: string, query: SearchQuery | null): string {
@@ -269,8 +303,7 @@ function snippetOfCompact(text: string, query: SearchQuery | null): string {
   const plain = () => text.slice(0, clipIndex(text, SNIPPET_PLAIN));
   if (!query) return plain();
   const found =
-    (query.exact ? null : findLiteral(text, query.phrase, query.caseSensitive)) ??
-    firstMatch(query.regex, text);
+    (query.exact ? null : findLiteral(text, query.phrase, query.caseSensitive)) ?? nextMatch(query, text, 0);
   if (!found) return plain();
   const from = clipIndex(text, found.start - SNIPPET_BEFORE);
   const to = clipIndex(text, found.start + found.length + SNIPPET_AFTER);
@@ -286,11 +319,10 @@ export function splitSnippet(snippet: string, query: SearchQuery | null): Snippe
   if (!query) return [{ text: snippet, match: false }];
   const pieces: SnippetPiece[] = [];
   let last = 0;
-  for (const match of snippet.matchAll(query.regex)) {
-    if (match[0] === '') continue;
-    if (match.index > last) pieces.push({ text: snippet.slice(last, match.index), match: false });
-    pieces.push({ text: match[0], match: true });
-    last = match.index + match[0].length;
+  for (let span = nextMatch(query, snippet, 0); span; span = nextMatch(query, snippet, last)) {
+    if (span.start > last) pieces.push({ text: snippet.slice(last, span.start), match: false });
+    last = span.start + span.length;
+    pieces.push({ text: snippet.slice(span.start, last), match: true });
   }
   if (last < snippet.length) pieces.push({ text: snippet.slice(last), match: false });
   return pieces;
@@ -307,14 +339,14 @@ export function locateMatch(
   rawText: string,
 ): MatchLocation | null {
   if (!query || !content) return null;
-  let found: { start: number; length: number } | null = null;
+  let found: Span | null = null;
   if (!query.exact) {
     for (const candidate of [collapseWhiteSpace(rawText), query.phrase]) {
       found = findLiteral(content, candidate, query.caseSensitive);
       if (found) break;
     }
   }
-  found ??= firstMatch(query.regex, content);
+  found ??= nextMatch(query, content, 0);
   if (!found) return null;
   const matched = content.slice(found.start, found.start + found.length);
   // Marks in the rendered text are found case-insensitively, so the occurrences are counted so.

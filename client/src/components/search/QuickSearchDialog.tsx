@@ -1,6 +1,7 @@
 import { CaseSensitive, Search, WholeWord } from 'lucide-react';
-import type { CSSProperties } from 'react';
+import { memo, type CSSProperties } from 'react';
 import type { QuickSearch } from '../../hooks/useQuickSearch';
+import { useQuickSearchPanel, type QuickSearchPanel } from '../../hooks/useQuickSearchPanel';
 import { QUICK_SEARCH_LIMIT } from '../../lib/quickSearch';
 import { QuickSearchDetails } from './QuickSearchDetails';
 import { QuickSearchResultRow } from './QuickSearchResultRow';
@@ -55,9 +56,9 @@ function toggleStyle(pressed: boolean): CSSProperties {
   };
 }
 
-function statusText(search: QuickSearch): string {
-  if (!search.searchQuery) return `${search.total} documents indexed`;
-  const count = search.results.length;
+function statusText(search: QuickSearch, panel: QuickSearchPanel): string {
+  if (!panel.searchQuery) return `${search.total} documents indexed`;
+  const count = panel.results.length;
   let text = `${count}${count >= QUICK_SEARCH_LIMIT ? '+' : ''} matches in titles, paths, and content`;
   if (search.exact) text += ' · exact';
   if (search.caseSensitive) text += ' · match case';
@@ -65,8 +66,13 @@ function statusText(search: QuickSearch): string {
 }
 
 export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) {
-  if (!search.open) return null;
-  const { results, selectedIndex, searchQuery } = search;
+  return search.open ? <QuickSearchPanelView search={search} openPath={openPath} /> : null;
+}
+
+// Mounted while open: it starts with an empty query each time, and typing renders it alone.
+const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPath }: QuickSearchDialogProps) {
+  const panel = useQuickSearchPanel(search);
+  const { results, selectedIndex, searchQuery } = panel;
   const selected = results[selectedIndex];
   return (
     <div
@@ -80,13 +86,13 @@ export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) 
           <div style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '14px 16px', borderBottom: '1px solid var(--border)' }}>
             <Search size={16} aria-hidden style={{ color: 'var(--text-muted)', flex: '0 0 auto' }} />
             <input
-              ref={search.inputRef}
+              ref={panel.inputRef}
               type="text"
-              value={search.query}
+              value={panel.query}
               placeholder="Search markdown content, title, or path"
               aria-label="Quick search documents"
               spellCheck={false}
-              onChange={(event) => search.setQuery(event.target.value)}
+              onChange={(event) => panel.setQuery(event.target.value)}
               style={{
                 flex: 1,
                 minWidth: 0,
@@ -102,7 +108,7 @@ export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) 
               aria-pressed={search.caseSensitive}
               title="Match case (Alt+C)"
               style={toggleStyle(search.caseSensitive)}
-              onClick={search.toggleCaseSensitive}
+              onClick={panel.toggleCaseSensitive}
             >
               <CaseSensitive size={14} aria-hidden />
               Match case
@@ -112,7 +118,7 @@ export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) 
               aria-pressed={search.exact}
               title="Exact match (Alt+E): whole phrase as typed — off: any word, punctuation ignored"
               style={toggleStyle(search.exact)}
-              onClick={search.toggleExact}
+              onClick={panel.toggleExact}
             >
               <WholeWord size={14} aria-hidden />
               Exact match
@@ -123,13 +129,13 @@ export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) 
             role="status"
             style={{ display: 'flex', justifyContent: 'space-between', gap: 12, padding: '8px 16px', fontSize: 11, color: 'var(--text-muted)' }}
           >
-            <span>{statusText(search)}</span>
+            <span>{statusText(search, panel)}</span>
             <span>Use arrows + Enter</span>
           </div>
           <div className="quick-search-results" style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}>
             {results.length === 0 ? (
               <p style={{ padding: 16, color: 'var(--text-muted)', fontSize: 13 }}>
-                No documents match &quot;{search.query}&quot;.
+                No documents match &quot;{panel.query}&quot;.
               </p>
             ) : (
               results.map((result, index) => (
@@ -140,15 +146,15 @@ export function QuickSearchDialog({ search, openPath }: QuickSearchDialogProps) 
                   selected={index === selectedIndex}
                   isOpen={result.path === openPath}
                   query={searchQuery}
-                  onHover={search.select}
-                  onOpen={search.openResult}
+                  onHover={panel.select}
+                  onOpen={panel.openResult}
                 />
               ))
             )}
           </div>
         </div>
-        <QuickSearchDetails result={selected} query={searchQuery} onOpen={search.openResult} />
+        <QuickSearchDetails result={selected} query={searchQuery} onOpen={panel.openResult} />
       </div>
     </div>
   );
-}
+});

@@ -1,0 +1,116 @@
+// The open quick search dialog: the typed query, its ranked results, the selection and the keys.
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { buildSearchQuery, searchDocuments, type SearchQuery } from '../lib/quickSearch';
+import { isEditableTarget } from '../lib/shortcuts';
+import type { QuickSearch, QuickSearchResult } from './useQuickSearch';
+
+export interface QuickSearchPanel {
+  query: string;
+  /** The query the shown results belong to; it may trail the typing by a frame. */
+  shownQuery: string;
+  searchQuery: SearchQuery | null;
+  results: QuickSearchResult[];
+  selectedIndex: number;
+  inputRef: React.RefObject<HTMLInputElement>;
+  setQuery: (text: string) => void;
+  select: (index: number) => void;
+  toggleExact: () => void;
+  toggleCaseSensitive: () => void;
+  openResult: (result: QuickSearchResult | undefined) => void;
+}
+
+export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
+  const { exact, caseSensitive, prepareIndex } = search;
+  const [query, setQueryText] = useState('');
+  const [rawIndex, setSelectedIndex] = useState(0);
+  const inputRef = useRef<HTMLInputElement>(null);
+
+  const index = useMemo(() => prepareIndex(), [prepareIndex]);
+  // The input follows every keystroke at once; ranking and the result rows follow when there is
+  // time, so fast typing is never held up by them.
+  const shownQuery = useDeferredValue(query);
+  const searchQuery = useMemo(
+    () => buildSearchQuery(shownQuery, { exact, caseSensitive }),
+    [shownQuery, exact, caseSensitive],
+  );
+  const results = useMemo(() => searchDocuments(index, searchQuery), [index, searchQuery]);
+  // A list that shrank keeps the selection on its last row.
+  const selectedIndex = Math.min(rawIndex, Math.max(0, results.length - 1));
+
+  const focusInput = useCallback(() => {
+    window.requestAnimationFrame(() => {
+      inputRef.current?.focus();
+      inputRef.current?.select();
+    });
+  }, []);
+  useEffect(focusInput, [focusInput]);
+
+  const setQuery = useCallback((text: string) => {
+    setQueryText(text);
+    setSelectedIndex(0);
+  }, []);
+
+  const toggleExact = useCallback(() => {
+    search.toggleExact();
+    setSelectedIndex(0);
+    focusInput();
+  }, [search, focusInput]);
+
+  const toggleCaseSensitive = useCallback(() => {
+    search.toggleCaseSensitive();
+    setSelectedIndex(0);
+    focusInput();
+  }, [search, focusInput]);
+
+  const latest = useRef({ query: shownQuery, searchQuery, results, selectedIndex, search });
+  latest.current = { query: shownQuery, searchQuery, results, selectedIndex, search };
+
+  const openResult = useCallback((result: QuickSearchResult | undefined) => {
+    const current = latest.current;
+    current.search.openResult(result, current.searchQuery, current.query);
+  }, []);
+
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        latest.current.search.close();
+        return;
+      }
+      // By physical key: with Alt held the layout may give another character.
+      if (event.altKey && !event.ctrlKey && !event.metaKey && (event.code === 'KeyC' || event.code === 'KeyE')) {
+        event.preventDefault();
+        if (event.code === 'KeyC') toggleCaseSensitive();
+        else toggleExact();
+        return;
+      }
+      if (event.target !== inputRef.current && isEditableTarget(event.target)) return;
+      const { results: shown, selectedIndex: selected } = latest.current;
+      if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+        event.preventDefault();
+        if (shown.length === 0) return;
+        const step = event.key === 'ArrowDown' ? 1 : -1;
+        setSelectedIndex((((selected + step) % shown.length) + shown.length) % shown.length);
+      } else if (event.key === 'Enter') {
+        event.preventDefault();
+        openResult(shown[selected]);
+      }
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [toggleCaseSensitive, toggleExact, openResult]);
+
+  return {
+    query,
+    shownQuery,
+    searchQuery,
+    results,
+    selectedIndex,
+    inputRef,
+    setQuery,
+    select: setSelectedIndex,
+    toggleExact,
+    toggleCaseSensitive,
+    openResult,
+  };
+}
