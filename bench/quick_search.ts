@@ -86,7 +86,6 @@ for (const { label, text, exact, caseSensitive } of cases) {
       times.push(performance.now() - begin);
     }
     perKeystroke.push(median(times));
-    if (process.env.QS_DETAIL) console.log(`  "${typed}": ${median(times).toFixed(2)} ms`);
   }
   const slowest = Math.max(...perKeystroke);
   worst = Math.max(worst, slowest);
