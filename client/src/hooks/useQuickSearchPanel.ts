@@ -73,7 +73,9 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key === 'Escape') {
+        // The dialog is on top: Escape closes it and nothing beneath (a full screen) hears it.
         event.preventDefault();
+        event.stopPropagation();
         latest.current.search.close();
         return;
       }
@@ -96,8 +98,9 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
         openResult(shown[selected]);
       }
     };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
+    // In the capture phase, ahead of the page's own listeners on the window.
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => window.removeEventListener('keydown', onKeyDown, true);
   }, [toggleCaseSensitive, toggleExact, openResult]);
 
   return {

@@ -92,7 +92,6 @@ export function MarkdownEditor({ editor, path, preview, previewRef }: MarkdownEd
             <div
               ref={previewRef}
               className="markdown-editor-preview"
-              data-testid="editor-preview"
               style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '20px 24px' }}
             >
               {preview}

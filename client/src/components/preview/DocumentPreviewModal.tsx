@@ -116,7 +116,9 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
     const timer = window.setTimeout(() => dialogRef.current?.focus(), 0);
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key === 'Escape') {
+        // The dialog is on top: what lies beneath does not hear this Escape.
         event.preventDefault();
+        event.stopPropagation();
         closeRef.current();
         return;
       }
@@ -124,10 +126,11 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
       event.preventDefault();
       nextFocusTarget(dialogRef.current, document.activeElement, event.shiftKey)?.focus();
     };
-    window.addEventListener('keydown', onKeyDown);
+    // In the capture phase, ahead of the page's own listeners on the window.
+    window.addEventListener('keydown', onKeyDown, true);
     return () => {
       window.clearTimeout(timer);
-      window.removeEventListener('keydown', onKeyDown);
+      window.removeEventListener('keydown', onKeyDown, true);
     };
   }, []);
 

@@ -68,6 +68,18 @@ describe('QuickSearchDialog', () => {
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
   });
 
+  test('Escape closes only the dialog, not a full screen beneath it', async () => {
+    const user = userEvent.setup();
+    const beneath = vi.fn();
+    window.addEventListener('keydown', beneath);
+    render(<Page />);
+    await openDialog(user);
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    expect(beneath).not.toHaveBeenCalled();
+    window.removeEventListener('keydown', beneath);
+  });
+
   test.each([
     ['', '3 documents indexed'],
     ['#!?', '3 documents indexed'],
