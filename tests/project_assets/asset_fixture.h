@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,9 +21,9 @@ class AssetProjects {
     for (const auto& [name, bytes] : kFiles) dir_.write_file(std::string("one/") + name, bytes);
     dir_.make_dir("one/images/sub");
     dir_.write_file("two/img.png", "two img");
-    if (::mkfifo((one / "pipe.png").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
-    std::filesystem::create_symlink(dir_.path() / "outside/secret.png", one / "outside.png");
-    std::filesystem::create_symlink("images/logo.PNG", one / "inside-link.png");
+    dir_.fifo("one/pipe.png");
+    dir_.symlink(dir_ / "outside/secret.png", "one/outside.png");
+    dir_.symlink("images/logo.PNG", "one/inside-link.png");
 
     dir_.write_file("projects.json",
                     R"({"projects": [)" + record("off", dir_.path() / "two", false) + "," +

@@ -21,6 +21,11 @@ class TempDir {
   std::filesystem::path make_dir(std::string_view relative) const;
   // Writes the file (creating its folder); answers its path.
   std::filesystem::path write_file(std::string_view relative, std::string_view contents) const;
+  // Makes a symbolic link to the target (creating its folder); answers the link's path.
+  std::filesystem::path symlink(const std::filesystem::path& target,
+                                std::string_view relative) const;
+  // Makes a FIFO (creating its folder); answers its path.
+  std::filesystem::path fifo(std::string_view relative) const;
 
  private:
   std::filesystem::path path_;
