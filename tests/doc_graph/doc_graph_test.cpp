@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,10 +187,7 @@ TEST(DocGraph, ThreadsDoNotChangeTheAnswer) {
     for (std::size_t i = 0; i < listing.size(); ++i) {
       if (listing[i].path == path) ++reads[i];
     }
-    std::ifstream in(tree / path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::optional<std::string>(text.str());
+    return std::optional<std::string>(testing_support::read_file(tree / path));
   };
   const DocGraph one = build_doc_graph_from(listing, read, 1);
   const DocGraph many = build_doc_graph_from(listing, read, 5);

@@ -34,4 +34,7 @@ class TempDir {
 // The whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
+// Replaces the file's bytes; its folder must exist. Throws when it cannot be written.
+void write_bytes(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace vorlin::testing_support
