@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 #include "doc_graph/doc_graph_commands.h"
 #include "projects/app_state.h"
 #include "shell/managed_state.h"
 #include "support/fake_app_handle.h"
+#include "support/registry_file.h"
 #include "support/temp_dir.h"
 
 namespace vorlin::code_files {
@@ -93,7 +93,7 @@ class CodeFileCommandsWithProject : public testing::Test {
                                  {"createdAt", "2024-01-01T00:00:00.000Z"},
                                  {"updatedAt", "2024-01-01T00:00:00.000Z"}};
     const auto registry = config_ / "projects.json";
-    std::ofstream(registry) << OrderedJson{{"projects", {project}}}.dump();
+    testing_support::write_registry(registry, OrderedJson::array({project}));
     state_.manage(std::make_shared<projects::AppState>(registry));
     project_.write_file("README.md", "[guide](docs/guide.md) [[old/gone]]");
     project_.write_file("docs/guide.md", "See `src/main.py` and [back](../README.md).");
