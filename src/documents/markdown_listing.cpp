@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "documents/file_io.h"
+#include "util/utf8.h"
 
 namespace vorlin::documents {
 namespace {
@@ -52,7 +53,7 @@ std::optional<MarkdownFileEntry> read_entry(int dir_fd, const char* raw_name, st
     auto fd = open_for_reading_at(dir_fd, raw_name, false);
     if (!fd || ::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     auto text = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
-    if (!text || !is_utf8_text(*text)) return std::nullopt;
+    if (!text || !util::is_valid_utf8(*text)) return std::nullopt;
     entry.content = std::move(*text);
   } else {
     if (::fstatat(dir_fd, raw_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
