@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "documents/file_io.h"
+#include "util/relative_path.h"
 #include "util/utf8.h"
 
 namespace vorlin::documents {
@@ -32,15 +33,6 @@ struct Walk {
   bool include_content;
   std::unordered_set<std::string_view> excluded;
 };
-
-std::string join_relative(std::string_view prefix, std::string_view name) {
-  if (prefix.empty()) return std::string(name);
-  std::string out;
-  out.reserve(prefix.size() + 1 + name.size());
-  out.append(prefix).push_back('/');
-  out.append(name);
-  return out;
-}
 
 // The document entry for a regular file of the directory, or none when it is not one (a FIFO, a
 // device, a link swapped in since the listing) or cannot be read.
@@ -94,7 +86,7 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
     if (type == DT_LNK) continue;
     if (type == DT_DIR) {
       if (is_skipped_directory_name(raw)) continue;
-      std::string relative = join_relative(prefix, name_text(raw));
+      std::string relative = util::join_relative(prefix, name_text(raw));
       if (walk.excluded.contains(relative)) continue;
       std::string child = path;
       if (child.empty() || child.back() != '/') child.push_back('/');
@@ -105,7 +97,7 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
     // Only the name is looked at here; read_entry keeps regular files alone.
     if (!raw.ends_with(".md")) continue;
     std::string name = name_text(raw);
-    std::string relative = join_relative(prefix, name);
+    std::string relative = util::join_relative(prefix, name);
     if (auto entry =
             read_entry(dir_fd, ent->d_name, std::move(name), std::move(relative), prefix, walk)) {
       items.emplace_back(std::move(*entry));
