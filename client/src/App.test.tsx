@@ -79,7 +79,7 @@ describe('App in the desktop program', () => {
     renderAt('/docs', [project('off', false)]);
     await waitFor(() => expect(screen.getByRole('option', { name: 'No enabled projects' })).toBeInTheDocument());
     expect(screen.getByLabelText('Select active project')).toBeDisabled();
-    expect(screen.getByText('Documentation')).toHaveClass('topbar-breadcrumb');
+    expect(screen.getByText('Documentation', { selector: '.topbar-breadcrumb' })).toBeInTheDocument();
   });
 
   it('shows a notice with a dismiss button', async () => {

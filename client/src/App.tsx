@@ -2,16 +2,19 @@ import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import { DashboardLayout } from './components/DashboardLayout';
 import { ProjectProvider } from './components/ProjectProvider';
 import { ThemeProvider } from './components/ThemeProvider';
+import { DocumentationPage } from './pages/docs/DocumentationPage';
 import { isDesktopApp } from './lib/api';
 import { ROUTER_FUTURE } from './lib/routerFuture';
+import { ProjectsPage } from './pages/projects/ProjectsPage';
 
 export function AppRoutes() {
   return (
     <Routes>
       <Route path="/" element={<DashboardLayout />}>
         {isDesktopApp() && <Route index element={<Navigate to="/docs" replace />} />}
-        {/* The Documentation page mounts here; until then "/docs" shows the frame alone. */}
-        <Route path="docs" element={null} />
+        <Route path="docs" element={<DocumentationPage />} />
+        <Route path="docs/:path/*" element={<DocumentationPage />} />
+        <Route path="projects" element={<ProjectsPage />} />
       </Route>
     </Routes>
   );

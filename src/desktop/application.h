@@ -51,9 +51,10 @@ class Application {
   // Runs until the last window has closed; the process's exit code.
   int run(const shell::AppContext& context, const RunOptions& options, int& argc, char**& argv);
 
- private:
+  // The view of the window "main", or null while it is not open.
   WebKitWebView* main_view() const;
 
+ private:
   Windows windows_;
   GtkAppHandle handle_;
   shell::ManagedState state_;

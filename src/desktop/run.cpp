@@ -4,6 +4,7 @@
 
 #include "assets/embedded_table.h"
 #include "desktop/application.h"
+#include "desktop/open_dialog.h"
 #include "shell/command_routes.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
@@ -11,10 +12,13 @@
 namespace vorlin::desktop {
 
 int run(int argc, char** argv) {
+  const RunOptions options = parse_run_options(argc, argv);
   Application app;
   // The native dialogs and the updater are set up by their own areas as they arrive.
   shell::manage_run_state(app.state());
   shell::add_event_builtins(app.builtins());
+  add_open_dialog_builtin(
+      app.builtins(), [&app] { return app.main_view(); }, test_pick_folder(options.automation));
   app.set_setup([](Application& application, const shell::AppContext& context) {
     return shell::setup_app(application.state(), *context.config);
   });
@@ -25,7 +29,6 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", shell::context_failure_message(context.error()).data());
     return shell::kStartupFailureExit;
   }
-  const RunOptions options = parse_run_options(argc, argv);
   return app.run(*context, options, argc, argv);
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/web_view.h"
 
+#include "desktop/drag_drop.h"
 #include "desktop/host_bridge.h"
 #include "desktop/navigation.h"
 
@@ -19,6 +20,7 @@ WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_b
   g_object_unref(settings);
   g_object_unref(content);
   keep_on_app_origin(view);
+  deliver_external_drops(view);
   return view;
 }
 

@@ -40,12 +40,12 @@ std::uint16_t rejection_status(const Rejection& rejection) {
   return 400;
 }
 
-UriSchemeResponse channel_response(std::uint16_t status, const Json& body) {
+UriSchemeResponse channel_response(std::uint16_t status, const OrderedJson& body) {
   UriSchemeResponse response;
   response.status = status;
   response.content_type = "application/json";
   // Texts from files may hold broken UTF-8; the page gets U+FFFD rather than no answer.
-  response.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  response.body = body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
   response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kAppOrigin));
   return response;
 }

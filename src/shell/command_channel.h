@@ -40,8 +40,9 @@ bool is_app_page(std::string_view page_uri);
 // The status a rejection is answered with: a CommandError's own, 400 for the plain-text ones.
 std::uint16_t rejection_status(const Rejection& rejection);
 
-// A JSON answer with the header that lets the application origin read it.
-UriSchemeResponse channel_response(std::uint16_t status, const Json& body);
+// A JSON answer with the header that lets the application origin read it. Ordered, so a
+// reply's keys reach the page in the order the command wrote them.
+UriSchemeResponse channel_response(std::uint16_t status, const OrderedJson& body);
 
 std::string command_not_found(std::string_view name);
 std::string command_not_allowed(std::string_view name);

@@ -17,6 +17,9 @@ namespace vorlin::watcher {
 class RunningWatch {
  public:
   virtual ~RunningWatch() = default;
+
+  // Waits until every folder that existed at the start has its watch; false on timeout.
+  virtual bool wait_until_scanned(std::chrono::milliseconds /*timeout*/) { return true; }
 };
 
 struct DebouncedWatchRequest {
@@ -37,6 +40,9 @@ class DebouncedWatch final : public RunningWatch {
   ~DebouncedWatch() override;
 
   RecursiveWatcher& watcher() { return *watcher_; }
+  bool wait_until_scanned(std::chrono::milliseconds timeout) override {
+    return watcher_->wait_until_scanned(timeout);
+  }
   std::chrono::milliseconds tick_rate() const { return debouncer_->tick_rate(); }
 
  private:

@@ -3,6 +3,12 @@
 #include "projects/registry.h"
 
 namespace vorlin::watcher {
+namespace {
+
+// Bounds the wait on a huge tree; the watch goes on covering it afterwards.
+constexpr std::chrono::seconds kInitialScanTimeout{10};
+
+}  // namespace
 
 shell::CommandResult<void> watch_project(shell::AppHandle& app, const projects::AppState& state,
                                          WatchState& watch,
@@ -12,6 +18,8 @@ shell::CommandResult<void> watch_project(shell::AppHandle& app, const projects::
   if (auto failure = watch.watch_project_dir(app, *project)) {
     return std::unexpected(shell::command_error(500, std::move(*failure)));
   }
+  // Answer only once the tree is covered: the page may change a file right after.
+  watch.wait_until_scanned(kInitialScanTimeout);
   return {};
 }
 

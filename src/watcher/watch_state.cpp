@@ -78,6 +78,16 @@ std::optional<std::string> WatchState::watch_locked(shell::AppHandle& app,
   return std::nullopt;
 }
 
+void WatchState::wait_until_scanned(std::chrono::milliseconds timeout) {
+  std::shared_ptr<RunningWatch> running;
+  {
+    const auto guard = mutex_.lock();
+    if (!guard || !active_) return;
+    running = active_->debouncer;
+  }
+  running->wait_until_scanned(timeout);
+}
+
 void WatchState::stop_watching() {
   const auto guard = mutex_.lock();
   if (guard) active_.reset();

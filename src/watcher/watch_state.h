@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ struct ActiveWatch {
   std::string project_id;
   std::string folder_path;                    // as the project record holds it
   std::vector<std::string> excluded_folders;  // sorted, unique
-  std::unique_ptr<RunningWatch> debouncer;    // dropping it stops the watch
+  std::shared_ptr<RunningWatch> debouncer;    // dropping the last owner stops the watch
 };
 
 // How a watch is started; tests put their own in.
@@ -48,6 +49,10 @@ class WatchState final : public projects::ProjectWatch {
   std::optional<std::string> watch_project_dir(const projects::Project& project) override;
 
   void stop_watching() override;
+
+  // Waits, without holding the lock, until the active watch covers every folder that existed
+  // when it started, so a change made right after a watch request is not missed.
+  void wait_until_scanned(std::chrono::milliseconds timeout);
 
  private:
   std::optional<std::string> watch_locked(shell::AppHandle& app, const projects::Project& project);

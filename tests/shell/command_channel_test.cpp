@@ -31,6 +31,12 @@ class CommandChannelTest : public testing::Test {
     add_shell_commands(routes_);
     routes_.add("slow_echo", CommandMode::async,
                 [](const CommandCall& call) -> Reply { return call.args().text("text"); });
+    routes_.add("ordered", CommandMode::async, [](const CommandCall&) -> Reply {
+      OrderedJson answer = OrderedJson::object();
+      answer["name"] = "b";
+      answer["id"] = "a";
+      return answer;
+    });
     routes_.add("fails", CommandMode::sync, [](const CommandCall&) -> Reply {
       return reply_from(CommandResult<void>(std::unexpected(command_error(415, "Nope"))));
     });
@@ -86,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{
             "empty_body_is_empty_object", "slow_echo", "", 400,
             R"("invalid args `text` for command `slow_echo`: command slow_echo missing required key text")"},
+        ChannelCase{"keys_keep_the_commands_order", "ordered", "{}", 200,
+                    R"({"name":"b","id":"a"})"},
         ChannelCase{"command_error_keeps_status", "fails", "{}", 415,
                     R"({"error":"Nope","status":415})"},
         ChannelCase{"body_not_json", "set_unsaved_changes", "{unsaved", 400,

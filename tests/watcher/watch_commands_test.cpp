@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/registry_file.h"
 #include "watch_test_support.h"
 
@@ -50,6 +52,27 @@ TEST_F(WatchCommandsTest, WatchesTheResolvedProjectAndUnwatchStopsIt) {
   EXPECT_EQ(call("unwatch_project"), Json(nullptr));
   EXPECT_EQ(watch->watched_project_id(), std::nullopt);
   EXPECT_EQ(call("unwatch_project"), Json(nullptr));  // nothing watched: still null
+}
+
+TEST_F(WatchCommandsTest, AnswersOnlyOnceEveryExistingFolderIsWatched) {
+  // Enough folders that the watcher thread is still adding watches when a hasty answer goes out.
+  for (int i = 0; i < 3000; ++i) {
+    fs::create_directories(dir / "docs" / ("d" + std::to_string(i % 50)) /
+                           ("e" + std::to_string(i)));
+  }
+  ASSERT_EQ(call("watch_project", {{"projectId", "p1"}}), Json(nullptr));
+  testing_watch::write_file(dir / "docs" / "d49" / "e2999" / "x.md");
+
+  const auto deadline = std::chrono::steady_clock::now() + testing_watch::kDeadline;
+  bool reported = false;
+  while (!reported && std::chrono::steady_clock::now() < deadline) {
+    for (const auto& event : app.events_snapshot()) {
+      reported = reported || (event.name == "docs-changed" &&
+                              event.payload.at("paths") == Json::array({"d49/e2999/x.md"}));
+    }
+    if (!reported) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(reported);
 }
 
 struct FailureCase {

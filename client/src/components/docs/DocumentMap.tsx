@@ -1,0 +1,113 @@
+import { ListTree, PanelRightClose, PanelRightOpen } from 'lucide-react';
+import { useMemo, useState, type RefObject } from 'react';
+import { buildHeadingTree, type HeadingEntry, type HeadingNode } from '../../lib/headings';
+import { DocumentFindBox, type FindMatch } from './DocumentFindBox';
+import { HeadingTreeRow } from './HeadingTreeRow';
+
+export interface DocumentMapProps {
+  headings: HeadingEntry[];
+  activeHeadingId: string;
+  isCollapsed: boolean;
+  onToggleCollapsed: () => void;
+  onJumpToHeading: (id: string) => void;
+  // Find in document; the box is shown when the page wires it.
+  searchQuery?: string;
+  onSearchQueryChange?: (text: string) => void;
+  searchMatches?: FindMatch[];
+  activeMatchIndex?: number;
+  onSelectMatch?: (index: number) => void;
+  onStepMatch?: (direction: 1 | -1) => void;
+  searchInputRef?: RefObject<HTMLInputElement>;
+}
+
+function branchIds(nodes: HeadingNode[], into: Set<string> = new Set()): Set<string> {
+  for (const node of nodes) {
+    if (node.children.length > 0) {
+      into.add(node.id);
+      branchIds(node.children, into);
+    }
+  }
+  return into;
+}
+
+export function DocumentMap({
+  headings,
+  activeHeadingId,
+  isCollapsed,
+  onToggleCollapsed,
+  onJumpToHeading,
+  searchQuery = '',
+  onSearchQueryChange,
+  searchMatches = [],
+  activeMatchIndex = 0,
+  onSelectMatch,
+  onStepMatch,
+  searchInputRef,
+}: DocumentMapProps) {
+  const tree = useMemo(() => buildHeadingTree(headings), [headings]);
+  // Every branch opens again whenever the headings change.
+  const [expanded, setExpanded] = useState(() => ({ tree, ids: branchIds(tree) }));
+  const expandedIds = expanded.tree === tree ? expanded.ids : branchIds(tree);
+  const toggle = (id: string) => {
+    const ids = new Set(expandedIds);
+    if (ids.has(id)) ids.delete(id);
+    else ids.add(id);
+    setExpanded({ tree, ids });
+  };
+
+  const toggleLabel = isCollapsed ? 'Expand document map' : 'Collapse document map';
+  const ToggleIcon = isCollapsed ? PanelRightOpen : PanelRightClose;
+
+  return (
+    <aside className={`markdown-document-map${isCollapsed ? ' markdown-document-map--collapsed' : ''}`}>
+      <div className="document-map-header">
+        {!isCollapsed && (
+          <div className="document-map-title">
+            <ListTree size={15} aria-hidden />
+            <div>
+              <div className="document-map-caption">Document map</div>
+              <div className="document-map-count">{headings.length} headings</div>
+            </div>
+          </div>
+        )}
+        <button
+          type="button"
+          className="document-map-toggle"
+          aria-label={toggleLabel}
+          title={toggleLabel}
+          onClick={onToggleCollapsed}
+        >
+          <ToggleIcon size={15} aria-hidden />
+        </button>
+      </div>
+      {!isCollapsed && onSearchQueryChange && (
+        <DocumentFindBox
+          query={searchQuery}
+          onQueryChange={onSearchQueryChange}
+          matches={searchMatches}
+          activeIndex={activeMatchIndex}
+          onSelectMatch={onSelectMatch}
+          onStepMatch={onStepMatch}
+          inputRef={searchInputRef}
+        />
+      )}
+      {!isCollapsed &&
+        (tree.length === 0 ? (
+          <p className="document-map-empty">No headings found in this document.</p>
+        ) : (
+          <nav className="document-map-tree" aria-label="Document map">
+            {tree.map((node) => (
+              <HeadingTreeRow
+                key={node.id}
+                node={node}
+                activeHeadingId={activeHeadingId}
+                expandedIds={expandedIds}
+                onToggle={toggle}
+                onJump={onJumpToHeading}
+              />
+            ))}
+          </nav>
+        ))}
+    </aside>
+  );
+}

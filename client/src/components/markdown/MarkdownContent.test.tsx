@@ -1,0 +1,169 @@
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
+import { describe, expect, it, test, vi } from 'vitest';
+import { ROUTER_FUTURE } from '../../lib/routerFuture';
+import { installFakeHost } from '../../test/fakeHost';
+import { MarkdownContent, type MarkdownContentProps } from './MarkdownContent';
+
+function Location() {
+  const location = useLocation();
+  return <output data-testid="location">{location.pathname}</output>;
+}
+
+function renderMarkdown(content: string, props: Partial<MarkdownContentProps> = {}) {
+  return render(
+    <MemoryRouter initialEntries={['/docs/guide/intro.md']} future={ROUTER_FUTURE}>
+      <Routes>
+        <Route
+          path="*"
+          element={
+            <div className="markdown-body">
+              <MarkdownContent activeProjectId="p1" basePath="guide/intro.md" content={content} {...props} />
+              <Location />
+            </div>
+          }
+        />
+      </Routes>
+    </MemoryRouter>,
+  );
+}
+
+describe('MarkdownContent', () => {
+  it('renders GitHub tables and task lists', () => {
+    const { container } = renderMarkdown('| a | b |\n|---|--:|\n| 1 | 2 |\n\n- [x] done\n- [ ] open');
+    const table = screen.getByRole('table');
+    expect(table.parentElement).toHaveClass('md-table-wrap');
+    expect(within(table).getAllByRole('columnheader').map((th) => th.textContent)).toEqual(['a', 'b']);
+    expect(within(table).getByText('2')).toHaveStyle({ textAlign: 'right' });
+    const boxes = container.querySelectorAll<HTMLInputElement>('li input[type="checkbox"]');
+    expect([...boxes].map((box) => box.checked)).toEqual([true, false]);
+  });
+
+  it('highlights code that names a language, once the highlighter has loaded', async () => {
+    const { container } = renderMarkdown('```js\nconst x = 1;\n```\n\n```\nplain words\n```');
+    await waitFor(() => expect(container.querySelector('code.hljs .hljs-keyword')).toHaveTextContent('const'));
+    const labels = [...container.querySelectorAll('.md-code-block-label')].map((label) => label.textContent);
+    expect(labels).toEqual(['js']);
+    expect(screen.getByText('plain words').closest('code')).not.toHaveClass('hljs');
+  });
+
+  it('copies the block source, not the highlighted markup', async () => {
+    const writeText = vi.fn().mockResolvedValue(undefined);
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText } });
+    const { container } = renderMarkdown('```js\nconst x = 1;\n```');
+    await waitFor(() => expect(container.querySelector('.hljs-keyword')).not.toBeNull());
+    fireEvent.click(screen.getByTitle('Copy code'));
+    expect(writeText).toHaveBeenCalledWith('const x = 1;\n');
+    expect(await screen.findByText('Copied!')).toBeInTheDocument();
+  });
+
+  it('gives headings the document map ids and data attributes', () => {
+    const { container } = renderMarkdown('# Setup\n\nText\n\n## Setup\n\n##### Deep\n\n<h3>Raw</h3>');
+    const headings = [...container.querySelectorAll('[data-doc-heading="true"]')];
+    expect(headings.map((h) => [h.tagName, h.id, h.getAttribute('data-heading-id')])).toEqual([
+      ['H1', 'setup', 'setup'],
+      ['H2', 'setup-2', 'setup-2'],
+      ['H3', 'raw', 'raw'],
+    ]);
+    expect(screen.getByText('Deep').tagName).toBe('H5');
+    expect(screen.getByText('Deep')).not.toHaveAttribute('id');
+  });
+
+  test.each([
+    ['relative', '![logo](../img/logo one.png)', 'project-asset://localhost/p1%2Fimg%2Flogo%20one.png'],
+    ['raw HTML', '<img src="./a.png" width="40">', 'project-asset://localhost/p1%2Fguide%2Fa.png'],
+    ['brace tag', '{{img src=a.png width=40}}', 'project-asset://localhost/p1%2Fguide%2Fa.png'],
+    ['remote', '![x](HTTPS://example.com/x.png)', 'HTTPS://example.com/x.png'],
+  ])('a %s image is served from %s', (_name, markdown, src) => {
+    installFakeHost();
+    const { container } = renderMarkdown(markdown);
+    const image = container.querySelector('img')!;
+    expect(image).toHaveAttribute('src', src);
+    expect(image.parentElement).toHaveClass('md-zoomable');
+  });
+
+  test.each([
+    ['my notes.md', '/docs/guide/my%20notes.md'],
+    ['../api/ref.md#usage', '/docs/api/ref.md'],
+    ['http-notes.md', '/docs/guide/http-notes.md'],
+    ['/docs/x.md', '/docs/x.md'],
+  ])('a link to %s opens the document %s', (href, route) => {
+    renderMarkdown(`[go](${href})`);
+    const link = screen.getByRole('link', { name: 'go' });
+    expect(link).toHaveAttribute('href', route);
+    expect(link).not.toHaveAttribute('target');
+    fireEvent.click(link);
+    expect(screen.getByTestId('location')).toHaveTextContent(route);
+  });
+
+  it('calls the internal-link handler on a plain click only', () => {
+    const onInternalLink = vi.fn();
+    renderMarkdown('[b](b.md#part)', { onInternalLink });
+    const link = screen.getByRole('link', { name: 'b' });
+    // jsdom cannot follow the modified click; the page would open it the web view's way.
+    const stopNavigation = (event: Event) => event.preventDefault();
+    document.addEventListener('click', stopNavigation);
+    fireEvent.click(link, { ctrlKey: true });
+    document.removeEventListener('click', stopNavigation);
+    expect(onInternalLink).not.toHaveBeenCalled();
+    fireEvent.click(link);
+    expect(onInternalLink).toHaveBeenCalledWith('guide/b.md');
+  });
+
+  test.each([
+    ['https://example.com/a', 'https://example.com/a'],
+    ['mailto:me@example.com', 'mailto:me@example.com'],
+  ])('%s opens outside the program', (href, expected) => {
+    renderMarkdown(`[out](${href})`);
+    const link = screen.getByRole('link', { name: 'out' });
+    expect(link).toHaveAttribute('href', expected);
+    expect(link).toHaveAttribute('target', '_blank');
+    expect(link).toHaveAttribute('rel', 'noopener noreferrer');
+  });
+
+  it('keeps in-page links and empties unsafe ones', () => {
+    renderMarkdown('[top](#setup) [bad](javascript:alert(1))');
+    expect(screen.getByText('top')).toHaveAttribute('href', '#setup');
+    expect(screen.getByText('bad')).not.toHaveAttribute('href');
+  });
+
+  it('opens a project file that is not a document with the desktop handler, without its fragment', async () => {
+    const host = installFakeHost({ open_markdown_file_externally: () => null });
+    renderMarkdown('[page](docs/page.html#intro)');
+    const link = screen.getByRole('link', { name: 'page' });
+    expect(link).toHaveAttribute('href', 'project-asset://localhost/p1%2Fguide%2Fdocs%2Fpage.html');
+    expect(fireEvent.click(link)).toBe(false);
+    await waitFor(() =>
+      expect(host.invoke).toHaveBeenCalledWith('open_markdown_file_externally', { projectId: 'p1', path: 'guide/docs/page.html' }),
+    );
+    expect(screen.getByTestId('location')).toHaveTextContent('/docs/guide/intro.md');
+  });
+
+  test.each([
+    ['```\n{"a":1}\n```', '{\n  "a": 1\n}'],
+    ['```json\n{not json}\n```', '{not json}\n'],
+  ])('shows JSON blocks pretty-printed with the JSON label: %j', (markdown, text) => {
+    const { container } = renderMarkdown(markdown);
+    expect(container.querySelector('.md-code-block-label')).toHaveTextContent('json');
+    expect(container.querySelector('.md-json-code')!.textContent).toBe(text);
+  });
+
+  it('keeps a named language that starts like JSON', () => {
+    const { container } = renderMarkdown('```toml\n[package]\nname = "x"\n```');
+    expect(container.querySelector('.md-json-code')).toBeNull();
+    expect(container.querySelector('.md-code-block-label')).toHaveTextContent('toml');
+  });
+
+  it('keeps raw HTML, ballot boxes and brace tags', () => {
+    const { container } = renderMarkdown('<details><summary>More</summary>Hidden</details>\n\n☒ done {{br}} ☐ todo');
+    expect(container.querySelector('details summary')).toHaveTextContent('More');
+    const boxes = [...container.querySelectorAll<HTMLInputElement>('p input[type="checkbox"]')];
+    expect(boxes.map((box) => box.checked)).toEqual([true, false]);
+    expect(container.querySelector('p br')).not.toBeNull();
+  });
+
+  it('without a copy button when asked', () => {
+    renderMarkdown('```\ncode\n```', { includeCodeCopyButton: false });
+    expect(screen.queryByTitle('Copy code')).toBeNull();
+  });
+});

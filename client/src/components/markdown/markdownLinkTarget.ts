@@ -1,0 +1,21 @@
+import { assetUrl, docRoute, isExternalHref, isMarkdownPath, resolveDocTarget } from '../../lib/docPaths';
+import type { MarkdownLinkOptions } from './MarkdownRenderContext';
+
+export type LinkTarget =
+  | { kind: 'external'; href: string }
+  | { kind: 'in-page'; href: string }
+  | { kind: 'document'; href: string; path: string }
+  | { kind: 'project-file'; href: string; path: string };
+
+export function classifyLink(href: string, options: Pick<MarkdownLinkOptions, 'activeProjectId' | 'basePath' | 'projectRoot'>): LinkTarget {
+  if (isExternalHref(href)) return { kind: 'external', href };
+  if (href.startsWith('#')) return { kind: 'in-page', href };
+  const { path } = resolveDocTarget(options.basePath, href, options.projectRoot);
+  if (isMarkdownPath(path)) return { kind: 'document', href: docRoute(path), path };
+  // The file itself is asked for; a fragment would become part of its name.
+  return { kind: 'project-file', href: assetUrl(path, options.activeProjectId), path };
+}
+
+export function isPlainLeftClick(event: { button: number; ctrlKey: boolean; metaKey: boolean; shiftKey: boolean }): boolean {
+  return event.button === 0 && !event.ctrlKey && !event.metaKey && !event.shiftKey;
+}

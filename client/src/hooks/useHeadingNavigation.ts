@@ -1,0 +1,68 @@
+import { useCallback, useEffect, useState } from 'react';
+import { safeDecode } from '../lib/docPaths';
+import { findHeadingElement, scrollHeadingIntoContainer } from '../lib/headingScroll';
+
+function locationHash(): string {
+  return typeof window === 'undefined' ? '' : safeDecode(window.location.hash.slice(1));
+}
+
+interface HeadingNavigationOptions {
+  path: string;
+  /** False while the document loads; the hash is followed again once it has rendered. */
+  ready: boolean;
+  scrollContainer: HTMLElement | null;
+  renderedContainer: HTMLElement | null;
+  onActiveHeading: (id: string) => void;
+}
+
+// Jumps from the document map, and the location's hash followed into the rendered document.
+export function useHeadingNavigation({
+  path,
+  ready,
+  scrollContainer,
+  renderedContainer,
+  onActiveHeading,
+}: HeadingNavigationOptions) {
+  const [hash, setHash] = useState(locationHash);
+
+  useEffect(() => {
+    const onHashChange = () => setHash(locationHash());
+    window.addEventListener('hashchange', onHashChange);
+    return () => window.removeEventListener('hashchange', onHashChange);
+  }, []);
+
+  useEffect(() => {
+    setHash(locationHash());
+  }, [path]);
+
+  useEffect(() => {
+    if (!hash || !ready || !scrollContainer || !renderedContainer) return undefined;
+    const frame = window.requestAnimationFrame(() => {
+      const element = findHeadingElement(renderedContainer, hash);
+      if (!element) return;
+      scrollHeadingIntoContainer(element, scrollContainer);
+      onActiveHeading(hash);
+    });
+    return () => window.cancelAnimationFrame(frame);
+  }, [hash, path, ready, scrollContainer, renderedContainer, onActiveHeading]);
+
+  const jumpToHeading = useCallback(
+    (id: string) => {
+      const element = findHeadingElement(renderedContainer, id) ?? document.getElementById(id);
+      if (element && scrollContainer && renderedContainer?.contains(element)) {
+        scrollHeadingIntoContainer(element, scrollContainer);
+      } else {
+        element?.scrollIntoView({ behavior: 'smooth', block: 'start' });
+      }
+      if (window.location.hash !== `#${id}`) {
+        // Same entry: the router's own state stays, so back and forward are not disturbed.
+        window.history.replaceState(window.history.state, '', `#${id}`);
+      }
+      setHash(id);
+      onActiveHeading(id);
+    },
+    [renderedContainer, scrollContainer, onActiveHeading],
+  );
+
+  return { hash, jumpToHeading };
+}

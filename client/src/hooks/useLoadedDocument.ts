@@ -1,0 +1,140 @@
+import { useCallback, useEffect, useState } from 'react';
+import { apiFetch } from '../lib/api';
+import { markdownFileUrl } from '../lib/docPaths';
+import { diskTextOutcome } from '../lib/docsPage';
+import type { FileRecord } from '../lib/markdownFiles';
+import { useLatest } from './useLatest';
+
+export interface FileDetails {
+  size: number;
+  lastModified: string;
+  name: string;
+}
+
+export interface LoadedDocument {
+  /** The path the content belongs to; it lags behind the route until the new text arrives. */
+  loadedPath: string;
+  content: string;
+  details: FileDetails | null;
+  loading: boolean;
+  loadError: string | null;
+  /** The editor's draft; the editor itself fills editing, editorText and saving. */
+  editing: boolean;
+  editorText: string;
+  saving: boolean;
+  hasUnsavedChanges: boolean;
+  changedOnDisk: boolean;
+  setChangedOnDisk: (value: boolean) => void;
+  reloadFromDisk: (force?: boolean) => Promise<void>;
+  /** Drops the draft and takes the file as it is on disk. */
+  loadVersionOnDisk: () => void;
+}
+
+function detailsOf(record: FileRecord): FileDetails {
+  return { size: record.size, lastModified: record.lastModified, name: record.name };
+}
+
+async function readDocument(path: string, projectId: string): Promise<FileRecord> {
+  const response = await apiFetch(markdownFileUrl(path, projectId));
+  if (!response.ok) throw new Error(`HTTP ${response.status}: ${response.statusText}`);
+  return (await response.json()) as FileRecord;
+}
+
+export function useLoadedDocument(path: string, projectId: string, onLoaded?: () => void): LoadedDocument {
+  const [loadedPath, setLoadedPath] = useState('');
+  const [content, setContent] = useState('');
+  const [details, setDetails] = useState<FileDetails | null>(null);
+  const [loading, setLoading] = useState(false);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const [editing, setEditing] = useState(false);
+  const [editorText, setEditorText] = useState('');
+  const [saving] = useState(false);
+  const [changedOnDisk, setChangedOnDisk] = useState(false);
+  const hasUnsavedChanges = editing && editorText !== content;
+
+  const latest = useLatest({ path, projectId, content, hasUnsavedChanges, saving, onLoaded });
+
+  useEffect(() => {
+    if (!path) return undefined;
+    let stale = false;
+    setLoading(true);
+    setLoadError(null);
+    setContent('');
+    setDetails(null);
+    setChangedOnDisk(false);
+    readDocument(path, projectId).then(
+      (record) => {
+        if (stale) return;
+        const text = record.content ?? '';
+        setLoadedPath(path);
+        setContent(text);
+        setEditorText(text);
+        setDetails(detailsOf(record));
+        setEditing(false);
+        setLoading(false);
+        latest.current.onLoaded?.();
+      },
+      (failure: unknown) => {
+        if (stale) return;
+        setLoadError(failure instanceof Error ? failure.message : String(failure));
+        setLoading(false);
+      },
+    );
+    return () => {
+      stale = true;
+    };
+  }, [path, projectId, latest]);
+
+  const reloadFromDisk = useCallback(
+    async (force = false) => {
+      const started = latest.current;
+      if (!started.path) return;
+      let record: FileRecord;
+      try {
+        record = await readDocument(started.path, started.projectId);
+      } catch {
+        // The old text stays; a vanished file is the file list's business.
+        return;
+      }
+      const now = latest.current;
+      if (now.path !== started.path || now.projectId !== started.projectId) return;
+      setDetails(detailsOf(record));
+      const disk = record.content ?? '';
+      const outcome = diskTextOutcome(disk, now.content, {
+        force,
+        hasUnsavedChanges: now.hasUnsavedChanges,
+        saving: now.saving,
+      });
+      if (outcome === 'same') return;
+      if (outcome === 'banner') {
+        setChangedOnDisk(true);
+        return;
+      }
+      setContent(disk);
+      setEditorText(disk);
+      setChangedOnDisk(false);
+    },
+    [latest],
+  );
+
+  const loadVersionOnDisk = useCallback(() => {
+    setEditing(false);
+    void reloadFromDisk(true);
+  }, [reloadFromDisk]);
+
+  return {
+    loadedPath,
+    content,
+    details,
+    loading,
+    loadError,
+    editing,
+    editorText,
+    saving,
+    hasUnsavedChanges,
+    changedOnDisk,
+    setChangedOnDisk,
+    reloadFromDisk,
+    loadVersionOnDisk,
+  };
+}

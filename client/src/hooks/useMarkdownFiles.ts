@@ -1,0 +1,83 @@
+import { useCallback, useEffect, useState } from 'react';
+import { apiFetch, apiUrl } from '../lib/api';
+import { DOCS_CHANGED_EVENT, RELOAD_EVENT, onBackendEvent } from '../lib/desktopEvents';
+import type { DocsChangedPayload, MarkdownFileEntry } from '../lib/markdownFiles';
+import { useProjects } from './useProjects';
+
+export interface MarkdownFilesState {
+  files: MarkdownFileEntry[];
+  loading: boolean;
+  error: string | null;
+  reload: () => void;
+}
+
+interface Refresh {
+  count: number;
+  silent: boolean;
+}
+
+const NO_FILES: MarkdownFileEntry[] = [];
+
+function failureMessage(failure: unknown): string {
+  return failure instanceof Error ? failure.message : String(failure);
+}
+
+export function useMarkdownFiles({ includeContent = false }: { includeContent?: boolean } = {}): MarkdownFilesState {
+  const { activeProjectId, loading: projectsLoading } = useProjects();
+  const [files, setFiles] = useState<MarkdownFileEntry[]>(NO_FILES);
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+  const [refresh, setRefresh] = useState<Refresh>({ count: 0, silent: false });
+
+  useEffect(() => {
+    if (projectsLoading) {
+      setLoading(true);
+      return undefined;
+    }
+    if (!activeProjectId) {
+      setFiles(NO_FILES);
+      setLoading(false);
+      setError(null);
+      return undefined;
+    }
+    // An answer for an earlier project, flag or refresh is dropped.
+    let stale = false;
+    const current = () => !stale;
+    setError(null);
+    if (!refresh.silent) setLoading(true);
+    const url = apiUrl('/api/markdown-files', activeProjectId, includeContent ? { includeContent: '1' } : null);
+    (async () => {
+      try {
+        const response = await apiFetch(url);
+        if (!response.ok) throw new Error(`HTTP ${response.status}: ${response.statusText}`);
+        const body = (await response.json()) as MarkdownFileEntry[] | null;
+        if (current()) setFiles(Array.isArray(body) ? body : NO_FILES);
+      } catch (failure) {
+        if (current()) setError(failureMessage(failure));
+      } finally {
+        if (current()) setLoading(false);
+      }
+    })();
+    return () => {
+      stale = true;
+    };
+  }, [activeProjectId, projectsLoading, includeContent, refresh]);
+
+  useEffect(() => {
+    if (!activeProjectId) return undefined;
+    const silentRefresh = () => setRefresh((last) => ({ count: last.count + 1, silent: true }));
+    const unlisten = onBackendEvent<DocsChangedPayload | null>(DOCS_CHANGED_EVENT, (payload) => {
+      const projectId = payload?.projectId;
+      if (!projectId || projectId === activeProjectId) silentRefresh();
+    });
+    window.addEventListener(RELOAD_EVENT, silentRefresh);
+    return () => {
+      unlisten();
+      window.removeEventListener(RELOAD_EVENT, silentRefresh);
+    };
+  }, [activeProjectId]);
+
+  const reload = useCallback(() => setRefresh((last) => ({ count: last.count + 1, silent: false })), []);
+
+  return { files, loading, error, reload };
+}

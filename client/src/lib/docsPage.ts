@@ -1,0 +1,80 @@
+import type { MarkdownFileEntry } from './markdownFiles';
+
+export const DEFAULT_DOCUMENT_NAMES = ['index.md', 'README.md', 'AGENT.md', 'AGENTS.md', 'CLAUDE.md'] as const;
+
+function byPath(a: Pick<MarkdownFileEntry, 'path'>, b: Pick<MarkdownFileEntry, 'path'>): number {
+  return a.path.localeCompare(b.path);
+}
+
+export function pickDefaultDocument(files?: readonly Pick<MarkdownFileEntry, 'path' | 'name' | 'dir'>[] | null): string {
+  if (!files || files.length === 0) return '';
+  const root = files.filter((file) => file.dir === '.');
+  for (const name of DEFAULT_DOCUMENT_NAMES) {
+    const wanted = name.toLowerCase();
+    const found = root.find((file) => file.name.toLowerCase() === wanted);
+    if (found) return found.path;
+  }
+  const pool = root.length > 0 ? root : files;
+  return [...pool].sort(byPath)[0].path;
+}
+
+export function formatFileSize(bytes?: number | null): string {
+  if (!bytes) return '';
+  if (bytes < 1024) return `${bytes} B`;
+  return `${(bytes / 1024).toFixed(1)} KB`;
+}
+
+export function formatFileDate(lastModified?: string | null): string {
+  if (!lastModified) return '';
+  return new Date(lastModified).toLocaleDateString('en-US', { year: 'numeric', month: 'short', day: 'numeric' });
+}
+
+function platformText(): string {
+  return typeof navigator === 'undefined' ? '' : navigator.platform ?? '';
+}
+
+export function revealLabel(platform = platformText()): string {
+  if (platform.includes('Mac')) return 'Reveal in Finder';
+  if (platform.includes('Win')) return 'Show in Explorer';
+  return 'Show in Folder';
+}
+
+// The open path lies in a folder (or is the named file) that a change notification names.
+export function pathIsAffected(openPath: string, changedPaths: readonly string[]): boolean {
+  return changedPaths.some((changed) => changed === openPath || openPath.startsWith(`${changed}/`));
+}
+
+export type DocumentChoice =
+  | { kind: 'wait' }
+  | { kind: 'keep' }
+  /** The open document is gone from the list but holds unsaved edits: stay and raise the banner. */
+  | { kind: 'hold' }
+  | { kind: 'replace'; to: string | null };
+
+// What the page does with the routed path once the list is known. `to` null means "/docs".
+export function chooseDocument(
+  files: readonly Pick<MarkdownFileEntry, 'path' | 'name' | 'dir'>[],
+  loading: boolean,
+  path: string,
+  hasUnsavedChanges: boolean,
+): DocumentChoice {
+  if (loading) return { kind: 'wait' };
+  if (path !== '' && files.some((file) => file.path === path)) return { kind: 'keep' };
+  // The program never leaves unsaved edits on its own initiative.
+  if (path !== '' && hasUnsavedChanges) return { kind: 'hold' };
+  if (files.length === 0) return path === '' ? { kind: 'keep' } : { kind: 'replace', to: null };
+  return { kind: 'replace', to: pickDefaultDocument(files) };
+}
+
+export type DiskTextOutcome = 'same' | 'banner' | 'replace';
+
+export function diskTextOutcome(
+  diskText: string,
+  loadedText: string,
+  options: { force: boolean; hasUnsavedChanges: boolean; saving: boolean },
+): DiskTextOutcome {
+  if (options.force) return 'replace';
+  if (diskText === loadedText) return 'same';
+  if (options.hasUnsavedChanges || options.saving) return 'banner';
+  return 'replace';
+}

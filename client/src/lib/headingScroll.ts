@@ -1,0 +1,47 @@
+// Where the rendered headings sit in the scrolling column.
+
+export const ACTIVE_HEADING_OFFSET_PX = 96;
+export const HEADING_JUMP_OFFSET_PX = 24;
+
+export function renderedHeadings(rendered: ParentNode): HTMLElement[] {
+  return [...rendered.querySelectorAll<HTMLElement>('[data-doc-heading="true"]')];
+}
+
+// The last heading whose top is at most 96 px below the container's top; the first one before any.
+export function activeHeadingIn(container: HTMLElement, rendered: ParentNode, fallbackId: string): string {
+  const elements = renderedHeadings(rendered);
+  if (elements.length === 0) return fallbackId;
+  const top = container.getBoundingClientRect().top;
+  let active = elements[0].dataset.headingId ?? fallbackId;
+  for (const element of elements) {
+    if (element.getBoundingClientRect().top - top <= ACTIVE_HEADING_OFFSET_PX) {
+      active = element.dataset.headingId ?? active;
+    }
+  }
+  return active;
+}
+
+// The element's top within the container, summed over offset parents up to it.
+export function offsetWithin(element: HTMLElement, container: HTMLElement): number {
+  let offset = 0;
+  let current: HTMLElement | null = element;
+  while (current && current !== container) {
+    offset += current.offsetTop;
+    current = current.offsetParent as HTMLElement | null;
+  }
+  return offset;
+}
+
+export function findHeadingElement(rendered: ParentNode | null, id: string): HTMLElement | null {
+  if (!rendered) return null;
+  return (
+    [...rendered.querySelectorAll<HTMLElement>('[data-heading-id]')].find(
+      (element) => element.dataset.headingId === id,
+    ) ?? null
+  );
+}
+
+export function scrollHeadingIntoContainer(element: HTMLElement, container: HTMLElement): void {
+  const top = Math.max(0, offsetWithin(element, container) - HEADING_JUMP_OFFSET_PX);
+  container.scrollTo({ top, behavior: 'smooth' });
+}

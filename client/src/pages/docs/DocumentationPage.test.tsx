@@ -1,0 +1,192 @@
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import App from '../../App';
+import type { Project } from '../../lib/project';
+import { installFakeHost } from '../../test/fakeHost';
+import { project } from '../../test/projects';
+
+type Files = Record<string, string>;
+
+function entryOf(path: string, content: string) {
+  const slash = path.lastIndexOf('/');
+  return {
+    path,
+    name: path.slice(slash + 1),
+    dir: slash < 0 ? '.' : path.slice(0, slash),
+    size: content.length,
+    lastModified: '2025-03-05T12:00:00.000Z',
+    content,
+  };
+}
+
+function notFound(): never {
+  throw { error: 'File not found', status: 404 };
+}
+
+function setup(path: string, files: Files, projectRecord: Project = project('p1'), listExcluded = false) {
+  window.history.replaceState(null, '', path);
+  const state = { files, project: projectRecord };
+  const host = installFakeHost({
+    list_projects: () => ({ projects: [state.project] }),
+    watch_project: () => null,
+    list_markdown_files: () =>
+      Object.entries(state.files)
+        .filter(
+          ([file]) =>
+            listExcluded || !state.project.excludedMarkdownFolders.some((folder) => file.startsWith(`${folder}/`)),
+        )
+        .map(([file, content]) => entryOf(file, content)),
+    read_markdown_file: ({ path: file }) => {
+      const content = state.files[file as string];
+      return content === undefined ? notFound() : { ...entryOf(file as string, content), content };
+    },
+    update_project: ({ input }) => {
+      state.project = { ...state.project, ...(input as Partial<Project>) };
+      return state.project;
+    },
+  });
+  const before = window.history.length;
+  render(<App />);
+  return { host, state, historyGrew: () => window.history.length - before };
+}
+
+function readCount(host: ReturnType<typeof installFakeHost>, file: string) {
+  return host.invoke.mock.calls.filter(([command, args]) => command === 'read_markdown_file' && args.path === file).length;
+}
+
+const article = () => screen.findByRole('heading', { level: 1 });
+
+beforeEach(() => {
+  Element.prototype.scrollTo = vi.fn();
+  Element.prototype.scrollIntoView = vi.fn();
+});
+
+afterEach(() => {
+  window.history.replaceState(null, '', '/');
+  document.body.className = '';
+});
+
+describe('DocumentationPage', () => {
+  it('opens the root readme by default, replacing "/docs", and lists the tree', async () => {
+    const { historyGrew } = setup('/docs', { 'a.md': '# A', 'readme.md': '# Read me', 'guide/intro.md': '# Intro' });
+    expect(await article()).toHaveTextContent('Read me');
+    expect(window.location.pathname).toBe('/docs/readme.md');
+    expect(historyGrew()).toBe(0);
+    const tree = screen.getByRole('tree');
+    expect(within(tree).getAllByRole('treeitem').map((row) => row.textContent)).toEqual([
+      'guide',
+      'intro.md',
+      'a.md',
+      'readme.md',
+    ]);
+    expect(within(tree).getByRole('treeitem', { name: 'readme.md' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  it('replaces the route of a document that is not listed', async () => {
+    setup('/docs/docs/missing.md', { 'docs/z.md': '# Z', 'docs/a.md': '# A' });
+    expect(await article()).toHaveTextContent('A');
+    expect(window.location.pathname).toBe('/docs/docs/a.md');
+  });
+
+  it('shows the empty panel for a project without documents', async () => {
+    setup('/docs/a.md', {});
+    expect(await screen.findByText('This project does not expose any markdown files yet.')).toBeInTheDocument();
+    await waitFor(() => expect(window.location.pathname).toBe('/docs'));
+  });
+
+  it('shows the failure of a document that cannot be read', async () => {
+    const { host } = setup('/docs/a.md', { 'a.md': '# A' });
+    host.handle('read_markdown_file', () => {
+      throw { error: 'stream did not contain valid UTF-8', status: 500 };
+    });
+    expect(await screen.findByText('Error loading file: HTTP 500:')).toBeInTheDocument();
+  });
+
+  it('follows a link to another document', async () => {
+    setup('/docs/guide/intro.md', { 'guide/intro.md': '# Intro\n\nSee [the API](../api/ref.md#usage).', 'api/ref.md': '# Reference' });
+    await article();
+    fireEvent.click(screen.getByRole('link', { name: 'the API' }));
+    expect(await screen.findByRole('heading', { level: 1, name: 'Reference' })).toBeInTheDocument();
+    expect(window.location.pathname).toBe('/docs/api/ref.md');
+  });
+
+  it.each([
+    ['the folder', 'guide', 1],
+    ['the file', 'guide/intro.md', 1],
+    ['a sibling prefix', 'guid', 0],
+  ])('re-reads the open document when %s changes on disk', async (_name, changed, rereads) => {
+    const { host, state } = setup('/docs/guide/intro.md', { 'guide/intro.md': '# Intro' });
+    await article();
+    await waitFor(() => expect(host.listenerCount('docs-changed')).toBeGreaterThan(0));
+    state.files = { 'guide/intro.md': '# Rewritten' };
+    const before = readCount(host, 'guide/intro.md');
+    act(() => host.emit('docs-changed', { projectId: 'p1', paths: [changed] }));
+    if (rereads) expect(await screen.findByRole('heading', { level: 1, name: 'Rewritten' })).toBeInTheDocument();
+    await waitFor(() => expect(readCount(host, 'guide/intro.md')).toBe(before + rereads));
+  });
+
+  it('ignores change notifications of another project, not those without one', async () => {
+    const { host } = setup('/docs/a.md', { 'a.md': '# A' });
+    await article();
+    await waitFor(() => expect(host.listenerCount('docs-changed')).toBeGreaterThan(0));
+    const before = readCount(host, 'a.md');
+    act(() => host.emit('docs-changed', { projectId: 'other', paths: ['a.md'] }));
+    act(() => host.emit('docs-changed', { paths: ['a.md'] }));
+    await waitFor(() => expect(readCount(host, 'a.md')).toBe(before + 1));
+  });
+
+  it('excludes the folder of the open document and opens the default one', async () => {
+    const { host, state } = setup('/docs/guide/intro.md', { 'README.md': '# Home', 'guide/intro.md': '# Intro' });
+    await article();
+    fireEvent.contextMenu(screen.getByRole('treeitem', { name: 'guide' }));
+    fireEvent.click(screen.getByRole('menuitem'));
+    expect(await screen.findByRole('heading', { level: 1, name: 'Home' })).toBeInTheDocument();
+    expect(window.location.pathname).toBe('/docs/README.md');
+    expect(host.invoke).toHaveBeenCalledWith('update_project', { id: 'p1', input: { excludedMarkdownFolders: ['guide'] } });
+    expect(state.project.excludedMarkdownFolders).toEqual(['guide']);
+    expect(screen.queryByRole('treeitem', { name: 'guide' })).toBeNull();
+  });
+
+  it('does not send an exclusion that exists already', async () => {
+    // A list from before the exclusion still shows the folder.
+    const excluded = { ...project('p1'), excludedMarkdownFolders: ['old'] };
+    const { host } = setup('/docs/README.md', { 'README.md': '# Home', 'old/x.md': '# X' }, excluded, true);
+    await article();
+    fireEvent.contextMenu(screen.getByRole('treeitem', { name: 'old' }));
+    fireEvent.click(screen.getByRole('menuitem'));
+    expect(await screen.findByText('Folder is already excluded: old')).toBeInTheDocument();
+    expect(host.commandNames()).not.toContain('update_project');
+  });
+
+  it('reports a failed open with the backend message', async () => {
+    const { host } = setup('/docs/a.md', { 'a.md': '# A' });
+    host.handle('open_markdown_file_externally', () => {
+      throw { error: 'Access denied', status: 403 };
+    });
+    await article();
+    fireEvent.click(screen.getByRole('button', { name: 'Open in Editor' }));
+    expect(await screen.findByText('Could not open the file: Access denied')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Show in Folder' })).toBeInTheDocument();
+  });
+
+  it('shows the file details and jumps to a heading from the document map', async () => {
+    setup('/docs/a.md', { 'a.md': '# A\n\n## Second part\n\ntext' });
+    await article();
+    expect(screen.getByText('Mar 5, 2025')).toBeInTheDocument();
+    const map = screen.getByRole('navigation', { name: 'Document map' });
+    fireEvent.click(within(map).getByRole('link', { name: 'Second part' }));
+    expect(window.location.hash).toBe('#second-part');
+    expect(within(map).getByRole('link', { name: 'Second part' })).toHaveAttribute('aria-current', 'location');
+  });
+
+  it('reads full screen until Escape', async () => {
+    setup('/docs/a.md', { 'a.md': '# A' });
+    await article();
+    fireEvent.click(screen.getByRole('button', { name: 'Fullscreen' }));
+    expect(document.body).toHaveClass('markdown-view-fullscreen');
+    expect(screen.queryByRole('tree')).toBeNull();
+    expect(screen.getByRole('button', { name: 'Exit fullscreen' })).toBeInTheDocument();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(document.body).not.toHaveClass('markdown-view-fullscreen');
+  });
+});

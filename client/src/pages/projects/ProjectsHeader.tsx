@@ -1,0 +1,38 @@
+import { Plus } from 'lucide-react';
+import type { PageNotice } from './useProjectsPage';
+
+interface ProjectsHeaderProps {
+  error: string | null;
+  notice: PageNotice;
+  onNewProject: () => void;
+}
+
+export function ProjectsHeader({ error, notice, onNewProject }: ProjectsHeaderProps) {
+  return (
+    <section className="glass-panel projects-panel projects-header">
+      <div className="projects-header-row">
+        <div className="projects-header-text">
+          <p className="projects-overline">Workspace projects</p>
+          <h1 className="projects-heading">Manage project roots.</h1>
+          <p className="projects-lead">
+            Save project folders and choose the active workspace for browsing and editing docs.
+          </p>
+        </div>
+        <button type="button" className="projects-button projects-button--primary" onClick={onNewProject}>
+          <Plus size={16} aria-hidden />
+          New project
+        </button>
+      </div>
+      {error && <p className="projects-load-error">Error: {error}</p>}
+      {notice.text && (
+        <div
+          className={`projects-notice projects-notice--${notice.tone}`}
+          role={notice.tone === 'error' ? 'alert' : 'status'}
+          data-tone={notice.tone}
+        >
+          {notice.text}
+        </div>
+      )}
+    </section>
+  );
+}
