@@ -15,7 +15,7 @@ class BenchRegistry {
  public:
   explicit BenchRegistry(const std::string& folder)
       : path_(std::filesystem::temp_directory_path() /
-              ("vorlin-bench-graph-registry-" + std::to_string(::getpid()) + ".json")) {
+              ("vorlin-bench-registry-" + std::to_string(::getpid()) + ".json")) {
     const OrderedJson project = {{"id", "bench"},
                                  {"name", "bench"},
                                  {"folderPath", folder},

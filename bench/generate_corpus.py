@@ -12,31 +12,11 @@ import argparse
 import json
 import os
 import random
-import shutil
-import sys
+
+from corpus_common import WORDS, generate_once, nested_folders, sentence, write
 
 # Bump when the generated layout changes, so old trees are written anew.
 LAYOUT_VERSION = 2
-
-WORDS = ("alpha beta gamma delta render graph watch folder project index cache parse token "
-         "layout shell module export config build select schema update signal stream buffer "
-         "history search filter preview handle event worker thread socket record").split()
-
-
-def sentence(rng, words=12):
-    return " ".join(rng.choice(WORDS) for _ in range(words)).capitalize() + "."
-
-
-def folder_paths(rng, count, depth):
-    """`count` nested folder paths such as guide/api/v2, the root ("") included."""
-    folders = [""]
-    while len(folders) < count:
-        parent = rng.choice(folders)
-        if parent.count("/") + 1 >= depth:
-            continue
-        name = f"{rng.choice(WORDS)}-{len(folders)}"
-        folders.append(f"{parent}/{name}" if parent else name)
-    return folders
 
 
 def markdown(rng, path, all_docs):
@@ -58,17 +38,9 @@ def markdown(rng, path, all_docs):
     return "\n".join(lines) + "\n"
 
 
-def write(root, relative, data):
-    target = os.path.join(root, relative)
-    os.makedirs(os.path.dirname(target), exist_ok=True)
-    mode = "wb" if isinstance(data, bytes) else "w"
-    with open(target, mode, **({} if mode == "wb" else {"encoding": "utf-8"})) as out:
-        out.write(data)
-
-
 def generate(root, args):
     rng = random.Random(args.seed)
-    folders = folder_paths(rng, max(1, args.markdown // 25), 6)
+    folders = nested_folders(rng, max(1, args.markdown // 25), 6)
     docs = []
     for i in range(args.markdown):
         folder = rng.choice(folders)
@@ -104,14 +76,8 @@ def main():
     args = parser.parse_args()
 
     stamp_text = json.dumps({**vars(args), "layout": LAYOUT_VERSION}, sort_keys=True)
-    stamp = os.path.join(args.out, ".corpus-stamp")
-    if os.path.exists(stamp) and open(stamp, encoding="utf-8").read() == stamp_text:
-        return
-    shutil.rmtree(args.out, ignore_errors=True)
-    generate(args.out, args)
-    with open(stamp, "w", encoding="utf-8") as out:
-        out.write(stamp_text)
-    print(f"generated {args.out}", file=sys.stderr)
+    generate_once(args.out, os.path.join(args.out, ".corpus-stamp"), stamp_text,
+                  lambda out: generate(out, args))
 
 
 if __name__ == "__main__":

@@ -11,34 +11,8 @@ import argparse
 import json
 import os
 import random
-import shutil
-import sys
 
-WORDS = ("alpha beta gamma delta render graph watch folder project index cache parse token "
-         "layout shell module export config build select schema update signal stream buffer "
-         "history search filter preview handle event worker thread socket record").split()
-
-
-def sentence(rng, words=12):
-    return " ".join(rng.choice(WORDS) for _ in range(words)).capitalize() + "."
-
-
-def nested_folders(rng, count, depth):
-    folders = [""]
-    while len(folders) < count:
-        parent = rng.choice(folders)
-        if parent.count("/") + 1 >= depth:
-            continue
-        name = f"{rng.choice(WORDS)}-{len(folders)}"
-        folders.append(f"{parent}/{name}" if parent else name)
-    return folders
-
-
-def write(root, relative, text):
-    target = os.path.join(root, relative)
-    os.makedirs(os.path.dirname(target), exist_ok=True)
-    with open(target, "w", encoding="utf-8") as out:
-        out.write(text)
+from corpus_common import WORDS, generate_once, nested_folders, sentence, write
 
 
 def markdown_link(rng, path, target):
@@ -125,10 +99,7 @@ def generate_code(root, args):
         files_seen.add(path)
         files.append(path)
     for path in files:
-        target = os.path.join(root, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "w") as out:
-            out.write("x\n")
+        write(root, path, "x\n")
     # From a document two folders down: direct paths, partial paths found by suffix, bare
     # common names with many matches, and references that name nothing.
     refs = []
@@ -161,15 +132,9 @@ def main():
     parser.add_argument("--seed", type=int, default=20261216)
     args = parser.parse_args()
 
-    stamp_text = json.dumps(vars(args), sort_keys=True)
-    stamp = args.out.rstrip("/") + ".stamp"
-    if os.path.exists(stamp) and open(stamp, encoding="utf-8").read() == stamp_text:
-        return
-    shutil.rmtree(args.out, ignore_errors=True)
-    (generate_docs if args.kind == "docs" else generate_code)(args.out, args)
-    with open(stamp, "w", encoding="utf-8") as out:
-        out.write(stamp_text)
-    print(f"generated {args.out}", file=sys.stderr)
+    generate = generate_docs if args.kind == "docs" else generate_code
+    generate_once(args.out, args.out.rstrip("/") + ".stamp", json.dumps(vars(args), sort_keys=True),
+                  lambda out: generate(out, args))
 
 
 if __name__ == "__main__":

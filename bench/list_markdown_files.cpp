@@ -2,36 +2,15 @@
 // --json it also writes the answer's JSON text to standard output, as the reply would be sent.
 //   vorlin_bench_list_markdown_files FOLDER [--content] [--json] [--repeat N]
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench_registry.h"
 #include "documents/document_commands.h"
 #include "projects/app_state.h"
-
-namespace {
-
-// A registry file holding one project for the folder, beside nothing else.
-std::filesystem::path write_registry(const std::string& folder) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("vorlin-bench-registry-" + std::to_string(::getpid()) + ".json");
-  vorlin::OrderedJson project = {{"id", "bench"},
-                                 {"name", "bench"},
-                                 {"folderPath", folder},
-                                 {"enabled", true},
-                                 {"excludedMarkdownFolders", vorlin::OrderedJson::array()},
-                                 {"createdAt", "2024-01-01T00:00:00.000Z"},
-                                 {"updatedAt", "2024-01-01T00:00:00.000Z"}};
-  std::ofstream(path) << vorlin::OrderedJson{{"projects", {project}}}.dump(2);
-  return path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -48,8 +27,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::atoi(argv[++i]);
   }
 
-  const auto registry = write_registry(folder);
-  const vorlin::projects::AppState state(registry);
+  const vorlin::bench::BenchRegistry registry(folder);
+  const vorlin::projects::AppState state(registry.path());
   int status = 0;
   for (int run = 0; run < repeat; ++run) {
     auto listed = vorlin::documents::list_markdown_files(state, std::string("bench"), content);
@@ -65,6 +44,5 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%zu documents\n", listed->size());
     }
   }
-  std::filesystem::remove(registry);
   return status;
 }

@@ -71,7 +71,7 @@ shell::CommandResult<documents::FileRecord> read_code_preview(std::string_view f
   if (std::memchr(bytes->data(), 0, std::min(bytes->size(), kBinaryProbeBytes)) != nullptr) {
     return std::unexpected(shell::command_error(415, "Binary files cannot be previewed"));
   }
-  std::string text = documents::is_utf8_text(*bytes) ? std::move(*bytes) : util::lossy_utf8(*bytes);
+  std::string text = util::is_valid_utf8(*bytes) ? std::move(*bytes) : util::lossy_utf8(*bytes);
   return documents::build_file_record(path, resolved, std::move(text));
 }
 

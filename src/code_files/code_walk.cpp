@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "documents/markdown_listing.h"
+#include "util/relative_path.h"
 #include "util/utf8.h"
 
 namespace vorlin::code_files {
@@ -72,14 +73,6 @@ struct Frame {
   std::size_t next = 0;
 };
 
-std::string join_text(std::string_view prefix, std::string_view name) {
-  if (prefix.empty()) return std::string(name);
-  std::string joined;
-  joined.reserve(prefix.size() + 1 + name.size());
-  joined.append(prefix).append("/").append(name);
-  return joined;
-}
-
 }  // namespace
 
 bool is_skipped_code_directory_name(std::string_view name) {
@@ -112,7 +105,7 @@ std::size_t visit_code_files(const std::filesystem::path& directory, std::string
       if (seen >= limit) continue;
       std::string child = frame.path;
       child.append("/").append(entry.name);
-      std::string relative = join_text(frame.prefix, name);
+      std::string relative = util::join_relative(frame.prefix, name);
       enter(std::move(child), std::move(relative));
       continue;
     }
@@ -126,7 +119,7 @@ void walk_code_files(const std::filesystem::path& directory, std::string_view pr
                      std::vector<std::string>& list, std::size_t limit) {
   visit_code_files(directory, prefix, list.size(), limit,
                    [&list](std::string_view folder, std::string_view name) {
-                     list.push_back(join_text(folder, name));
+                     list.push_back(util::join_relative(folder, name));
                    });
 }
 

@@ -13,6 +13,7 @@
 #include "doc_graph/link_paths.h"
 #include "doc_graph/link_patterns.h"
 #include "documents/file_io.h"
+#include "util/utf8.h"
 
 namespace vorlin::doc_graph {
 namespace {
@@ -90,7 +91,7 @@ std::optional<std::string> read_document(std::string_view folder, std::string_vi
   struct stat info {};
   if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   auto bytes = documents::read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
-  if (!bytes || !documents::is_utf8_text(*bytes)) return std::nullopt;
+  if (!bytes || !util::is_valid_utf8(*bytes)) return std::nullopt;
   return std::move(*bytes);
 }
 

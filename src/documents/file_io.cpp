@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 
 #include "util/time.h"
 #include "util/utf8.h"
@@ -76,53 +74,8 @@ std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size
   return data;
 }
 
-bool is_utf8_text(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  while (i < n) {
-    // Documents are mostly ASCII: skip it a word at a time.
-    while (i + 8 <= n) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p + i, sizeof word);
-      if ((word & kHighBits) != 0) break;
-      i += 8;
-    }
-    if (i >= n) break;
-    const unsigned char b0 = p[i];
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t need = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      need = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      need = 2;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      need = 3;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + need >= n) return false;
-    if (p[i + 1] < lo || p[i + 1] > hi) return false;
-    for (std::size_t k = 2; k <= need; ++k) {
-      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-    }
-    i += need + 1;
-  }
-  return true;
-}
-
 std::string name_text(std::string_view bytes) {
-  if (is_utf8_text(bytes)) return std::string(bytes);
+  if (util::is_valid_utf8(bytes)) return std::string(bytes);
   return util::lossy_utf8(bytes);
 }
 

@@ -50,9 +50,6 @@ std::expected<UniqueFd, std::error_code> open_for_reading_at(int dir_fd, const c
 // The rest of the file; `size_hint` (usually st_size) avoids regrowing the buffer.
 std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size_hint);
 
-// Fast path over ASCII, then the full check.
-bool is_utf8_text(std::string_view bytes);
-
 // The text form of a file name or path: unchanged when it is UTF-8, else lossy.
 std::string name_text(std::string_view bytes);
 

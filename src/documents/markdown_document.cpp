@@ -3,6 +3,7 @@
 #include "documents/file_io.h"
 #include "documents/path_guard.h"
 #include "shell/atomic_writer.h"
+#include "util/utf8.h"
 
 namespace vorlin::documents {
 namespace {
@@ -28,7 +29,7 @@ shell::CommandResult<std::string> read_document_text(const std::filesystem::path
   if (!S_ISREG(info.st_mode)) return std::unexpected(file_not_found());
   auto text = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
   if (!text) return std::unexpected(shell::command_error_from_io(text.error()));
-  if (!is_utf8_text(*text)) {
+  if (!util::is_valid_utf8(*text)) {
     return std::unexpected(shell::command_error(500, "stream did not contain valid UTF-8"));
   }
   return std::move(*text);

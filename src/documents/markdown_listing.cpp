@@ -10,6 +10,8 @@
 #include <variant>
 
 #include "documents/file_io.h"
+#include "util/relative_path.h"
+#include "util/utf8.h"
 
 namespace vorlin::documents {
 namespace {
@@ -32,15 +34,6 @@ struct Walk {
   std::unordered_set<std::string_view> excluded;
 };
 
-std::string join_relative(std::string_view prefix, std::string_view name) {
-  if (prefix.empty()) return std::string(name);
-  std::string out;
-  out.reserve(prefix.size() + 1 + name.size());
-  out.append(prefix).push_back('/');
-  out.append(name);
-  return out;
-}
-
 // The document entry for a regular file of the directory, or none when it is not one (a FIFO, a
 // device, a link swapped in since the listing) or cannot be read.
 std::optional<MarkdownFileEntry> read_entry(int dir_fd, const char* raw_name, std::string name,
@@ -52,7 +45,7 @@ std::optional<MarkdownFileEntry> read_entry(int dir_fd, const char* raw_name, st
     auto fd = open_for_reading_at(dir_fd, raw_name, false);
     if (!fd || ::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     auto text = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
-    if (!text || !is_utf8_text(*text)) return std::nullopt;
+    if (!text || !util::is_valid_utf8(*text)) return std::nullopt;
     entry.content = std::move(*text);
   } else {
     if (::fstatat(dir_fd, raw_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
@@ -93,7 +86,7 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
     if (type == DT_LNK) continue;
     if (type == DT_DIR) {
       if (is_skipped_directory_name(raw)) continue;
-      std::string relative = join_relative(prefix, name_text(raw));
+      std::string relative = util::join_relative(prefix, name_text(raw));
       if (walk.excluded.contains(relative)) continue;
       std::string child = path;
       if (child.empty() || child.back() != '/') child.push_back('/');
@@ -104,7 +97,7 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
     // Only the name is looked at here; read_entry keeps regular files alone.
     if (!raw.ends_with(".md")) continue;
     std::string name = name_text(raw);
-    std::string relative = join_relative(prefix, name);
+    std::string relative = util::join_relative(prefix, name);
     if (auto entry =
             read_entry(dir_fd, ent->d_name, std::move(name), std::move(relative), prefix, walk)) {
       items.emplace_back(std::move(*entry));

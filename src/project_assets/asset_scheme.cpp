@@ -7,37 +7,11 @@
 
 #include "projects/registry.h"
 #include "util/json.h"
+#include "util/percent.h"
 #include "util/utf8.h"
 
 namespace vorlin::project_assets {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// %XX becomes its byte; a "%" without two hex digits stays as it is, so a stray "%" in a
-// name cannot turn the request into an error of its own.
-std::string percent_decode_lenient(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = hex_value(text[i + 1]);
-      const int lo = hex_value(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 struct AssetRequest {
   std::optional<std::string> project_id;
@@ -46,7 +20,8 @@ struct AssetRequest {
 
 AssetRequest parse_request_path(std::string_view request_path) {
   while (!request_path.empty() && request_path.front() == '/') request_path.remove_prefix(1);
-  std::string decoded = util::lossy_utf8(percent_decode_lenient(request_path));
+  // Leniently: a stray "%" in a name must not turn the request into an error of its own.
+  std::string decoded = util::lossy_utf8(util::percent_decode_lenient(request_path));
   const std::size_t slash = decoded.find('/');
   if (slash == std::string::npos) return {std::nullopt, std::move(decoded)};
   return {decoded.substr(0, slash), decoded.substr(slash + 1)};

@@ -8,6 +8,7 @@
 
 #include "projects/registry.h"
 #include "shell/atomic_writer.h"
+#include "util/json.h"
 #include "util/unicode_space.h"
 #include "util/utf8.h"
 
@@ -53,23 +54,6 @@ std::expected<std::optional<std::string>, std::error_code> read_whole_file(
 
 CommandError invalid_config(const std::string& description) {
   return shell::command_error(500, "Invalid projects config: " + description);
-}
-
-std::string type_name(const OrderedJson& value) {
-  switch (value.type()) {
-    case OrderedJson::value_t::null:
-      return "null";
-    case OrderedJson::value_t::boolean:
-      return "a boolean";
-    case OrderedJson::value_t::string:
-      return "a string";
-    case OrderedJson::value_t::array:
-      return "an array";
-    case OrderedJson::value_t::object:
-      return "an object";
-    default:
-      return "a number";
-  }
 }
 
 // Reads the fields of one record, in the key order of the file, and reports the first wrong one.
@@ -127,8 +111,8 @@ class RecordReader {
 
  private:
   CommandError wrong_type(const char* key, const char* expected, const OrderedJson& found) const {
-    return fail("invalid type: " + type_name(found) + ", expected " + expected + " for `" + key +
-                "`");
+    return fail("invalid type: " + util::json_type_name(found) + ", expected " + expected +
+                " for `" + key + "`");
   }
 
   std::size_t index_;
@@ -157,8 +141,8 @@ CommandResult<Project> read_project(const OrderedJson& element, std::size_t inde
       }
     }
   } else {
-    return std::unexpected(
-        reader.fail("invalid type: " + type_name(element) + ", expected a project record"));
+    return std::unexpected(reader.fail("invalid type: " + util::json_type_name(element) +
+                                       ", expected a project record"));
   }
   return tidy_project(std::move(project));
 }

@@ -1,30 +1,6 @@
 #include "shell/command_args.h"
 
 namespace vorlin::shell {
-namespace {
-
-std::string type_name(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a boolean";
-    case Json::value_t::string:
-      return "a string";
-    case Json::value_t::array:
-      return "an array";
-    case Json::value_t::object:
-      return "an object";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return "a number";
-    default:
-      return "an unsupported value";
-  }
-}
-
-}  // namespace
 
 CommandArgs::CommandArgs(std::string_view command, const Json& args)
     : command_(command), args_(args) {}
@@ -43,7 +19,8 @@ Rejection CommandArgs::missing(std::string_view key) const {
 Rejection CommandArgs::wrong_type(std::string_view key, std::string_view expected,
                                   const Json& found) const {
   return Json("invalid args `" + std::string(key) + "` for command `" + command_ +
-              "`: invalid type: " + type_name(found) + ", expected " + std::string(expected));
+              "`: invalid type: " + util::json_type_name(found) + ", expected " +
+              std::string(expected));
 }
 
 Arg<std::string> CommandArgs::text(std::string_view key) const {

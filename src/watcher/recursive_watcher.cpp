@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/relative_path.h"
 #include "util/utf8.h"
 
 namespace vorlin::watcher {
@@ -73,14 +74,6 @@ std::string error_text(int error) {
 std::string watch_limit_text(const fs::path& path) {
   return "Cannot watch " + util::path_to_text(path) +
          ": the system's limit of inotify watches is reached (fs.inotify.max_user_watches)";
-}
-
-std::string join(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  std::string out;
-  out.reserve(dir.size() + 1 + name.size());
-  out.append(dir).append("/").append(name);
-  return out;
 }
 
 std::string_view last_name(std::string_view relative) {
@@ -225,7 +218,7 @@ class RecursiveWatcher::Worker {
         if (stop_.load(std::memory_order_relaxed)) return;
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        std::string child = join(dir, name);
+        std::string child = util::join_relative(dir, name);
         bool is_directory = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
           struct stat info {};
@@ -310,7 +303,7 @@ class RecursiveWatcher::Worker {
     // A subdirectory's own deletion or move is reported by its parent, by name.
     if (event.len == 0 || event.name[0] == '\0') return;
 
-    const std::string relative = join(found->second, event.name);
+    const std::string relative = util::join_relative(found->second, event.name);
     const bool is_directory = (event.mask & IN_ISDIR) != 0;
     if ((event.mask & IN_CREATE) != 0) {
       emit(EventKind::create, relative);

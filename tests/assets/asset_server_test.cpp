@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "assets/page_policy.h"
 #include "support/memory_table.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::assets {
 namespace {
@@ -16,9 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string read_fixture(std::string_view key) {
-  std::ifstream in(fs::path(VORLIN_TEST_DATA_DIR) / "web" / std::string(key.substr(1)),
-                   std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing_support::read_file(fs::path(VORLIN_TEST_DATA_DIR) / "web" / key.substr(1));
 }
 
 // "a x; b y" → {a: "x", b: "y"}

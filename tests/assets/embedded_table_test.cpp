@@ -4,11 +4,10 @@
 #include <sodium.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "support/memory_table.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::assets {
 namespace {
@@ -18,8 +17,7 @@ namespace fs = std::filesystem;
 const fs::path kWebDir = fs::path(VORLIN_TEST_DATA_DIR) / "web";
 
 std::string read_fixture(std::string_view key) {
-  std::ifstream in(kWebDir / std::string(key.substr(1)), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing_support::read_file(kWebDir / key.substr(1));
 }
 
 std::string sha256_source(std::string_view bytes) {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 #include "doc_graph/doc_graph_commands.h"
-#include "doc_graph/temp_tree.h"
 #include "projects/app_state.h"
 #include "shell/managed_state.h"
 #include "support/fake_app_handle.h"
+#include "support/registry_file.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::code_files {
 namespace {
@@ -87,18 +87,18 @@ class CodeFileCommandsWithProject : public testing::Test {
     doc_graph::add_doc_graph_commands(routes_);
     const OrderedJson project = {{"id", "p1"},
                                  {"name", "Fixture"},
-                                 {"folderPath", project_.root_text()},
+                                 {"folderPath", project_.path().string()},
                                  {"enabled", true},
                                  {"excludedMarkdownFolders", {"old"}},
                                  {"createdAt", "2024-01-01T00:00:00.000Z"},
                                  {"updatedAt", "2024-01-01T00:00:00.000Z"}};
-    const auto registry = config_.at("projects.json");
-    std::ofstream(registry) << OrderedJson{{"projects", {project}}}.dump();
+    const auto registry = config_ / "projects.json";
+    testing_support::write_registry(registry, OrderedJson::array({project}));
     state_.manage(std::make_shared<projects::AppState>(registry));
-    project_.write("README.md", "[guide](docs/guide.md) [[old/gone]]");
-    project_.write("docs/guide.md", "See `src/main.py` and [back](../README.md).");
-    project_.write("old/gone.md", "[r](../README.md)");
-    project_.write("src/main.py", "print('hi')\n");
+    project_.write_file("README.md", "[guide](docs/guide.md) [[old/gone]]");
+    project_.write_file("docs/guide.md", "See `src/main.py` and [back](../README.md).");
+    project_.write_file("old/gone.md", "[r](../README.md)");
+    project_.write_file("src/main.py", "print('hi')\n");
   }
 
   shell::Reply call(const std::string& name, Json args) {
@@ -106,8 +106,8 @@ class CodeFileCommandsWithProject : public testing::Test {
     return routes_.find(name)->handler(command_call);
   }
 
-  testing_support::TempTree config_;
-  testing_support::TempTree project_;
+  testing_support::TempDir config_;
+  testing_support::TempDir project_;
   shell::CommandRoutes routes_;
   shell::ManagedState state_;
   testing_support::FakeAppHandle app_;

@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "doc_graph/temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::code_files {
 namespace {
 
-using testing_support::TempTree;
+using testing_support::TempDir;
 
 struct PreviewCase {
   const char* name;
-  std::function<void(const TempTree&)> setup;
+  std::function<void(const TempDir&)> setup;
   std::string path;
   int status;           // 0 = served
   std::string message;  // the error, or the served content
@@ -37,9 +37,9 @@ class ReadCodePreview : public testing::TestWithParam<PreviewCase> {};
 
 TEST_P(ReadCodePreview, ServesOrRefuses) {
   const auto& c = GetParam();
-  TempTree temp;
+  TempDir temp;
   c.setup(temp);
-  const auto result = read_code_preview(temp.root_text(), c.path);
+  const auto result = read_code_preview(temp.path().string(), c.path);
   if (c.status == 0) {
     ASSERT_TRUE(result.has_value()) << result.error().message;
     EXPECT_EQ(result->content, c.message);
@@ -56,52 +56,54 @@ const std::string kAtLimit(kMaxPreviewBytes, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadCodePreview,
     testing::Values(
-        PreviewCase{"text_file", [](const TempTree& tree) { tree.write("src/a.py", "print(1)\n"); },
+        PreviewCase{"text_file",
+                    [](const TempDir& tree) { tree.write_file("src/a.py", "print(1)\n"); },
                     "src/a.py", 0, "print(1)\n"},
         PreviewCase{"exactly_the_limit",
-                    [](const TempTree& tree) { tree.write("big.txt", kAtLimit); }, "big.txt", 0,
+                    [](const TempDir& tree) { tree.write_file("big.txt", kAtLimit); }, "big.txt", 0,
                     kAtLimit},
         PreviewCase{"one_byte_over",
-                    [](const TempTree& tree) { tree.write("big.txt", kAtLimit + "x"); }, "big.txt",
-                    413, "File is too large to preview"},
-        PreviewCase{"zero_in_probe",
-                    [](const TempTree& tree) { tree.write("bin", bytes_with_zero_at(9000, 7999)); },
-                    "bin", 415, "Binary files cannot be previewed"},
+                    [](const TempDir& tree) { tree.write_file("big.txt", kAtLimit + "x"); },
+                    "big.txt", 413, "File is too large to preview"},
+        PreviewCase{
+            "zero_in_probe",
+            [](const TempDir& tree) { tree.write_file("bin", bytes_with_zero_at(9000, 7999)); },
+            "bin", 415, "Binary files cannot be previewed"},
         PreviewCase{
             "zero_after_probe",
-            [](const TempTree& tree) { tree.write("late", bytes_with_zero_at(9000, 8000)); },
+            [](const TempDir& tree) { tree.write_file("late", bytes_with_zero_at(9000, 8000)); },
             "late", 0, bytes_with_zero_at(9000, 8000)},
         PreviewCase{"zero_in_short_file",
-                    [](const TempTree& tree) { tree.write("s", std::string("a\0", 2)); }, "s", 415,
-                    "Binary files cannot be previewed"},
-        PreviewCase{"empty_file", [](const TempTree& tree) { tree.write("e.txt", ""); }, "e.txt", 0,
-                    ""},
+                    [](const TempDir& tree) { tree.write_file("s", std::string("a\0", 2)); }, "s",
+                    415, "Binary files cannot be previewed"},
+        PreviewCase{"empty_file", [](const TempDir& tree) { tree.write_file("e.txt", ""); },
+                    "e.txt", 0, ""},
         PreviewCase{"single_byte_encoding",
-                    [](const TempTree& tree) { tree.write("l1.txt", "caf\xe9 \xe0\xe8!"); },
+                    [](const TempDir& tree) { tree.write_file("l1.txt", "caf\xe9 \xe0\xe8!"); },
                     "l1.txt", 0, "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd!"},
         PreviewCase{"truncated_sequence_is_one_replacement",
-                    [](const TempTree& tree) { tree.write("t.txt", "a\xe2\x82z"); }, "t.txt", 0,
+                    [](const TempDir& tree) { tree.write_file("t.txt", "a\xe2\x82z"); }, "t.txt", 0,
                     "a\xef\xbf\xbdz"},
-        PreviewCase{"directory", [](const TempTree& tree) { tree.mkdir("src"); }, "src", 400,
+        PreviewCase{"directory", [](const TempDir& tree) { tree.make_dir("src"); }, "src", 400,
                     "Requested path is not a file"},
-        PreviewCase{"fifo_is_never_read", [](const TempTree& tree) { tree.fifo("pipe"); }, "pipe",
+        PreviewCase{"fifo_is_never_read", [](const TempDir& tree) { tree.fifo("pipe"); }, "pipe",
                     400, "Requested path is not a file"},
-        PreviewCase{"missing", [](const TempTree&) {}, "nope.txt", 404, "File not found"},
+        PreviewCase{"missing", [](const TempDir&) {}, "nope.txt", 404, "File not found"},
         PreviewCase{"dangling_link",
-                    [](const TempTree& tree) { tree.symlink(tree.at("gone"), "dangling.txt"); },
+                    [](const TempDir& tree) { tree.symlink(tree / "gone", "dangling.txt"); },
                     "dangling.txt", 404, "File not found"},
-        PreviewCase{"parent_segment", [](const TempTree& tree) { tree.write("a.txt", "x"); },
+        PreviewCase{"parent_segment", [](const TempDir& tree) { tree.write_file("a.txt", "x"); },
                     "src/../a.txt", 403, "Access denied"},
-        PreviewCase{"root_path", [](const TempTree&) {}, "/etc/hostname", 403, "Access denied"},
-        PreviewCase{"blank_path", [](const TempTree&) {}, " \t", 400, "No file path provided"},
-        PreviewCase{"nul_in_path", [](const TempTree& tree) { tree.write("a.txt", "x"); },
+        PreviewCase{"root_path", [](const TempDir&) {}, "/etc/hostname", 403, "Access denied"},
+        PreviewCase{"blank_path", [](const TempDir&) {}, " \t", 400, "No file path provided"},
+        PreviewCase{"nul_in_path", [](const TempDir& tree) { tree.write_file("a.txt", "x"); },
                     std::string("a.txt\0.png", 10), 403, "Access denied"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ReadCodePreviewRecord, CarriesNameSizeAndTime) {
-  TempTree tree;
-  tree.write("src/l1.txt", "caf\xe9");
-  const auto record = read_code_preview(tree.root_text(), "./src/l1.txt");
+  TempDir tree;
+  tree.write_file("src/l1.txt", "caf\xe9");
+  const auto record = read_code_preview(tree.path().string(), "./src/l1.txt");
   ASSERT_TRUE(record.has_value()) << record.error().message;
   EXPECT_EQ(record->path, "./src/l1.txt");
   EXPECT_EQ(record->name, "l1.txt");

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "doc_graph/temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::code_files {
 namespace {
@@ -63,9 +63,9 @@ class ResolveCodeRefs : public testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveCodeRefs, MapsEachReference) {
   const auto& c = GetParam();
-  testing_support::TempTree tree;
-  for (const auto& path : c.files) tree.write(path, "x");
-  const CodeRefMap resolved = resolve_code_refs_in(tree.root_text(), c.from, c.refs);
+  testing_support::TempDir tree;
+  for (const auto& path : c.files) tree.write_file(path, "x");
+  const CodeRefMap resolved = resolve_code_refs_in(tree.path().string(), c.from, c.refs);
   EXPECT_EQ(Resolved(resolved.begin(), resolved.end()), c.expected);
 }
 
@@ -155,51 +155,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ResolveCodeRefsLinks, NeverFoundThroughLinks) {
-  testing_support::TempTree outside;
-  outside.write("outside.ts", "x");
-  testing_support::TempTree tree;
-  tree.write("real/x.ts", "x");
-  tree.symlink(outside.root(), "ext");
-  tree.symlink(tree.at("real/x.ts"), "lib/alias.ts");
+  testing_support::TempDir outside;
+  outside.write_file("outside.ts", "x");
+  testing_support::TempDir tree;
+  tree.write_file("real/x.ts", "x");
+  tree.symlink(outside.path(), "ext");
+  tree.symlink(tree / "real/x.ts", "lib/alias.ts");
   const auto resolved =
-      resolve_code_refs_in(tree.root_text(), "docs/a.md", {"outside.ts", "alias.ts", "x.ts"});
+      resolve_code_refs_in(tree.path().string(), "docs/a.md", {"outside.ts", "alias.ts", "x.ts"});
   EXPECT_EQ(Resolved(resolved.begin(), resolved.end()),
             (Resolved{{"alias.ts", kNull}, {"outside.ts", kNull}, {"x.ts", "real/x.ts"}}));
   // A direct candidate through a link that stays inside the project still counts.
-  EXPECT_EQ(resolve_code_refs_in(tree.root_text(), "", {"lib/alias.ts"}).at("lib/alias.ts"),
+  EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"lib/alias.ts"}).at("lib/alias.ts"),
             "lib/alias.ts");
   // One that leaves it does not.
-  EXPECT_EQ(resolve_code_refs_in(tree.root_text(), "", {"ext/outside.ts"}).at("ext/outside.ts"),
+  EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"ext/outside.ts"}).at("ext/outside.ts"),
             kNull);
 }
 
 TEST(ResolveCodeRefsLinks, BestMatchMustBeARegularFile) {
-  testing_support::TempTree tree;
+  testing_support::TempDir tree;
   tree.fifo("a/x.ts");
-  tree.write("b/c/x.ts", "x");
-  tree.mkdir("d/dir.ts");
-  EXPECT_EQ(resolve_code_refs_in(tree.root_text(), "", {"x.ts"}).at("x.ts"), kNull);
-  EXPECT_EQ(resolve_code_refs_in(tree.root_text(), "", {"a/x.ts"}).at("a/x.ts"), kNull);
-  EXPECT_EQ(resolve_code_refs_in(tree.root_text(), "", {"dir.ts"}).at("dir.ts"), kNull);
+  tree.write_file("b/c/x.ts", "x");
+  tree.make_dir("d/dir.ts");
+  EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"x.ts"}).at("x.ts"), kNull);
+  EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"a/x.ts"}).at("a/x.ts"), kNull);
+  EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"dir.ts"}).at("dir.ts"), kNull);
 }
 
 TEST(ResolveCodeRefsLimits, OnlyTheFirst500ItemsCount) {
-  testing_support::TempTree tree;
+  testing_support::TempDir tree;
   std::vector<std::string> refs;
   for (int i = 0; i < 499; ++i) refs.push_back("r" + std::to_string(i) + ".ts");
   refs.push_back("r0.ts");    // item 500, a repeat
   refs.push_back("late.ts");  // item 501
   refs.push_back("r1.ts");    // item 502, seen before
-  const auto resolved = resolve_code_refs_in(tree.root_text(), "", refs);
+  const auto resolved = resolve_code_refs_in(tree.path().string(), "", refs);
   EXPECT_EQ(resolved.size(), 499u);
   EXPECT_FALSE(resolved.contains("late.ts"));
   EXPECT_TRUE(resolved.contains("r1.ts"));
 }
 
 TEST(ResolveCodeRefsAbsolute, MustBeginWithTheProjectFolder) {
-  testing_support::TempTree tree;
-  tree.write("src/main.py", "x");
-  const std::string root = tree.root_text();
+  testing_support::TempDir tree;
+  tree.write_file("src/main.py", "x");
+  const std::string root = tree.path().string();
   const std::vector<std::string> refs = {
       root + "/src/main.py",  root + "//src/./main.py", root + "/",     root + "/../x",
       root + "x/src/main.py", "/elsewhere/src/main.py", "/src/main.py", root + "/missing.py"};
@@ -211,14 +211,14 @@ TEST(ResolveCodeRefsAbsolute, MustBeginWithTheProjectFolder) {
 }
 
 TEST(ResolveCodeRefsMend, NulByteIsNull) {
-  testing_support::TempTree tree;
-  tree.write("src/main.py", "x");
+  testing_support::TempDir tree;
+  tree.write_file("src/main.py", "x");
   const std::string with_nul("src/main.py\0.png", 16);
-  const auto resolved =
-      resolve_code_refs_in(tree.root_text(), std::string("docs\0/a.md", 10), {with_nul, "main.py"});
+  const auto resolved = resolve_code_refs_in(tree.path().string(), std::string("docs\0/a.md", 10),
+                                             {with_nul, "main.py"});
   EXPECT_EQ(resolved.at(with_nul), kNull);
   EXPECT_EQ(resolved.at("main.py"), "src/main.py");
-  EXPECT_FALSE(is_project_file(tree.root_text(), with_nul));
+  EXPECT_FALSE(is_project_file(tree.path().string(), with_nul));
 }
 
 }  // namespace

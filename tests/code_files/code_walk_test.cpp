@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "doc_graph/temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::code_files {
 namespace {
@@ -32,86 +32,86 @@ void expected_walk(const fs::path& dir, const std::string& prefix, std::vector<s
 }
 
 TEST(CodeWalk, ListsFilesDepthFirstInDirectoryOrder) {
-  testing_support::TempTree tree;
+  testing_support::TempDir tree;
   for (const char* path :
        {"a.ts", "src/main.py", "src/lib/util.ts", "src/lib/deep/x.rs", "z.md", "docs/guide.md",
         "Vendor/kept.c", "Node_Modules/kept.js", "vendorx/kept.go", ".hidden/kept.txt", "noext"}) {
-    tree.write(path, "x");
+    tree.write_file(path, "x");
   }
   tree.fifo("src/pipe");
   std::vector<std::string> expected;
-  expected_walk(tree.root(), "", expected);
+  expected_walk(tree.path(), "", expected);
   ASSERT_EQ(expected.size(), 12u);
 
   std::vector<std::string> list;
-  walk_code_files(tree.root(), "", list);
+  walk_code_files(tree.path(), "", list);
   EXPECT_EQ(list, expected);
 }
 
 TEST(CodeWalk, SkipsToolFoldersAndLinks) {
-  testing_support::TempTree outside;
-  outside.write("outside.ts", "x");
-  testing_support::TempTree tree;
-  tree.write("keep.ts", "x");
+  testing_support::TempDir outside;
+  outside.write_file("outside.ts", "x");
+  testing_support::TempDir tree;
+  tree.write_file("keep.ts", "x");
   for (const char* dir :
        {".git", ".tmp", "Pods", "dist", "build", ".idea", ".cache", ".gradle", ".vscode",
         "__pycache__", "node_modules", "vendor", "target", "src/node_modules", "src/target"}) {
-    tree.write(std::string(dir) + "/hidden.ts", "x");
+    tree.write_file(std::string(dir) + "/hidden.ts", "x");
   }
-  tree.symlink(outside.root(), "linked_dir");
-  tree.symlink(tree.at("keep.ts"), "linked_file.ts");
-  tree.symlink(tree.at("missing"), "dangling.ts");
+  tree.symlink(outside.path(), "linked_dir");
+  tree.symlink(tree / "keep.ts", "linked_file.ts");
+  tree.symlink(tree / "missing", "dangling.ts");
 
   std::vector<std::string> list;
-  walk_code_files(tree.root(), "", list);
+  walk_code_files(tree.path(), "", list);
   EXPECT_EQ(list, std::vector<std::string>{"keep.ts"});
 }
 
 TEST(CodeWalk, PrefixAndUnreadableDirectory) {
-  testing_support::TempTree tree;
-  tree.write("one.ts", "x");
+  testing_support::TempDir tree;
+  tree.write_file("one.ts", "x");
   std::vector<std::string> list;
-  walk_code_files(tree.root(), "base", list);
+  walk_code_files(tree.path(), "base", list);
   EXPECT_EQ(list, std::vector<std::string>{"base/one.ts"});
-  walk_code_files(tree.at("missing"), "", list);
-  walk_code_files(tree.at("one.ts"), "", list);
+  walk_code_files(tree / "missing", "", list);
+  walk_code_files(tree / "one.ts", "", list);
   EXPECT_EQ(list.size(), 1u);
 }
 
 TEST(CodeWalk, InvalidNamesBecomeReplacementCharacters) {
-  testing_support::TempTree tree;
-  tree.write("caf\xe9/x.ts", "x");
+  testing_support::TempDir tree;
+  tree.write_file("caf\xe9/x.ts", "x");
   std::vector<std::string> list;
-  walk_code_files(tree.root(), "", list);
+  walk_code_files(tree.path(), "", list);
   EXPECT_EQ(list, std::vector<std::string>{"caf\xef\xbf\xbd/x.ts"});
 }
 
 TEST(CodeWalk, StopsAtTheLimit) {
-  testing_support::TempTree tree;
-  for (int i = 0; i < 10; ++i) tree.write("f" + std::to_string(i), "x");
+  testing_support::TempDir tree;
+  for (int i = 0; i < 10; ++i) tree.write_file("f" + std::to_string(i), "x");
   std::vector<std::string> list;
-  walk_code_files(tree.root(), "", list, 3);
+  walk_code_files(tree.path(), "", list, 3);
   EXPECT_EQ(list.size(), 3u);
 
   // A full list is not walked at all.
-  walk_code_files(tree.root(), "", list, 3);
+  walk_code_files(tree.path(), "", list, 3);
   EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(CodeWalk, EachDirectoryAboveAddsAtMostOneMoreFile) {
-  testing_support::TempTree tree;
+  testing_support::TempDir tree;
   std::string dir;
   for (int depth = 0; depth < 4; ++depth) {
-    for (int i = 0; i < 5; ++i) tree.write(dir + "f" + std::to_string(i), "x");
+    for (int i = 0; i < 5; ++i) tree.write_file(dir + "f" + std::to_string(i), "x");
     dir += "d/";
   }
-  for (int i = 0; i < 5; ++i) tree.write(dir + "f" + std::to_string(i), "x");
+  for (int i = 0; i < 5; ++i) tree.write_file(dir + "f" + std::to_string(i), "x");
   std::vector<std::string> list;
-  walk_code_files(tree.root(), "", list, 7);
+  walk_code_files(tree.path(), "", list, 7);
   EXPECT_GE(list.size(), 7u);
   EXPECT_LE(list.size(), 7u + 4u);
   std::vector<std::string> all;
-  expected_walk(tree.root(), "", all);
+  expected_walk(tree.path(), "", all);
   // What it gathered is the start of the full walk, apart from the directories it cut short.
   for (const auto& path : list) EXPECT_NE(std::find(all.begin(), all.end(), path), all.end());
 }
@@ -123,16 +123,16 @@ void* walk_on_small_stack(void* arg) {
 }
 
 TEST(CodeWalk, DeepTreeWalksOnASmallStack) {
-  testing_support::TempTree tree;
+  testing_support::TempDir tree;
   constexpr int kDepth = 1500;
   std::string dir;
   for (int i = 0; i < kDepth; ++i) {
     dir += "d/";
-    ASSERT_EQ(::mkdir(tree.at(dir).c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((tree / dir).c_str(), 0700), 0);
   }
-  tree.write(dir + "leaf.ts", "x");
+  tree.write_file(dir + "leaf.ts", "x");
 
-  std::pair<fs::path, std::vector<std::string>> work{tree.root(), {}};
+  std::pair<fs::path, std::vector<std::string>> work{tree.path(), {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 64 * 1024);

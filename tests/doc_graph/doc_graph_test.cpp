@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "doc_graph/temp_tree.h"
 #include "documents/markdown_listing.h"
+#include "support/temp_dir.h"
 
 namespace vorlin::doc_graph {
 namespace {
@@ -40,11 +38,11 @@ class DocGraphTable : public testing::TestWithParam<GraphCase> {};
 
 TEST_P(DocGraphTable, BuildsNodesAndEdgesInListingOrder) {
   const auto& c = GetParam();
-  testing_support::TempTree tree;
-  for (const auto& [path, bytes] : c.files) tree.write(path, bytes);
+  testing_support::TempDir tree;
+  for (const auto& [path, bytes] : c.files) tree.write_file(path, bytes);
 
-  const auto listing = documents::collect_markdown_files(tree.root_text(), false, c.excluded);
-  const DocGraph graph = build_doc_graph(tree.root_text(), c.excluded);
+  const auto listing = documents::collect_markdown_files(tree.path().string(), false, c.excluded);
+  const DocGraph graph = build_doc_graph(tree.path().string(), c.excluded);
 
   // Edges come file by file in listing order; expected counts follow from the edges.
   std::vector<Edge> expected_edges;
@@ -135,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DocGraph, FifoDocumentIsNeverReadButKeepsItsNode) {
-  testing_support::TempTree tree;
-  tree.write("a.md", "[p](pipe.md)");
+  testing_support::TempDir tree;
+  tree.write_file("a.md", "[p](pipe.md)");
   tree.fifo("pipe.md");
-  const auto listing = documents::collect_markdown_files(tree.root_text(), false, {});
-  const DocGraph graph = build_doc_graph(tree.root_text(), {});
+  const auto listing = documents::collect_markdown_files(tree.path().string(), false, {});
+  const DocGraph graph = build_doc_graph(tree.path().string(), {});
   EXPECT_EQ(graph.nodes.size(), listing.size());
   const bool listed = std::any_of(listing.begin(), listing.end(),
                                   [](const auto& entry) { return entry.path == "pipe.md"; });
@@ -165,7 +163,7 @@ std::vector<std::pair<std::string, std::uint64_t>> nodes_of(const DocGraph& grap
 }
 
 TEST(DocGraph, ThreadsDoNotChangeTheAnswer) {
-  testing_support::TempTree tree;
+  testing_support::TempDir tree;
   constexpr int kDocuments = 80;
   unsigned seed = 7;
   const auto next = [&seed](int range) {
@@ -180,19 +178,16 @@ TEST(DocGraph, ThreadsDoNotChangeTheAnswer) {
       text += next(2) == 0 ? "[x](../" + dir + "/n" + std::to_string(target) + ".md) "
                            : "[[../" + dir + "/n" + std::to_string(target) + "]] ";
     }
-    tree.write("d" + std::to_string(i % 4) + "/n" + std::to_string(i) + ".md", text);
+    tree.write_file("d" + std::to_string(i % 4) + "/n" + std::to_string(i) + ".md", text);
   }
-  const auto listing = documents::collect_markdown_files(tree.root_text(), false, {});
+  const auto listing = documents::collect_markdown_files(tree.path().string(), false, {});
   ASSERT_EQ(listing.size(), static_cast<std::size_t>(kDocuments));
   std::vector<std::atomic<int>> reads(listing.size());
   const DocumentReader read = [&](std::string_view path) {
     for (std::size_t i = 0; i < listing.size(); ++i) {
       if (listing[i].path == path) ++reads[i];
     }
-    std::ifstream in(tree.at(path));
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::optional<std::string>(text.str());
+    return std::optional<std::string>(testing_support::read_file(tree / path));
   };
   const DocGraph one = build_doc_graph_from(listing, read, 1);
   const DocGraph many = build_doc_graph_from(listing, read, 5);
@@ -200,7 +195,7 @@ TEST(DocGraph, ThreadsDoNotChangeTheAnswer) {
   EXPECT_FALSE(one.edges.empty());
   EXPECT_EQ(edges_of(many), edges_of(one));
   EXPECT_EQ(nodes_of(many), nodes_of(one));
-  EXPECT_EQ(edges_of(build_doc_graph(tree.root_text(), {})), edges_of(one));
+  EXPECT_EQ(edges_of(build_doc_graph(tree.path().string(), {})), edges_of(one));
 }
 
 TEST(DocGraph, JsonKeepsItsKeyOrder) {

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "documents/document_tree.h"
 #include "support/fake_app_handle.h"
+#include "support/registry_file.h"
 
 namespace vorlin::documents {
 namespace {
@@ -16,19 +15,19 @@ class DocumentCommands : public ::testing::Test {
  protected:
   DocumentCommands() {
     add_document_commands(routes);
-    OrderedJson registry = {
-        {"projects",
-         {{{"id", "off"}, {"name", "Off"}, {"folderPath", "/nonexistent"}, {"enabled", false}},
-          {{"id", "docs"},
-           {"name", "Docs"},
-           {"folderPath", tree.root()},
-           {"enabled", true},
-           {"excludedMarkdownFolders", {"guide/old"}}},
-          {{"id", "gone"},
-           {"name", "Gone"},
-           {"folderPath", tree.root() + "-gone"},
-           {"enabled", true}}}}};
-    std::ofstream(registry_path) << registry.dump();
+    testing_support::write_registry(
+        registry_path,
+        OrderedJson::array(
+            {{{"id", "off"}, {"name", "Off"}, {"folderPath", "/nonexistent"}, {"enabled", false}},
+             {{"id", "docs"},
+              {"name", "Docs"},
+              {"folderPath", tree.root()},
+              {"enabled", true},
+              {"excludedMarkdownFolders", {"guide/old"}}},
+             {{"id", "gone"},
+              {"name", "Gone"},
+              {"folderPath", tree.root() + "-gone"},
+              {"enabled", true}}}));
     state.manage(std::make_shared<projects::AppState>(registry_path));
   }
 

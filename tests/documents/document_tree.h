@@ -1,10 +1,6 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -41,7 +37,7 @@ class DocumentTree {
     write(".git/x.md", "git\n");
     write("dist/x.md", "dist\n");
     temp_.write_file("outside/secret.md", "# Secret\n");
-    if (::mkfifo((root() + "/fifo.md").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+    temp_.fifo("proj/fifo.md");
     link("guide/intro.md", "link-in.md");
     link("../outside", "link-out");
     link("../outside/secret.md", "link-outfile.md");
@@ -60,7 +56,7 @@ class DocumentTree {
 
  private:
   void link(const std::string& target, const std::string& name) const {
-    std::filesystem::create_symlink(target, temp_.path() / "proj" / name);
+    temp_.symlink(target, "proj/" + name);
   }
 
   testing_support::TempDir temp_;

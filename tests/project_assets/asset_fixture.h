@@ -1,14 +1,13 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "project_assets/asset_reader.h"
+#include "support/registry_file.h"
 #include "support/temp_dir.h"
+#include "util/json.h"
 
 namespace vorlin::project_assets::testing {
 
@@ -24,13 +23,13 @@ class AssetProjects {
     for (const auto& [name, bytes] : kFiles) dir_.write_file(std::string("one/") + name, bytes);
     dir_.make_dir("one/images/sub");
     dir_.write_file("two/img.png", "two img");
-    if (::mkfifo((one / "pipe.png").c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
-    std::filesystem::create_symlink(dir_.path() / "outside/secret.png", one / "outside.png");
-    std::filesystem::create_symlink("images/logo.PNG", one / "inside-link.png");
+    dir_.fifo("one/pipe.png");
+    dir_.symlink(dir_ / "outside/secret.png", "one/outside.png");
+    dir_.symlink("images/logo.PNG", "one/inside-link.png");
 
-    dir_.write_file("projects.json",
-                    R"({"projects": [)" + record("off", dir_.path() / "two", false) + "," +
-                        record("p1", one, true) + "," + record("p2", two, true) + "]}");
+    testing_support::write_registry(
+        registry(), OrderedJson::array({record("off", two, false), record("p1", one, true),
+                                        record("p2", two, true)}));
   }
 
   std::filesystem::path registry() const { return dir_.path() / "projects.json"; }
@@ -57,12 +56,15 @@ class AssetProjects {
   };
 
  private:
-  static std::string record(const std::string& id, const std::filesystem::path& folder,
+  static OrderedJson record(const std::string& id, const std::filesystem::path& folder,
                             bool enabled) {
-    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "folderPath": ")" + folder.string() +
-           R"(", "enabled": )" + (enabled ? "true" : "false") +
-           R"(, "excludedMarkdownFolders": [], "createdAt": "2024-05-01T10:00:00.000Z", )" +
-           R"("updatedAt": "2024-05-01T10:00:00.000Z"})";
+    return {{"id", id},
+            {"name", id},
+            {"folderPath", folder.string()},
+            {"enabled", enabled},
+            {"excludedMarkdownFolders", OrderedJson::array()},
+            {"createdAt", "2024-05-01T10:00:00.000Z"},
+            {"updatedAt", "2024-05-01T10:00:00.000Z"}};
   }
 
   testing_support::TempDir dir_;

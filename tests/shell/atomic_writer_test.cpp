@@ -6,24 +6,19 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace vorlin::shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_text(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing_support::read_file;
+using testing_support::write_bytes;
 
 unsigned mode_of(const fs::path& path) {
   struct stat status {};
@@ -33,24 +28,17 @@ unsigned mode_of(const fs::path& path) {
 
 class AtomicWriter : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "atomic-writer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Every temporary file left anywhere below the test folder.
   std::vector<std::string> leftovers() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
       const std::string name = entry.path().filename().string();
       if (name.starts_with(".") && name.ends_with(".tmp")) found.push_back(name);
     }
     return found;
   }
 
-  fs::path dir_;
+  testing_support::TempDir dir_;
 };
 
 TEST_F(AtomicWriter, CreatesMissingFoldersAndTheFileWithTheUsualMode) {
@@ -60,7 +48,7 @@ TEST_F(AtomicWriter, CreatesMissingFoldersAndTheFileWithTheUsualMode) {
     const auto written = write_file_atomically(target, "# Title\n");
     ::umask(old_mask);
     ASSERT_TRUE(written) << written.error().message();
-    EXPECT_EQ(read_text(target), "# Title\n");
+    EXPECT_EQ(read_file(target), "# Title\n");
     EXPECT_EQ(mode_of(target), 0666u & ~mask) << mask;
   }
   EXPECT_TRUE(leftovers().empty());
@@ -69,10 +57,10 @@ TEST_F(AtomicWriter, CreatesMissingFoldersAndTheFileWithTheUsualMode) {
 TEST_F(AtomicWriter, ReplacesContentsAndKeepsThePermissions) {
   for (const unsigned mode : {0600u, 0644u, 0755u, 0640u, 0444u}) {
     const fs::path target = dir_ / ("file-" + std::to_string(mode) + ".md");
-    write_text(target, "old contents that are longer than the new ones");
+    write_bytes(target, "old contents that are longer than the new ones");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
     ASSERT_TRUE(write_file_atomically(target, "new"));
-    EXPECT_EQ(read_text(target), "new");
+    EXPECT_EQ(read_file(target), "new");
     EXPECT_EQ(mode_of(target), mode);
   }
   EXPECT_TRUE(leftovers().empty());
@@ -80,7 +68,7 @@ TEST_F(AtomicWriter, ReplacesContentsAndKeepsThePermissions) {
 
 TEST_F(AtomicWriter, EmptyContentsLeaveAnEmptyFile) {
   const fs::path target = dir_ / "notes.md";
-  write_text(target, "something");
+  write_bytes(target, "something");
   ASSERT_TRUE(write_file_atomically(target, ""));
   EXPECT_TRUE(fs::is_regular_file(target));
   EXPECT_EQ(fs::file_size(target), 0u);
@@ -89,20 +77,20 @@ TEST_F(AtomicWriter, EmptyContentsLeaveAnEmptyFile) {
 TEST_F(AtomicWriter, ASymlinkStaysALinkAndItsTargetIsReplaced) {
   fs::create_directories(dir_ / "real");
   fs::create_directories(dir_ / "links");
-  write_text(dir_ / "real" / "doc.md", "old");
+  write_bytes(dir_ / "real" / "doc.md", "old");
   ::chmod((dir_ / "real" / "doc.md").c_str(), 0600);
   fs::create_symlink("../real/doc.md", dir_ / "links" / "doc.md");
   fs::create_symlink(dir_ / "links" / "doc.md", dir_ / "chain.md");  // a link to a link
 
   ASSERT_TRUE(write_file_atomically(dir_ / "links" / "doc.md", "via link"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "doc.md"));
-  EXPECT_EQ(read_text(dir_ / "real" / "doc.md"), "via link");
+  EXPECT_EQ(read_file(dir_ / "real" / "doc.md"), "via link");
   EXPECT_EQ(mode_of(dir_ / "real" / "doc.md"), 0600u);
 
   ASSERT_TRUE(write_file_atomically(dir_ / "chain.md", "via chain"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "chain.md"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "doc.md"));
-  EXPECT_EQ(read_text(dir_ / "real" / "doc.md"), "via chain");
+  EXPECT_EQ(read_file(dir_ / "real" / "doc.md"), "via chain");
   EXPECT_TRUE(leftovers().empty());
 }
 
@@ -110,16 +98,16 @@ TEST_F(AtomicWriter, ADanglingLinkGetsItsFileCreated) {
   fs::create_symlink("missing.md", dir_ / "dangling.md");
   ASSERT_TRUE(write_file_atomically(dir_ / "dangling.md", "now there"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.md"));
-  EXPECT_EQ(read_text(dir_ / "missing.md"), "now there");
+  EXPECT_EQ(read_file(dir_ / "missing.md"), "now there");
 }
 
 TEST_F(AtomicWriter, APathWithoutFolderIsWrittenInTheCurrentFolder) {
   const fs::path before = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(dir_.path());
   const auto written = write_file_atomically("plain.md", "here");
   fs::current_path(before);
   ASSERT_TRUE(written);
-  EXPECT_EQ(read_text(dir_ / "plain.md"), "here");
+  EXPECT_EQ(read_file(dir_ / "plain.md"), "here");
   EXPECT_TRUE(leftovers().empty());
 }
 
@@ -132,7 +120,7 @@ TEST_F(AtomicWriter, NamesThatLeaveLittleRoomForTheTemporarySuffix) {
     const fs::path target = dir_ / name;
     const auto written = write_file_atomically(target, name);
     ASSERT_TRUE(written) << written.error().message();
-    EXPECT_EQ(read_text(target), name);
+    EXPECT_EQ(read_file(target), name);
   }
   EXPECT_TRUE(leftovers().empty());
 }
@@ -147,34 +135,34 @@ TEST_F(AtomicWriter, ConcurrentWritersEachLeaveOneCompleteVersion) {
     });
   }
   writers.clear();
-  const std::string final_text = read_text(target);
+  const std::string final_text = read_file(target);
   EXPECT_TRUE(final_text == a || final_text == b);
   EXPECT_TRUE(leftovers().empty());
 }
 
 // Failures made without relying on permissions (the tests may run as root).
 TEST_F(AtomicWriter, AFolderThatIsAFileFailsAndWritesNothing) {
-  write_text(dir_ / "file.txt", "keep");
+  write_bytes(dir_ / "file.txt", "keep");
   EXPECT_FALSE(write_file_atomically(dir_ / "file.txt" / "sub" / "doc.md", "x"));
   EXPECT_FALSE(write_file_atomically(dir_ / "file.txt" / "doc.md", "x"));
-  EXPECT_EQ(read_text(dir_ / "file.txt"), "keep");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(read_file(dir_ / "file.txt"), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(AtomicWriter, AFailedRenameLeavesTheTargetAndNoTemporaryFile) {
   const fs::path target = dir_ / "docs";
   fs::create_directories(target);
-  write_text(target / "inside.md", "inside");
+  write_bytes(target / "inside.md", "inside");
   const auto written = write_file_atomically(target, "not a folder");
   ASSERT_FALSE(written);
   EXPECT_TRUE(fs::is_directory(target));
-  EXPECT_EQ(read_text(target / "inside.md"), "inside");
+  EXPECT_EQ(read_file(target / "inside.md"), "inside");
   EXPECT_TRUE(leftovers().empty());
 }
 
 TEST_F(AtomicWriter, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
   const fs::path existing = dir_ / "existing.md";
-  write_text(existing, "old");
+  write_bytes(existing, "old");
   const fs::path fresh = dir_ / "fresh.md";
 
   // A file-size limit makes write() fail part-way (EFBIG) without touching permissions.
@@ -193,7 +181,7 @@ TEST_F(AtomicWriter, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
   ASSERT_FALSE(over_existing);
   EXPECT_EQ(over_existing.error(), std::errc::file_too_large);
   EXPECT_FALSE(over_fresh);
-  EXPECT_EQ(read_text(existing), "old");
+  EXPECT_EQ(read_file(existing), "old");
   EXPECT_FALSE(fs::exists(fresh));
   EXPECT_TRUE(leftovers().empty());
 }

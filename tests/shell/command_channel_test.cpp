@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 #include "shell/shell_commands.h"
 #include "support/fake_app_handle.h"
+#include "support/one_answer.h"
 #include "updater/update_state.h"
 
 namespace vorlin::shell {
@@ -47,20 +46,9 @@ class CommandChannelTest : public testing::Test {
   }
 
   UriSchemeResponse send(UriSchemeRequest request) {
-    std::mutex m;
-    std::condition_variable done;
-    std::optional<UriSchemeResponse> answer;
-    int answers = 0;
-    channel_->handle(std::move(request), [&](UriSchemeResponse response) {
-      std::lock_guard lock(m);
-      answer = std::move(response);
-      ++answers;
-      done.notify_all();
-    });
-    std::unique_lock lock(m);
-    done.wait(lock, [&] { return answer.has_value(); });
-    EXPECT_EQ(answers, 1);
-    return *answer;
+    testing_support::OneAnswer<UriSchemeResponse> answer;
+    channel_->handle(std::move(request), answer.callback());
+    return answer.wait();
   }
 
   ManagedState state_;

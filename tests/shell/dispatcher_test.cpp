@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 
 #include "shell/shell_commands.h"
 #include "support/fake_app_handle.h"
+#include "support/one_answer.h"
 #include "updater/update_state.h"
 
 namespace vorlin::shell {
@@ -101,23 +101,12 @@ class DispatcherTest : public testing::Test {
   }
 
   Reply call(const std::string& name, Json args, bool* known = nullptr) {
-    std::mutex m;
-    std::condition_variable done;
-    std::optional<Reply> answer;
-    int answers = 0;
-    Invocation inv{name, std::move(args), [&](Reply r) {
-                     std::lock_guard lock(m);
-                     answer = std::move(r);
-                     ++answers;
-                     done.notify_all();
-                   }};
+    testing_support::OneAnswer<Reply> answer;
+    Invocation inv{name, std::move(args), answer.callback()};
     const bool found = dispatcher_->dispatch_command(inv);
     if (known) *known = found;
     if (!found) return std::unexpected(Json("unknown"));
-    std::unique_lock lock(m);
-    done.wait(lock, [&] { return answer.has_value(); });
-    EXPECT_EQ(answers, 1);
-    return *answer;
+    return answer.wait();
   }
 
   ManagedState state_;

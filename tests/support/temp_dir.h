@@ -21,6 +21,11 @@ class TempDir {
   std::filesystem::path make_dir(std::string_view relative) const;
   // Writes the file (creating its folder); answers its path.
   std::filesystem::path write_file(std::string_view relative, std::string_view contents) const;
+  // Makes a symbolic link to the target (creating its folder); answers the link's path.
+  std::filesystem::path symlink(const std::filesystem::path& target,
+                                std::string_view relative) const;
+  // Makes a FIFO (creating its folder); answers its path.
+  std::filesystem::path fifo(std::string_view relative) const;
 
  private:
   std::filesystem::path path_;
@@ -28,5 +33,8 @@ class TempDir {
 
 // The whole file as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
+
+// Replaces the file's bytes; its folder must exist. Throws when it cannot be written.
+void write_bytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vorlin::testing_support

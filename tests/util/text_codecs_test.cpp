@@ -20,6 +20,17 @@ TEST(PercentDecode, DecodesAndRefusesMalformedSequences) {
   EXPECT_EQ(percent_decode("%zz"), std::nullopt);
 }
 
+TEST(PercentDecodeLenient, DecodesAndKeepsMalformedSequences) {
+  EXPECT_EQ(percent_decode_lenient("a%20b%2Fc"), "a b/c");
+  EXPECT_EQ(percent_decode_lenient("%2541"), "%41");
+  EXPECT_EQ(percent_decode_lenient("caf%C3%a9"), "caf\xC3\xA9");
+  EXPECT_EQ(percent_decode_lenient("a+b"), "a+b");
+  EXPECT_EQ(percent_decode_lenient("100%"), "100%");
+  EXPECT_EQ(percent_decode_lenient("%4"), "%4");
+  EXPECT_EQ(percent_decode_lenient("%zz%41"), "%zzA");
+  EXPECT_EQ(percent_decode_lenient("%%41"), "%A");
+}
+
 TEST(PercentEncode, KeepsUnreservedAndOptionallySlashes) {
   EXPECT_EQ(percent_encode("a b/c~"), "a%20b%2Fc~");
   EXPECT_EQ(percent_encode("a b/c", true), "a%20b/c");

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "support/registry_file.h"
 #include "watch_test_support.h"
 
 namespace vorlin::watcher {
@@ -17,14 +18,13 @@ class WatchCommandsTest : public testing::Test {
   WatchCommandsTest() {
     add_watch_commands(routes);
     fs::create_directories(dir / "docs");
-    dir.write_file("projects.json", R"({"projects": [
-        {"id": "off", "name": "Off", "folderPath": ")" +
-                                        (dir / "docs").string() +
-                                        R"(", "enabled": false},
-        {"id": "p1", "name": "Docs", "folderPath": ")" +
-                                        (dir / "docs").string() + R"("},
-        {"id": "gone", "name": "Gone", "folderPath": ")" +
-                                        (dir / "missing").string() + R"("}]})");
+    const std::string docs = (dir / "docs").string();
+    testing_support::write_registry(
+        dir / "projects.json",
+        OrderedJson::array(
+            {{{"id", "off"}, {"name", "Off"}, {"folderPath", docs}, {"enabled", false}},
+             {{"id", "p1"}, {"name", "Docs"}, {"folderPath", docs}},
+             {{"id", "gone"}, {"name", "Gone"}, {"folderPath", (dir / "missing").string()}}}));
     state.manage(std::make_shared<projects::AppState>(dir / "projects.json"));
     state.manage(watch);
   }

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,8 +21,7 @@ inline constexpr std::chrono::seconds kDeadline{10};
 using testing_support::TempDir;
 
 inline void write_file(const std::filesystem::path& path, std::string_view text = "x") {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
+  testing_support::write_bytes(path, text);
 }
 
 // Collects what a watcher reports and lets a test wait for it, up to a deadline.
