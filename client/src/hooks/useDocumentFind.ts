@@ -56,10 +56,10 @@ export function useDocumentFind(options: DocumentFindOptions): DocumentFind {
   const scrollRef = useRef(scrollContainer);
   scrollRef.current = scrollContainer;
 
-  // A new document starts without a query.
-  const shownPath = useRef(path);
-  if (shownPath.current !== path) {
-    shownPath.current = path;
+  // A new document starts without a query (state, not a ref: a rendering may be dropped).
+  const [shownPath, setShownPath] = useState(path);
+  if (shownPath !== path) {
+    setShownPath(path);
     if (findQuery !== '' && !(pendingJump && pendingJump.path === path)) setQuery('');
     if (activeMatchIndex !== 0) setActiveMatchIndex(0);
   }

@@ -1,7 +1,7 @@
 // The editor state of the Documentation page and the guards that keep unsaved edits from being
 // lost: the save itself, the overwrite question, the unsaved flag for the backend, the
 // before-unload question, full screen and the save shortcut.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { apiFetch, setUnsavedChanges } from '../lib/api';
 import { markdownFileUrl } from '../lib/docPaths';
 import type { FileRecord } from '../lib/markdownFiles';
@@ -83,8 +83,11 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
   const hasUnsavedChanges = editing && editorText !== content;
   const lineCount = useMemo(() => Math.max(1, editorText.split('\n').length), [editorText]);
 
+  // What is on screen, for the handlers: taken at commit, as a rendering may be dropped.
   const latest = useRef({ options, editing, editorText, hasUnsavedChanges });
-  latest.current = { options, editing, editorText, hasUnsavedChanges };
+  useLayoutEffect(() => {
+    latest.current = { options, editing, editorText, hasUnsavedChanges };
+  });
 
   const startEditing = useCallback(() => {
     setEditorText(latest.current.options.content);

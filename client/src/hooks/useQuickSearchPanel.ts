@@ -1,5 +1,5 @@
 // The open quick search dialog: the typed query, its ranked results, the selection and the keys.
-import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { buildSearchQuery, searchDocuments, type SearchQuery } from '../lib/quickSearch';
 import { isEditableTarget } from '../lib/shortcuts';
 import type { QuickSearch, QuickSearchResult } from './useQuickSearch';
@@ -37,13 +37,17 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   // A list that shrank keeps the selection on its last row.
   const selectedIndex = Math.min(rawIndex, Math.max(0, results.length - 1));
 
-  const focusInput = useCallback(() => {
-    window.requestAnimationFrame(() => {
-      inputRef.current?.focus();
-      inputRef.current?.select();
+  // On opening: focus and select the input, unless the user got there first and is typing.
+  useEffect(() => {
+    const frame = window.requestAnimationFrame(() => {
+      const input = inputRef.current;
+      if (!input || document.activeElement === input) return;
+      input.focus();
+      input.select();
     });
+    return () => window.cancelAnimationFrame(frame);
   }, []);
-  useEffect(focusInput, [focusInput]);
+  const focusInput = useCallback(() => inputRef.current?.focus(), []);
 
   const setQuery = useCallback((text: string) => {
     setQueryText(text);
@@ -62,8 +66,12 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
     focusInput();
   }, [search, focusInput]);
 
-  const latest = useRef({ query: shownQuery, searchQuery, results, selectedIndex, search });
-  latest.current = { query: shownQuery, searchQuery, results, selectedIndex, search };
+  // What is on screen, for the key handler: taken at commit, as a deferred rendering may be
+  // started and dropped again.
+  const latest = useRef({ typed: query, query: shownQuery, searchQuery, results, selectedIndex, search, index });
+  useLayoutEffect(() => {
+    latest.current = { typed: query, query: shownQuery, searchQuery, results, selectedIndex, search, index };
+  });
 
   const openResult = useCallback((result: QuickSearchResult | undefined) => {
     const current = latest.current;
@@ -95,7 +103,18 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
         setSelectedIndex((((selected + step) % shown.length) + shown.length) % shown.length);
       } else if (event.key === 'Enter') {
         event.preventDefault();
-        openResult(shown[selected]);
+        const current = latest.current;
+        if (current.typed === current.query) {
+          openResult(shown[selected]);
+          return;
+        }
+        // Enter came before the results of the last keystrokes were shown: open the first
+        // result of what was typed, which is what the list is about to show selected.
+        const typedQuery = buildSearchQuery(current.typed, {
+          exact: current.search.exact,
+          caseSensitive: current.search.caseSensitive,
+        });
+        current.search.openResult(searchDocuments(current.index, typedQuery)[0], typedQuery, current.typed);
       }
     };
     // In the capture phase, ahead of the page's own listeners on the window.

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useQuickSearch, type QuickSearchJump } from '../../hooks/useQuickSearch';
 import { QUICK_SEARCH_EVENT } from '../../lib/desktopEvents';
@@ -89,7 +89,7 @@ describe('QuickSearchDialog', () => {
     render(<Page />);
     await openDialog(user);
     if (text) await user.type(input(), text);
-    expect(status()).toHaveTextContent(expected);
+    await waitFor(() => expect(status()).toHaveTextContent(expected));
   });
 
   test('counts "100+" at the limit and names the toggles that are on', async () => {
@@ -98,10 +98,13 @@ describe('QuickSearchDialog', () => {
     render(<Page files={many} />);
     await openDialog(user);
     await user.type(input(), 'common');
+    await waitFor(() => expect(status()).toHaveTextContent('100+ matches'));
     expect(rows()).toHaveLength(100);
     fireEvent.keyDown(input(), { code: 'KeyE', key: '€', altKey: true });
     fireEvent.keyDown(input(), { code: 'KeyC', key: 'ç', altKey: true });
-    expect(status()).toHaveTextContent('100+ matches in titles, paths, and content · exact · match case');
+    await waitFor(() =>
+      expect(status()).toHaveTextContent('100+ matches in titles, paths, and content · exact · match case'),
+    );
     expect(screen.getByRole('button', { name: 'Exact match' })).toHaveAttribute('aria-pressed', 'true');
   });
 
@@ -110,7 +113,7 @@ describe('QuickSearchDialog', () => {
     render(<Page />);
     await openDialog(user);
     await user.type(input(), 'zebra');
-    expect(screen.getByText('No documents match "zebra".')).toBeInTheDocument();
+    expect(await screen.findByText('No documents match "zebra".')).toBeInTheDocument();
   });
 
   test('arrows move the selection with wrap-around; the row of the open document is badged', async () => {
@@ -144,6 +147,7 @@ describe('QuickSearchDialog', () => {
     const dialog = await openDialog(user);
     await user.click(screen.getByRole('button', { name: 'Exact match' }));
     await user.type(input(), 'set up');
+    await waitFor(() => expect(status()).toHaveTextContent('1 matches'));
     expect(rows().map((row) => row.getAttribute('data-quick-search-index'))).toEqual(['0']);
     const card = dialog.querySelector('.quick-search-matched-card') as HTMLElement;
     expect(card.querySelector('mark.quick-search-match')).toHaveTextContent('set up');
