@@ -8,12 +8,10 @@ import {
   pickDefaultDocument,
   revealLabel,
 } from './docsPage';
+import { markdownEntry } from '../test/markdownEntries';
 
 function files(...paths: string[]) {
-  return paths.map((path) => {
-    const slash = path.lastIndexOf('/');
-    return { path, name: path.slice(slash + 1), dir: slash < 0 ? '.' : path.slice(0, slash) };
-  });
+  return paths.map((path) => markdownEntry(path));
 }
 
 test.each([

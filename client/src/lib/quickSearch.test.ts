@@ -12,18 +12,10 @@ import {
   toSearchEntry,
   type SearchableFile,
 } from './quickSearch';
+import { markdownEntry } from '../test/markdownEntries';
 
-function file(path: string, content = ''): SearchableFile {
-  const slash = path.lastIndexOf('/');
-  return {
-    path,
-    name: path.slice(slash + 1),
-    dir: slash < 0 ? '.' : path.slice(0, slash),
-    size: content.length,
-    lastModified: '2025-03-05T10:00:00.000Z',
-    content,
-  };
-}
+const file = (path: string, content = ''): SearchableFile => markdownEntry(path, content);
+
 
 const normal = { exact: false, caseSensitive: false };
 const exact = { exact: true, caseSensitive: false };

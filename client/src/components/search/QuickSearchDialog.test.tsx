@@ -3,19 +3,12 @@ import userEvent from '@testing-library/user-event';
 import { useQuickSearch, type QuickSearchJump } from '../../hooks/useQuickSearch';
 import { QUICK_SEARCH_EVENT } from '../../lib/desktopEvents';
 import type { MarkdownFileEntry } from '../../lib/markdownFiles';
+import { markdownEntry } from '../../test/markdownEntries';
 import { QuickSearchDialog } from './QuickSearchDialog';
 
-function entry(path: string, content: string): MarkdownFileEntry {
-  const slash = path.lastIndexOf('/');
-  return {
-    path,
-    name: path.slice(slash + 1),
-    dir: slash < 0 ? '.' : path.slice(0, slash),
-    size: 1536,
-    lastModified: '2025-03-05T10:00:00.000Z',
-    content,
-  };
-}
+const entry = (path: string, content: string): MarkdownFileEntry =>
+  markdownEntry(path, content, { size: 1536 });
+
 
 const FILES = [
   entry('README.md', 'Welcome. Foo is explained later: foo here.'),

@@ -3,21 +3,14 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import App from '../../App';
 import type { Project } from '../../lib/project';
 import { installFakeHost } from '../../test/fakeHost';
+import { markdownEntry } from '../../test/markdownEntries';
 import { project } from '../../test/projects';
+
+const entryOf = (path: string, content: string) =>
+  markdownEntry(path, content, { lastModified: '2025-03-05T12:00:00.000Z' });
 
 type Files = Record<string, string>;
 
-function entryOf(path: string, content: string) {
-  const slash = path.lastIndexOf('/');
-  return {
-    path,
-    name: path.slice(slash + 1),
-    dir: slash < 0 ? '.' : path.slice(0, slash),
-    size: content.length,
-    lastModified: '2025-03-05T12:00:00.000Z',
-    content,
-  };
-}
 
 function notFound(): never {
   throw { error: 'File not found', status: 404 };
