@@ -178,3 +178,24 @@ test('Back and Forward move through the visited documents', async () => {
   await press(Key.ALT, Key.ARROW_LEFT);
   await waitFor(async () => (await pathname()) === '/docs/README.md', { what: 'Alt+Left' });
 });
+
+test('leaving the page through the sidebar with unsaved edits asks first', async () => {
+  await (await button('Edit Markdown')).click();
+  const area = await source();
+  await area.sendKeys(Key.END, ' Not saved yet.');
+  const draft = await area.getAttribute('value');
+  const projectsLink = () => program.driver.findElement(By.css('a.nav-item[href="/projects"]'));
+
+  await (await projectsLink()).click();
+  let question = await program.driver.switchTo().alert();
+  assert.equal(await question.getText(), 'Discard unsaved markdown changes?');
+  await question.dismiss();
+  assert.equal(await pathname(), '/docs/README.md');
+  assert.equal(await (await source()).getAttribute('value'), draft);
+
+  await (await projectsLink()).click();
+  question = await program.driver.switchTo().alert();
+  await question.accept();
+  await waitFor(async () => (await pathname()) === '/projects', { what: 'the Projects page' });
+  assert.doesNotMatch(await readFile(path.join(folder, 'README.md'), 'utf8'), /Not saved yet/);
+});

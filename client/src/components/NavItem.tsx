@@ -1,5 +1,6 @@
 import type { LucideIcon } from 'lucide-react';
-import { NavLink } from 'react-router-dom';
+import { NavLink, useLocation } from 'react-router-dom';
+import { confirmLeave } from '../lib/leaveGuard';
 
 interface NavItemProps {
   to: string;
@@ -9,10 +10,14 @@ interface NavItemProps {
 }
 
 export function NavItem({ to, icon: Icon, label, exact = false }: NavItemProps) {
+  const { pathname } = useLocation();
   return (
     <NavLink
       to={to}
       end={exact}
+      onClick={(event) => {
+        if (to !== pathname && !confirmLeave()) event.preventDefault();
+      }}
       className={({ isActive }) => `nav-item${isActive ? ' nav-item--active' : ''}`}
     >
       <Icon size={15} aria-hidden />

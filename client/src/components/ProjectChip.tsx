@@ -1,4 +1,5 @@
 import { useProjects } from '../hooks/useProjects';
+import { confirmLeave } from '../lib/leaveGuard';
 
 export function ProjectChip() {
   const { enabledProjects, activeProjectId, loading, selectProject } = useProjects();
@@ -11,7 +12,10 @@ export function ProjectChip() {
         aria-label="Select active project"
         value={none ? '' : activeProjectId}
         disabled={loading || none}
-        onChange={(event) => selectProject(event.target.value)}
+        onChange={(event) => {
+          // Refused: the controlled value puts the old choice back.
+          if (confirmLeave()) selectProject(event.target.value);
+        }}
       >
         {none ? (
           <option value="">No enabled projects</option>

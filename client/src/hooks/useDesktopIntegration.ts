@@ -3,6 +3,7 @@ import { useLocation, useNavigate } from 'react-router-dom';
 import { invokeCommand, isDesktopApp } from '../lib/api';
 import { MENU_ACTION_EVENT, QUICK_SEARCH_EVENT, RELOAD_EVENT, onBackendEvent, onDragDrop } from '../lib/desktopEvents';
 import { createLatestStateSender } from '../lib/latestStateSender';
+import { confirmLeave } from '../lib/leaveGuard';
 import { useNotice } from './useNotice';
 import { useProjects } from './useProjects';
 
@@ -54,7 +55,7 @@ export function useDesktopIntegration() {
         const { navigate: go, pathname, reload: reloadProjects } = latest.current;
         switch (action) {
           case 'new-project':
-            go('/projects', { state: { newProject: true } });
+            if (confirmLeave()) go('/projects', { state: { newProject: true } });
             break;
           case 'reload':
             void reloadProjects();
@@ -90,6 +91,7 @@ export function useDesktopIntegration() {
               showNotice(`"${info.name}" is a file. Drop a folder to add it as a project.`);
               return;
             }
+            if (!confirmLeave()) return;
             latest.current.navigate('/projects', {
               state: { prefillProject: { folderPath: info.path, name: info.name } },
             });

@@ -16,11 +16,17 @@ function notFound(): never {
   throw { error: 'File not found', status: 404 };
 }
 
-function setup(path: string, files: Files, projectRecord: Project = project('p1'), listExcluded = false) {
+function setup(
+  path: string,
+  files: Files,
+  projectRecord: Project = project('p1'),
+  listExcluded = false,
+  others: Project[] = [],
+) {
   window.history.replaceState(null, '', path);
   const state = { files, project: projectRecord };
   const host = installFakeHost({
-    list_projects: () => ({ projects: [state.project] }),
+    list_projects: () => ({ projects: [state.project, ...others] }),
     watch_project: () => null,
     list_markdown_files: () =>
       Object.entries(state.files)
@@ -181,5 +187,46 @@ describe('DocumentationPage', () => {
     expect(screen.getByRole('button', { name: 'Exit fullscreen' })).toBeInTheDocument();
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(document.body).not.toHaveClass('markdown-view-fullscreen');
+  });
+
+  describe('leaving unsaved edits', () => {
+    const twoProjects = () => setup('/docs/a.md', { 'a.md': '# A' }, project('p1'), false, [project('p2')]);
+    const ways: [string, (host: ReturnType<typeof installFakeHost>) => void, () => boolean][] = [
+      ['the sidebar', () => fireEvent.click(screen.getByRole('link', { name: 'Projects' })), () => window.location.pathname === '/projects'],
+      [
+        'the project choice',
+        () => fireEvent.change(screen.getByRole('combobox', { name: 'Select active project' }), { target: { value: 'p2' } }),
+        () => (screen.getByRole('combobox', { name: 'Select active project' }) as HTMLSelectElement).value === 'p2',
+      ],
+      ['the menu', (host) => act(() => host.emit('menu-action', 'new-project')), () => window.location.pathname === '/projects'],
+    ];
+
+    it.each(ways.flatMap(([name, leave, left]) => [[name, leave, left, false] as const, [name, leave, left, true] as const]))(
+      'through %s asks first (answer %s)',
+      async (_name, leave, left, answer) => {
+        const { host } = twoProjects();
+        await article();
+        await waitFor(() => expect(screen.getAllByRole('option')).toHaveLength(2));
+        fireEvent.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+        fireEvent.change(screen.getByRole('textbox', { name: 'Markdown source' }), { target: { value: '# A edited' } });
+        const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
+        leave(host);
+        expect(confirm).toHaveBeenCalledWith('Discard unsaved markdown changes?');
+        await waitFor(() => expect(left()).toBe(answer));
+        if (!answer) expect(screen.getByRole('textbox', { name: 'Markdown source' })).toHaveValue('# A edited');
+        confirm.mockRestore();
+      },
+    );
+
+    it('asks nothing without edits', async () => {
+      setup('/docs/a.md', { 'a.md': '# A' });
+      await article();
+      fireEvent.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+      const confirm = vi.spyOn(window, 'confirm');
+      fireEvent.click(screen.getByRole('link', { name: 'Projects' }));
+      await waitFor(() => expect(window.location.pathname).toBe('/projects'));
+      expect(confirm).not.toHaveBeenCalled();
+      confirm.mockRestore();
+    });
   });
 });

@@ -30,6 +30,7 @@ import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
 import { chooseDocument } from '../../lib/docsPage';
+import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
 import { extractHeadings } from '../../lib/headings';
 import { loadRehypeHighlight } from '../../lib/highlighter';
@@ -112,6 +113,11 @@ export function DocumentationPage() {
     if (choice.kind !== 'replace') return;
     navigate(choice.to ? docRoute(choice.to) : '/docs', { replace: true, state: location.state });
   }, [files, filesLoading, path, hasUnsavedChanges, setChangedOnDisk, navigate, location.state]);
+
+  useEffect(
+    () => (hasUnsavedChanges ? installLeaveGuard(() => window.confirm(DISCARD_QUESTION)) : undefined),
+    [hasUnsavedChanges],
+  );
 
   const reread = useCallback(() => void reloadFromDisk(), [reloadFromDisk]);
   useDocsChangeNotifications(path, activeProjectId, reread);
