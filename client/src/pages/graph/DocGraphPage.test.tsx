@@ -193,6 +193,19 @@ describe('DocGraphPage', () => {
     await expectCounts('2 docs', '0 links', '2 orphans');
   });
 
+  test('the filter reaches the canvas trimmed and lower-cased; the panel collapses to its title', async () => {
+    const user = userEvent.setup();
+    renderPage();
+    const view = await canvas();
+    await user.type(screen.getByRole('textbox', { name: 'Filter document graph by name' }), '  Guide ');
+    await waitFor(() => expect(view.setQuery).toHaveBeenLastCalledWith('guide'));
+    await user.click(screen.getByRole('button', { name: 'Collapse document graph controls' }));
+    expect(screen.queryByRole('textbox')).not.toBeInTheDocument();
+    expect(screen.getByText('Document Graph')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Expand document graph controls' }));
+    expect(screen.getByRole('textbox')).toHaveValue('  Guide ');
+  });
+
   test('a failed load shows the status only, and Retry loads again', async () => {
     const user = userEvent.setup();
     let fail = true;
