@@ -177,6 +177,7 @@ export class PixiGraph {
     cancelAnimationFrame(this.rafId);
     this.unbind();
     this.canvas.remove();
+    this.stage.destroy({ children: true });
     this.renderer.destroy();
   }
 
