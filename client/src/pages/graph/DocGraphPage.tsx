@@ -1,0 +1,125 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router-dom';
+import type { PixiGraph } from '../../components/graph/PixiGraph';
+import { DocumentPreviewModal } from '../../components/preview/DocumentPreviewModal';
+import { useDebouncedValue } from '../../hooks/useDebouncedValue';
+import { useDocGraph } from '../../hooks/useDocGraph';
+import { useLatest } from '../../hooks/useLatest';
+import { PREVIEW_DOC_PARAM } from '../../hooks/usePreviewDocParam';
+import { useTheme } from '../../hooks/useTheme';
+import { graphCounts, visibleGraph, type GraphNode } from '../../lib/docGraph';
+import { readGraphTheme } from '../../lib/graphStyle';
+import { GraphControlPanel } from './GraphControlPanel';
+import { GraphDetailCard } from './GraphDetailCard';
+import { GraphErrorOverlay, GraphLoadingOverlay, GraphSimulatingNote } from './GraphOverlays';
+import { useGraphCanvas } from './useGraphCanvas';
+import { useGraphLayout } from './useGraphLayout';
+import './DocGraphPage.css';
+
+const FILTER_DEBOUNCE_MS = 120;
+// The card slides out before its content goes.
+const CARD_CLEAR_DELAY_MS = 220;
+
+function withoutDocParam(search: string): string {
+  const params = new URLSearchParams(search);
+  params.delete(PREVIEW_DOC_PARAM);
+  const text = params.toString();
+  return text === '' ? '' : `?${text}`;
+}
+
+export function DocGraphPage() {
+  const { data, loading, error, retry } = useDocGraph();
+  const { theme } = useTheme();
+  const location = useLocation();
+  const navigate = useNavigate();
+  const latestLocation = useLatest(location);
+
+  const [selected, setSelected] = useState<GraphNode | null>(null);
+  const [cardOpen, setCardOpen] = useState(false);
+  const [previewPath, setPreviewPath] = useState<string | null>(null);
+  const [filter, setFilter] = useState('');
+  const [showOrphans, setShowOrphans] = useState(true);
+  const [controlsCollapsed, setControlsCollapsed] = useState(false);
+
+  const containerRef = useRef<HTMLDivElement>(null);
+  const canvasRef = useRef<PixiGraph | null>(null);
+  const clearTimer = useRef(0);
+
+  const visible = useMemo(() => visibleGraph(data, showOrphans), [data, showOrphans]);
+  const counts = useMemo(() => graphCounts(data), [data]);
+
+  const { layoutDone, attach } = useGraphLayout(visible, canvasRef, containerRef);
+
+  const onNodeClick = useCallback((node: GraphNode | null) => {
+    window.clearTimeout(clearTimer.current);
+    if (node) {
+      setSelected(node);
+      setCardOpen(true);
+      return;
+    }
+    setCardOpen(false);
+    clearTimer.current = window.setTimeout(() => setSelected(null), CARD_CLEAR_DELAY_MS);
+  }, []);
+  useEffect(() => () => window.clearTimeout(clearTimer.current), []);
+
+  useGraphCanvas(containerRef, canvasRef, onNodeClick, attach);
+
+  const query = useDebouncedValue(filter, FILTER_DEBOUNCE_MS);
+  useEffect(() => {
+    canvasRef.current?.setQuery(query.trim().toLowerCase());
+  }, [query]);
+
+  useEffect(() => {
+    canvasRef.current?.setSelected(selected?.id ?? null);
+  }, [selected]);
+
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => {
+      const canvas = canvasRef.current;
+      if (!canvas) return;
+      canvas.setTheme(readGraphTheme());
+      canvas.forceRender();
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [theme]);
+
+  const docParam = new URLSearchParams(location.search).get(PREVIEW_DOC_PARAM);
+  useEffect(() => {
+    if (docParam) setPreviewPath(docParam);
+  }, [docParam]);
+
+  const closePreview = useCallback(() => {
+    setPreviewPath(null);
+    // A "doc" the page was opened with is not the dialog's to remove; without this a reload would
+    // bring back a preview the user closed.
+    const { pathname, search } = latestLocation.current;
+    if (new URLSearchParams(search).has(PREVIEW_DOC_PARAM)) {
+      navigate({ pathname, search: withoutDocParam(search) }, { replace: true });
+    }
+  }, [latestLocation, navigate]);
+
+  const ready = !loading && !error;
+  return (
+    <div className="doc-graph-page">
+      <div className="doc-graph-stage">
+        <div ref={containerRef} className="doc-graph-canvas" />
+        {loading && <GraphLoadingOverlay />}
+        {!loading && error && <GraphErrorOverlay message={error} onRetry={retry} />}
+        {ready && !layoutDone && <GraphSimulatingNote />}
+        {ready && (
+          <GraphControlPanel
+            counts={counts}
+            filter={filter}
+            onFilterChange={setFilter}
+            showOrphans={showOrphans}
+            onShowOrphansChange={setShowOrphans}
+            collapsed={controlsCollapsed}
+            onToggleCollapsed={() => setControlsCollapsed((value) => !value)}
+          />
+        )}
+      </div>
+      <GraphDetailCard node={selected} open={cardOpen} onClose={() => onNodeClick(null)} onOpenInViewer={setPreviewPath} />
+      <DocumentPreviewModal filePath={previewPath ?? ''} onClose={closePreview} />
+    </div>
+  );
+}
