@@ -1,14 +1,14 @@
 import Markdown, { type Components, type Options } from 'react-markdown';
 import type { ReactElement } from 'react';
 import remarkGfm from 'remark-gfm';
-import rehypeRawWhenNeeded from './rehypeRawWhenNeeded';
+import rehypeRaw from 'rehype-raw';
 
 type PluginList = NonNullable<Options['rehypePlugins']>;
 type Highlight = PluginList[number];
 
 export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm];
 
-const WITHOUT_HIGHLIGHT: PluginList = [rehypeRawWhenNeeded];
+const WITHOUT_HIGHLIGHT: PluginList = [rehypeRaw];
 const withHighlight = new WeakMap<object, PluginList>();
 
 // [raw HTML, highlighting]; the highlighter joins once its chunk has loaded. The same list for the
@@ -18,7 +18,7 @@ export function markdownRehypePlugins(highlight: Highlight | null): PluginList {
   const key = highlight as object;
   let plugins = withHighlight.get(key);
   if (!plugins) {
-    plugins = [rehypeRawWhenNeeded, highlight];
+    plugins = [rehypeRaw, highlight];
     withHighlight.set(key, plugins);
   }
   return plugins;
