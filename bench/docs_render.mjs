@@ -1,15 +1,18 @@
 // Time to open a 5,000-line document in the Documentation page of the real program: from the
 // click in the tree to the second frame after its last line is in the page (read, parse,
-// highlight, render, layout). Report only.
+// highlight, render, layout). Each run opens a document not shown before (the page keeps the
+// renderings of the last few texts); then one of them is opened again a few times. Report only:
+// there is no reference tool to compare with.
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { Program, freshProfile, waitFor } from '../e2e/support/program.js';
 
 const LINES = 5000;
 const RUNS = 7;
+const AGAIN_RUNS = 5;
 
-function bigDocument() {
-  const lines = ['# Render benchmark', ''];
+function bigDocument(number) {
+  const lines = [`# Render benchmark ${number}`, ''];
   for (let section = 1; lines.length < LINES; section += 1) {
     lines.push(`## Section ${section}`, '');
     lines.push(`Paragraph with **bold**, _emphasis_, \`inline code\` and a [link](other.md#part-${section}).`, '');
@@ -34,8 +37,9 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const profile = await freshProfile();
 const folder = path.join(profile.root, 'project');
 await mkdir(folder, { recursive: true });
-const big = bigDocument();
-await writeFile(path.join(folder, 'big.md'), big);
+const bigNames = Array.from({ length: RUNS }, (_, index) => `big-${index + 1}.md`);
+for (const [index, name] of bigNames.entries()) await writeFile(path.join(folder, name), bigDocument(index + 1));
+const big = bigDocument(1);
 await writeFile(path.join(folder, 'README.md'), '# Small\n\nA small document.\n');
 
 const program = await Program.start(profile);
@@ -45,7 +49,7 @@ try {
   await program.driver.navigate().refresh();
   await program.waitForBridge();
   await waitFor(
-    () => program.driver.executeScript('return document.querySelectorAll(".file-tree-row").length === 2'),
+    () => program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${RUNS + 1}`),
     { what: 'the tree' },
   );
   const open = (name, lastText) =>
@@ -57,7 +61,7 @@ try {
        const check = () => {
          const body = document.querySelector('.markdown-body');
          const last = body && body.lastElementChild && body.lastElementChild.textContent;
-         if (last === lastText && body.querySelector('.hljs') !== null === (name === 'big.md')) {
+         if (last === lastText && body.querySelector('.hljs') !== null === name.startsWith('big-')) {
            requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
          } else requestAnimationFrame(check);
        };
@@ -66,15 +70,21 @@ try {
       lastText,
     );
   const times = [];
-  for (let run = 0; run < RUNS; run += 1) {
+  for (const name of bigNames) {
     await open('README.md', 'A small document.');
-    times.push(await open('big.md', 'Last line.'));
+    times.push(await open(name, 'Last line.'));
+  }
+  const again = [];
+  for (let run = 0; run < AGAIN_RUNS; run += 1) {
+    await open('README.md', 'A small document.');
+    again.push(await open(bigNames[bigNames.length - 1], 'Last line.'));
   }
   const lineCount = big.split('\n').length;
-  console.log(
-    `open a ${lineCount}-line document (${(big.length / 1024).toFixed(0)} KB): median ${median(times).toFixed(0)} ms ` +
-      `over ${RUNS} runs (min ${Math.min(...times).toFixed(0)}, max ${Math.max(...times).toFixed(0)}); no target yet`,
-  );
+  const summary = (values) =>
+    `median ${median(values).toFixed(0)} ms over ${values.length} runs ` +
+    `(min ${Math.min(...values).toFixed(0)}, max ${Math.max(...values).toFixed(0)})`;
+  console.log(`open a ${lineCount}-line document (${(big.length / 1024).toFixed(0)} KB): ${summary(times)}; report only`);
+  console.log(`open it again: ${summary(again)}; report only`);
 } finally {
   await program.stop();
 }

@@ -110,6 +110,35 @@ describe('MarkdownContent', () => {
     expect(onInternalLink).toHaveBeenCalledWith('guide/b.md');
   });
 
+  it('follows a handler given on a later render, and the router once none is given', () => {
+    const first = vi.fn();
+    const second = vi.fn();
+    const view = (onInternalLink?: (path: string) => void) => (
+      <MemoryRouter initialEntries={['/docs/guide/intro.md']} future={ROUTER_FUTURE}>
+        <Routes>
+          <Route
+            path="*"
+            element={
+              <>
+                <MarkdownContent activeProjectId="p1" basePath="guide/intro.md" content="[b](b.md)" onInternalLink={onInternalLink} />
+                <Location />
+              </>
+            }
+          />
+        </Routes>
+      </MemoryRouter>
+    );
+    const { rerender } = render(view(first));
+    rerender(view(second));
+    fireEvent.click(screen.getByRole('link', { name: 'b' }));
+    expect(first).not.toHaveBeenCalled();
+    expect(second).toHaveBeenCalledWith('guide/b.md');
+    rerender(view(undefined));
+    fireEvent.click(screen.getByRole('link', { name: 'b' }));
+    expect(second).toHaveBeenCalledTimes(1);
+    expect(screen.getByTestId('location')).toHaveTextContent('/docs/guide/b.md');
+  });
+
   test.each([
     ['https://example.com/a', 'https://example.com/a'],
     ['mailto:me@example.com', 'mailto:me@example.com'],

@@ -1,12 +1,13 @@
-import { useMemo } from 'react';
-import Markdown, { type Options } from 'react-markdown';
-import rehypeRaw from 'rehype-raw';
-import remarkGfm from 'remark-gfm';
+import { useCallback, useMemo } from 'react';
+import { useLatest } from '../../hooks/useLatest';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import { extractHeadings } from '../../lib/headings';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
+import { markdownRehypePlugins, renderedMarkdown } from './renderedMarkdown';
+
+export { markdownRehypePlugins, REMARK_PLUGINS } from './renderedMarkdown';
 
 export interface MarkdownContentProps {
   activeProjectId: string | null;
@@ -20,15 +21,6 @@ export interface MarkdownContentProps {
   theme?: string;
 }
 
-type PluginList = NonNullable<Options['rehypePlugins']>;
-
-export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm];
-
-// [rehype-raw, rehype-highlight]; the highlighter joins once its chunk has loaded.
-export function markdownRehypePlugins(highlight: PluginList[number] | null): PluginList {
-  return highlight ? [rehypeRaw, highlight] : [rehypeRaw];
-}
-
 export function MarkdownContent({
   activeProjectId,
   basePath,
@@ -40,32 +32,55 @@ export function MarkdownContent({
   staticMode = false,
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight();
-  const rehypePlugins = useMemo(() => markdownRehypePlugins(highlight), [highlight]);
+  const rehypePlugins = markdownRehypePlugins(highlight);
   const source = useMemo(() => preprocessMarkdown(content), [content]);
   // The same ids as the document map, looked up by the heading's source line.
   const headingIdsByLine = useMemo(
     () => new Map(extractHeadings(content).map((heading) => [heading.line, heading.id])),
     [content],
   );
-
-  const render: MarkdownRenderState = {
-    activeProjectId,
-    basePath,
-    projectRoot,
-    staticMode,
-    onInternalLink,
-    onOpenProjectFile,
-    includeCodeCopyButton,
-    headingIdsByLine,
-    fallbackIds: new Map(),
-    slugCounts: new Map(),
-  };
-
-  return (
-    <MarkdownRenderContext.Provider value={render}>
-      <Markdown remarkPlugins={REMARK_PLUGINS} rehypePlugins={rehypePlugins} components={buildMarkdownComponents()}>
-        {source}
-      </Markdown>
-    </MarkdownRenderContext.Provider>
+  // The whole Markdown pipeline runs only when the text or the highlighter changes.
+  const rendered = useMemo(
+    () => renderedMarkdown(source, rehypePlugins, buildMarkdownComponents()),
+    [source, rehypePlugins],
   );
+
+  // Handlers that change identity do not renew the context (and with it every link); the links
+  // call the latest ones.
+  const handlers = useLatest({ onInternalLink, onOpenProjectFile });
+  const internalLink = useCallback((path: string) => handlers.current.onInternalLink?.(path), [handlers]);
+  const openProjectFile = useCallback((path: string) => handlers.current.onOpenProjectFile?.(path), [handlers]);
+  const hasInternalLink = onInternalLink !== undefined;
+  const hasOpenProjectFile = onOpenProjectFile !== undefined;
+
+  const render = useMemo<MarkdownRenderState>(
+    () => ({
+      activeProjectId,
+      basePath,
+      projectRoot,
+      staticMode,
+      onInternalLink: hasInternalLink ? internalLink : undefined,
+      onOpenProjectFile: hasOpenProjectFile ? openProjectFile : undefined,
+      includeCodeCopyButton,
+      headingIdsByLine,
+      fallbackIds: new Map(),
+      slugCounts: new Map(),
+    }),
+    [
+      activeProjectId,
+      basePath,
+      projectRoot,
+      staticMode,
+      hasInternalLink,
+      internalLink,
+      hasOpenProjectFile,
+      openProjectFile,
+      includeCodeCopyButton,
+      headingIdsByLine,
+      // A new tree starts with fresh fallback ids.
+      rendered,
+    ],
+  );
+
+  return <MarkdownRenderContext.Provider value={render}>{rendered}</MarkdownRenderContext.Provider>;
 }

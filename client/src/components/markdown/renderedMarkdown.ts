@@ -1,0 +1,54 @@
+import Markdown, { type Components, type Options } from 'react-markdown';
+import type { ReactElement } from 'react';
+import remarkGfm from 'remark-gfm';
+import rehypeRaw from 'rehype-raw';
+
+type PluginList = NonNullable<Options['rehypePlugins']>;
+type Highlight = PluginList[number];
+
+export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm];
+
+const WITHOUT_HIGHLIGHT: PluginList = [rehypeRaw];
+const withHighlight = new WeakMap<object, PluginList>();
+
+// [raw HTML, highlighting]; the highlighter joins once its chunk has loaded. The same list for the
+// same highlighter, so that renderings can be reused.
+export function markdownRehypePlugins(highlight: Highlight | null): PluginList {
+  if (!highlight) return WITHOUT_HIGHLIGHT;
+  const key = highlight as object;
+  let plugins = withHighlight.get(key);
+  if (!plugins) {
+    plugins = [rehypeRaw, highlight];
+    withHighlight.set(key, plugins);
+  }
+  return plugins;
+}
+
+interface Rendering {
+  source: string;
+  plugins: PluginList;
+  components: Components;
+  element: ReactElement;
+}
+
+// Going back and forth between documents shows the same few texts again; their element trees
+// are kept so that only React's own work is left. The trees read everything that varies from
+// MarkdownRenderContext, so one tree serves every place that shows the text.
+const KEPT_RENDERINGS = 4;
+const renderings: Rendering[] = [];
+
+export function renderedMarkdown(source: string, plugins: PluginList, components: Components): ReactElement {
+  const index = renderings.findIndex(
+    (kept) => kept.source === source && kept.plugins === plugins && kept.components === components,
+  );
+  if (index >= 0) {
+    const [kept] = renderings.splice(index, 1);
+    renderings.unshift(kept);
+    return kept.element;
+  }
+  // react-markdown's component is a plain function of its options: calling it gives its tree.
+  const element = Markdown({ children: source, remarkPlugins: REMARK_PLUGINS, rehypePlugins: plugins, components });
+  renderings.unshift({ source, plugins, components, element });
+  renderings.length = Math.min(renderings.length, KEPT_RENDERINGS);
+  return element;
+}
