@@ -3,12 +3,7 @@
 # Xvfb. Needs the desktop build and the end-to-end packages.
 set -euo pipefail
 cd "$(dirname "$0")"
-build=${BUILD_DIR:-../build}
-binary="$build/vorlin"
-[[ -x $binary ]] || { echo "missing $binary: build the desktop program first" >&2; exit 1; }
-[[ -d ../e2e/node_modules ]] || { echo "missing e2e/node_modules: run scripts/install-deps" >&2; exit 1; }
-
 source lib/private_xvfb.bash
+require_real_program
 start_private_xvfb docs_render
-export VORLIN_BINARY=$(realpath "$binary")
 node docs_render.mjs

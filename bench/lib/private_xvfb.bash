@@ -24,3 +24,13 @@ stop_private_xvfb() {
   fi
   rm -rf "$scratch"
 }
+
+# For benchmarks that cannot run without the real program: stops with the reason when the desktop
+# build or the end-to-end packages are missing, else exports VORLIN_BINARY.
+require_real_program() {
+  local binary=${BUILD_DIR:-../build}/vorlin
+  [[ -x $binary ]] || { echo "missing $binary: build the desktop program first" >&2; exit 1; }
+  [[ -d ../e2e/node_modules ]] || { echo "missing e2e/node_modules: run scripts/install-deps" >&2; exit 1; }
+  VORLIN_BINARY=$(realpath "$binary")
+  export VORLIN_BINARY
+}
