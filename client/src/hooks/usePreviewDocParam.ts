@@ -10,6 +10,13 @@ function searchText(params: URLSearchParams): string {
   return text === '' ? '' : `?${text}`;
 }
 
+/** The query text without "doc"; no "?" is left when nothing else remains. */
+export function searchWithoutPreviewDoc(search: string): string {
+  const params = new URLSearchParams(search);
+  params.delete(PREVIEW_DOC_PARAM);
+  return searchText(params);
+}
+
 export function usePreviewDocParam(shownPath: string): void {
   const location = useLocation();
   const navigate = useNavigate();
@@ -33,9 +40,7 @@ export function usePreviewDocParam(shownPath: string): void {
     return () => {
       if (!written.current) return;
       try {
-        const params = new URLSearchParams(search);
-        params.delete(PREVIEW_DOC_PARAM);
-        navigate({ pathname, search: searchText(params) }, { replace: true });
+        navigate({ pathname, search: searchWithoutPreviewDoc(search) }, { replace: true });
       } catch {
         // As above.
       }

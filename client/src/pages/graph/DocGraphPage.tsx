@@ -5,7 +5,7 @@ import { DocumentPreviewModal } from '../../components/preview/DocumentPreviewMo
 import { useDebouncedValue } from '../../hooks/useDebouncedValue';
 import { useDocGraph } from '../../hooks/useDocGraph';
 import { useLatest } from '../../hooks/useLatest';
-import { PREVIEW_DOC_PARAM } from '../../hooks/usePreviewDocParam';
+import { PREVIEW_DOC_PARAM, searchWithoutPreviewDoc } from '../../hooks/usePreviewDocParam';
 import { useTheme } from '../../hooks/useTheme';
 import { graphCounts, visibleGraph, type GraphNode } from '../../lib/docGraph';
 import { readGraphTheme } from '../../lib/graphStyle';
@@ -19,13 +19,6 @@ import './DocGraphPage.css';
 const FILTER_DEBOUNCE_MS = 120;
 // The card slides out before its content goes.
 const CARD_CLEAR_DELAY_MS = 220;
-
-function withoutDocParam(search: string): string {
-  const params = new URLSearchParams(search);
-  params.delete(PREVIEW_DOC_PARAM);
-  const text = params.toString();
-  return text === '' ? '' : `?${text}`;
-}
 
 export function DocGraphPage() {
   const { data, loading, error, retry } = useDocGraph();
@@ -94,7 +87,7 @@ export function DocGraphPage() {
     // bring back a preview the user closed.
     const { pathname, search } = latestLocation.current;
     if (new URLSearchParams(search).has(PREVIEW_DOC_PARAM)) {
-      navigate({ pathname, search: withoutDocParam(search) }, { replace: true });
+      navigate({ pathname, search: searchWithoutPreviewDoc(search) }, { replace: true });
     }
   }, [latestLocation, navigate]);
 
