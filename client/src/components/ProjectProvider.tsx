@@ -7,6 +7,7 @@ import {
   type Project,
 } from '../lib/project';
 import { removeStored, writeStored } from '../lib/storage';
+import { failureMessage } from '../lib/failureMessage';
 
 export interface ProjectContextValue {
   projects: Project[];
@@ -64,7 +65,7 @@ export function ProjectProvider({
         pickActiveProjectId(list, [current, initialActiveProjectId, stored]),
       );
     } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+      setError(failureMessage(failure));
     } finally {
       setLoading(false);
     }

@@ -6,6 +6,7 @@ import { createLatestStateSender } from '../lib/latestStateSender';
 import { confirmLeave } from '../lib/leaveGuard';
 import { useNotice } from './useNotice';
 import { useProjects } from './useProjects';
+import { failureMessage } from '../lib/failureMessage';
 
 export { NOTICE_TIMEOUT_MS } from './useNotice';
 
@@ -13,10 +14,6 @@ interface DroppedPathInfo {
   path: string;
   name: string;
   isDirectory: boolean;
-}
-
-function messageOf(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
 }
 
 export function useDesktopIntegration() {
@@ -40,7 +37,7 @@ export function useDesktopIntegration() {
       try {
         await invokeCommand('watch_project', { projectId });
       } catch (failure) {
-        showNotice(`File watching is off: ${messageOf(failure)}`);
+        showNotice(`File watching is off: ${failureMessage(failure)}`);
       }
     });
   }
@@ -96,7 +93,7 @@ export function useDesktopIntegration() {
               state: { prefillProject: { folderPath: info.path, name: info.name } },
             });
           },
-          (failure) => showNotice(messageOf(failure)),
+          (failure) => showNotice(failureMessage(failure)),
         );
       }),
     [showNotice],

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { apiFetch, apiUrl } from '../lib/api';
 import { EMPTY_DOC_GRAPH, docGraphFromBody, type DocGraph } from '../lib/docGraph';
 import { useProjects } from './useProjects';
+import { failureMessage } from '../lib/failureMessage';
 
 export interface DocGraphState {
   data: DocGraph | null;
@@ -38,7 +39,7 @@ export function useDocGraph(): DocGraphState {
         const graph = docGraphFromBody(await response.json());
         if (current) setData(graph);
       } catch (failure) {
-        if (current) setError(failure instanceof Error ? failure.message : String(failure));
+        if (current) setError(failureMessage(failure));
       } finally {
         if (current) setLoading(false);
       }

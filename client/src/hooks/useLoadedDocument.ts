@@ -4,6 +4,7 @@ import { markdownFileUrl } from '../lib/docPaths';
 import { diskTextOutcome } from '../lib/docsPage';
 import type { FileRecord } from '../lib/markdownFiles';
 import { useLatest } from './useLatest';
+import { failureMessage } from '../lib/failureMessage';
 
 export interface FileDetails {
   size: number;
@@ -76,7 +77,7 @@ export function useLoadedDocument(
       },
       (failure: unknown) => {
         if (stale) return;
-        setLoadError(failure instanceof Error ? failure.message : String(failure));
+        setLoadError(failureMessage(failure));
         setLoading(false);
       },
     );

@@ -6,6 +6,7 @@ import { apiFetch, setUnsavedChanges } from '../lib/api';
 import { markdownFileUrl } from '../lib/docPaths';
 import type { FileRecord } from '../lib/markdownFiles';
 import { responseErrorMessage } from '../lib/responseError';
+import { failureMessage } from '../lib/failureMessage';
 
 export type EditorMode = 'source' | 'split' | 'preview';
 
@@ -155,7 +156,7 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
       setEditing(false);
       latest.current.options.onSaved(record);
     } catch (failure) {
-      if (stillShown()) setSaveError(failure instanceof Error ? failure.message : String(failure));
+      if (stillShown()) setSaveError(failureMessage(failure));
     } finally {
       savingRef.current = false;
       setSaving(false);

@@ -3,6 +3,7 @@ import { apiFetch, apiUrl } from '../lib/api';
 import { DOCS_CHANGED_EVENT, RELOAD_EVENT, onBackendEvent } from '../lib/desktopEvents';
 import type { DocsChangedPayload, MarkdownFileEntry } from '../lib/markdownFiles';
 import { useProjects } from './useProjects';
+import { failureMessage } from '../lib/failureMessage';
 
 export interface MarkdownFilesState {
   files: MarkdownFileEntry[];
@@ -17,10 +18,6 @@ interface Refresh {
 }
 
 const NO_FILES: MarkdownFileEntry[] = [];
-
-function failureMessage(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
-}
 
 export function useMarkdownFiles({ includeContent = false }: { includeContent?: boolean } = {}): MarkdownFilesState {
   const { activeProjectId, loading: projectsLoading } = useProjects();

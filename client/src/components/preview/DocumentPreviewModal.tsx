@@ -8,6 +8,7 @@ import type { FileRecord } from '../../lib/markdownFiles';
 import { responseErrorMessage } from '../../lib/responseError';
 import { MarkdownView } from '../markdown/MarkdownView';
 import { MarkedDocument } from '../search/MarkedDocument';
+import { failureMessage } from '../../lib/failureMessage';
 
 interface DocumentPreviewModalProps {
   /** The document to show; nothing is rendered while it is empty. */
@@ -102,7 +103,7 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
         setContent(record?.content ?? '');
         setDetails({ size: record?.size, lastModified: record?.lastModified, name: record?.name });
       } catch (failure) {
-        if (current) setError(failure instanceof Error ? failure.message : String(failure));
+        if (current) setError(failureMessage(failure));
       } finally {
         if (current) setLoading(false);
       }

@@ -34,6 +34,7 @@ import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
 import { extractHeadings } from '../../lib/headings';
 import { loadRehypeHighlight } from '../../lib/highlighter';
+import { failureMessage } from '../../lib/failureMessage';
 
 // The page opens documents at once; start fetching the highlighter with it.
 void loadRehypeHighlight().catch(() => undefined);
@@ -44,10 +45,6 @@ const LOAD_FROM_DISK_QUESTION = 'Discard your edits and load the version on disk
 function shortcutLabel(): string {
   const platform = typeof navigator === 'undefined' ? '' : navigator.platform ?? '';
   return /Mac|iPhone|iPad/.test(platform) ? 'Cmd K' : 'Ctrl K';
-}
-
-function failureMessage(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
 }
 
 function useDocumentPath(): string {

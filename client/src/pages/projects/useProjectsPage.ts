@@ -6,6 +6,7 @@ import type { Project } from '../../lib/project';
 import { emptyProjectForm, folderNameFromPath, formFromProject, type ProjectForm } from './projectForm';
 import { createProject, deleteProject, setProjectEnabled, updateProject } from './projectRequests';
 import { pickProjectFolder } from './pickProjectFolder';
+import { failureMessage } from '../../lib/failureMessage';
 
 export type NoticeTone = 'info' | 'success' | 'error';
 
@@ -16,10 +17,6 @@ export interface PageNotice {
 
 const NO_NOTICE: PageNotice = { text: '', tone: 'info' };
 
-function messageOf(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
-}
-
 export function useProjectsPage() {
   const { reload, selectProject } = useProjects();
   const [editingId, setEditingId] = useState('');
@@ -27,7 +24,7 @@ export function useProjectsPage() {
   const [busy, setBusy] = useState(false);
   const [notice, setNotice] = useState<PageNotice>(NO_NOTICE);
 
-  const fail = useCallback((failure: unknown) => setNotice({ text: messageOf(failure), tone: 'error' }), []);
+  const fail = useCallback((failure: unknown) => setNotice({ text: failureMessage(failure), tone: 'error' }), []);
 
   const updateField = useCallback(
     (field: keyof ProjectForm, value: string) => setForm((current) => ({ ...current, [field]: value })),
