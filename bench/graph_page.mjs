@@ -26,7 +26,8 @@ try {
   const runs = [];
   for (let run = 0; run < RUNS; run += 1) {
     await script(`window.__benchFrames = 0;
-      const count = () => { window.__benchFrames += 1; if (window.__benchFrames >= 0) requestAnimationFrame(count); };
+      window.__benchCounting = true;
+      const count = () => { window.__benchFrames += 1; if (window.__benchCounting) requestAnimationFrame(count); };
       requestAnimationFrame(count);`);
     const start = Date.now();
     await goTo('Doc Graph');
@@ -36,7 +37,7 @@ try {
     await waitFor(async () => !(await simulating()), { what: 'the layout to end', timeout: 300000 });
     const end = Date.now() - start;
     const frames = (await script('return window.__benchFrames')) - framesBefore;
-    await script('window.__benchFrames = -1e9');
+    await script('window.__benchCounting = false');
     runs.push({ first, end, fps: (frames * 1000) / (end - first) });
     await goTo('Docs');
     await docsShown();
