@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "util/utf8.h"
@@ -124,7 +126,64 @@ std::error_code sync_directory(const fs::path& directory) {
   return error;
 }
 
+// A temporary file inside an open folder; removed unless it was moved into place.
+class TemporaryFileAt {
+ public:
+  TemporaryFileAt(int directory_fd, std::string name, int fd)
+      : directory_fd_(directory_fd), name_(std::move(name)), fd_(fd) {}
+  TemporaryFileAt(const TemporaryFileAt&) = delete;
+  TemporaryFileAt& operator=(const TemporaryFileAt&) = delete;
+  ~TemporaryFileAt() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlinkat(directory_fd_, name_.c_str(), 0);
+  }
+
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+  std::error_code close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? std::error_code{} : last_error();
+  }
+  void mark_renamed() { renamed_ = true; }
+
+ private:
+  int directory_fd_;
+  std::string name_;
+  int fd_;
+  bool renamed_ = false;
+};
+
 }  // namespace
+
+std::expected<void, std::error_code> create_file_atomically_at(int directory_fd,
+                                                               const std::string& name,
+                                                               std::string_view contents) {
+  std::optional<TemporaryFileAt> file;
+  for (int attempt = 1; !file; ++attempt) {
+    std::string temporary = temporary_name(fs::path(name));
+    const int fd = ::openat(directory_fd, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      file.emplace(directory_fd, std::move(temporary), fd);
+    } else if (errno != EEXIST || attempt == kCreateAttempts) {
+      return std::unexpected(last_error());
+    }
+  }
+  if (std::error_code error = write_all(file->fd(), contents)) return std::unexpected(error);
+  if (::fsync(file->fd()) != 0) return std::unexpected(last_error());
+  if (std::error_code error = file->close()) return std::unexpected(error);
+  // Refuses to replace whatever took the name meanwhile, a link included.
+  if (::renameat2(directory_fd, file->name().c_str(), directory_fd, name.c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    return std::unexpected(last_error());
+  }
+  file->mark_renamed();
+  if (::fsync(directory_fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    return std::unexpected(last_error());
+  }
+  return {};
+}
 
 std::expected<void, std::error_code> write_file_atomically(const fs::path& target,
                                                            std::string_view contents) {
