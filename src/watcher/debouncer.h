@@ -20,8 +20,9 @@ namespace vorlin::watcher {
 
 using BatchHandler = std::function<void(const DebouncedBatch&)>;
 
-// A path that keeps changing is still reported this long after its first unreported change.
-inline constexpr std::chrono::milliseconds kMaxDebounceDelay{1000};
+// A path that keeps changing comes due this long after its first unreported change, so that
+// with the tick it is reported within a second.
+inline constexpr std::chrono::milliseconds kMaxDebounceDelay{800};
 
 // The pending changes, one entry per path however often it changes. A path comes due once the
 // window has passed without a further change to it, or once its first unreported change is

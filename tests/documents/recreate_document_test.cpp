@@ -48,6 +48,10 @@ struct RefusedCase {
   const char* message;
 };
 
+void PrintTo(const RefusedCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class RecreateRefused : public RecreateDocument, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RecreateRefused, WritesNothing) {

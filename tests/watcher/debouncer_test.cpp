@@ -156,6 +156,7 @@ TEST(Debouncer, AFileRewrittenFasterThanTheWindowIsStillReportedEverySecond) {
   }
   EXPECT_GE(deliveries.size(), 9u);
   EXPECT_LE(longest_wait, kMaxDebounceDelay + debouncer.tick_rate());
+  EXPECT_LE(longest_wait, std::chrono::milliseconds(1000));
   EXPECT_EQ(delivered_events, deliveries.size());  // one event per delivery: the path, once
   EXPECT_GE(deliveries.front() - start, 300ms);
 }

@@ -218,6 +218,7 @@ describe('DocumentationPage', () => {
       expect(host.invoke).toHaveBeenCalledWith('recreate_markdown_file', { projectId: 'p1', path: 'guide/a.md', content: '# A edited' });
       expect(await screen.findByRole('heading', { level: 1, name: 'A edited' })).toBeInTheDocument();
       expect(screen.queryByRole('alert')).toBeNull();
+      expect(window.location.pathname).toBe('/docs/guide/a.md');
       confirm.mockRestore();
     });
 

@@ -72,6 +72,8 @@ export function DocumentationPage() {
 
   const onLoaded = useCallback(() => setReadingFullscreen(false), [setReadingFullscreen]);
   const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
+  // A document written back after its deletion stays open until the list has it again.
+  const [rewrittenPath, setRewrittenPath] = useState('');
   const doc = useLoadedDocument(path, activeProjectId, onLoaded, editorGuard);
   const { reloadFromDisk, setChangedOnDisk, setDeletedOnDisk } = doc;
   const editor = useMarkdownEditor({
@@ -83,6 +85,7 @@ export function DocumentationPage() {
     onDiskChanged: () => setChangedOnDisk(true),
     onDiskDeleted: () => setDeletedOnDisk(true),
     onSaved: (record) => {
+      if (doc.deletedOnDisk) setRewrittenPath(path);
       doc.applySaved(record);
       // Quick search reads the texts of the list.
       reloadFiles();
@@ -107,11 +110,13 @@ export function DocumentationPage() {
 
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
   useEffect(() => {
-    const choice = chooseDocument(files, filesLoading, path, hasUnsavedChanges);
-    if (choice.kind === 'hold') setChangedOnDisk(true);
+    const rewritten = path !== '' && path === rewrittenPath;
+    if (rewritten && !filesLoading && files.some((file) => file.path === path)) setRewrittenPath('');
+    const choice = chooseDocument(files, filesLoading, path, hasUnsavedChanges || rewritten);
+    if (choice.kind === 'hold' && hasUnsavedChanges) setChangedOnDisk(true);
     if (choice.kind !== 'replace') return;
     navigate(choice.to ? docRoute(choice.to) : '/docs', { replace: true, state: location.state });
-  }, [files, filesLoading, path, hasUnsavedChanges, setChangedOnDisk, navigate, location.state]);
+  }, [files, filesLoading, path, hasUnsavedChanges, rewrittenPath, setChangedOnDisk, navigate, location.state]);
 
   useEffect(
     () => (hasUnsavedChanges ? installLeaveGuard(() => window.confirm(DISCARD_QUESTION)) : undefined),
