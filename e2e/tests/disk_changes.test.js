@@ -7,6 +7,7 @@ import path from 'node:path';
 import { after, afterEach, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
+import { press as pressKeys } from '../support/keys.js';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
 
 const { By, Key } = webdriver;
@@ -27,14 +28,7 @@ const script = (body, ...args) => program.driver.executeScript(body, ...args);
 const pageText = () => script('return document.body.innerText');
 const editorOpen = () => script('return !!document.querySelector("textarea[aria-label=\'Markdown source\']")');
 
-async function press(...keys) {
-  const actions = program.driver.actions({ async: true });
-  const modifiers = keys.slice(0, -1);
-  for (const key of modifiers) actions.keyDown(key);
-  actions.sendKeys(keys[keys.length - 1]);
-  for (const key of modifiers.reverse()) actions.keyUp(key);
-  await actions.perform();
-}
+const press = (...keys) => pressKeys(program.driver, ...keys);
 
 const button = (label) => program.driver.findElement(By.xpath(`//button[normalize-space()="${label}"]`));
 

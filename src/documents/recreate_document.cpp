@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "documents/file_io.h"
+#include "documents/markdown_document.h"
 #include "documents/markdown_listing.h"
-#include "documents/path_guard.h"
 #include "shell/atomic_writer.h"
 
 namespace vorlin::documents {
@@ -42,16 +42,8 @@ std::vector<std::string> path_components(std::string_view path) {
 shell::CommandResult<FileRecord> recreate_markdown_file_at(
     std::string_view root, std::string_view path, const std::optional<Json>& content,
     const std::vector<std::string>& excluded) {
-  if (is_blank_path(path))
-    return std::unexpected(shell::command_error(400, "No file path provided"));
-  if (!content || !content->is_string()) {
-    return std::unexpected(shell::command_error(400, "Request body must include string content"));
-  }
-  auto resolved = resolve_project_path(root, path);
+  auto resolved = check_document_write(root, path, content);
   if (!resolved) return std::unexpected(std::move(resolved.error()));
-  if (!path.ends_with(".md")) {
-    return std::unexpected(shell::command_error(400, "Only .md files are allowed"));
-  }
   const std::vector<std::string> components = path_components(path);
   if (components.empty()) return std::unexpected(access_denied());
 
