@@ -2,6 +2,7 @@ import { render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { ProjectProvider } from '../components/ProjectProvider';
+import { ThemeProvider } from '../components/ThemeProvider';
 import type { Project } from '../lib/project';
 import { ROUTER_FUTURE } from '../lib/routerFuture';
 import { project } from './projects';
@@ -22,6 +23,7 @@ export function renderServerPage(
   } = {},
 ) {
   return render(
+    <ThemeProvider>
     <ProjectProvider initialProjects={projects} initialActiveProjectId={active} skipInitialFetch>
       <MemoryRouter initialEntries={[path]} future={ROUTER_FUTURE}>
         <Routes>
@@ -29,6 +31,7 @@ export function renderServerPage(
           <Route path="*" element={<LocationProbe />} />
         </Routes>
       </MemoryRouter>
-    </ProjectProvider>,
+    </ProjectProvider>
+    </ThemeProvider>,
   );
 }

@@ -1,4 +1,4 @@
-import { Cell, Legend, Pie, PieChart, ResponsiveContainer } from 'recharts';
+import { Cell, Legend, Pie, PieChart } from 'recharts';
 import type { FeatureStats } from '../../lib/server/serverTypes';
 import './serverPanels.css';
 
@@ -27,8 +27,7 @@ export function ProgressOverview({ stats }: { stats: FeatureStats | null }) {
       <p className="server-muted">Status distribution across the current feature set.</p>
       <span className="server-muted">{stats.total} tracked items</span>
       <div style={{ position: 'relative', height: 260 }}>
-        <ResponsiveContainer width="100%" height={260}>
-          <PieChart>
+        <PieChart width={300} height={260} style={{ margin: '0 auto' }}>
             <Pie
               data={data}
               dataKey="value"
@@ -44,8 +43,7 @@ export function ProgressOverview({ stats }: { stats: FeatureStats | null }) {
               ))}
             </Pie>
             <Legend verticalAlign="bottom" />
-          </PieChart>
-        </ResponsiveContainer>
+        </PieChart>
         <div
           style={{
             position: 'absolute',

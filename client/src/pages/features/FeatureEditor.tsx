@@ -1,3 +1,4 @@
+import { Fragment, useId } from 'react';
 import { FEATURE_STATUSES, statusStyle } from '../../lib/server/featureStatus';
 import { PRIORITY_OPTIONS, type FeatureForm } from '../../lib/server/featureForm';
 import type { Feature } from '../../lib/server/serverTypes';
@@ -30,6 +31,7 @@ export function FeatureEditor({ feature, form, saving, error, success, onChange,
     );
   }
   const priority = PRIORITY_OPTIONS.find((option) => option.value === form.priority);
+  const id = useId();
   return (
     <form
       className="server-panel"
@@ -41,40 +43,40 @@ export function FeatureEditor({ feature, form, saving, error, success, onChange,
     >
       <h3>Selected feature</h3>
       <code style={{ color: 'var(--accent)' }}>{feature.id}</code>
-      <label>
-        Name
-        <input value={form.name} onChange={(event) => onChange('name', event.target.value)} />
-      </label>
-      <label>
-        Description
-        <textarea value={form.description} onChange={(event) => onChange('description', event.target.value)} />
-      </label>
-      <label>
-        Status
-        <select value={form.status} onChange={(event) => onChange('status', event.target.value)}>
+      <label htmlFor={`${id}-name`}>Name</label>
+      <input id={`${id}-name`} value={form.name} onChange={(event) => onChange('name', event.target.value)} />
+      <label htmlFor={`${id}-description`}>Description</label>
+      <textarea
+        id={`${id}-description`}
+        value={form.description}
+        onChange={(event) => onChange('description', event.target.value)}
+      />
+      <label htmlFor={`${id}-status`}>Status</label>
+      <select id={`${id}-status`} value={form.status} onChange={(event) => onChange('status', event.target.value)}>
           {FEATURE_STATUSES.map((status) => (
             <option key={status} value={status}>
               {statusStyle(status).label}
             </option>
-          ))}
-        </select>
-      </label>
-      <label>
-        Priority
-        <select value={form.priority} onChange={(event) => onChange('priority', event.target.value)}>
+        ))}
+      </select>
+      <label htmlFor={`${id}-priority`}>Priority</label>
+      <select
+        id={`${id}-priority`}
+        value={form.priority}
+        onChange={(event) => onChange('priority', event.target.value)}
+      >
           {PRIORITY_OPTIONS.map((option) => (
             <option key={option.value} value={option.value}>
               {option.label}
             </option>
-          ))}
-        </select>
-      </label>
+        ))}
+      </select>
       {priority && <span className="server-muted">{priority.description}</span>}
       {TEXT_FIELDS.map(({ field, label }) => (
-        <label key={field}>
-          {label}
-          <textarea value={form[field]} onChange={(event) => onChange(field, event.target.value)} />
-        </label>
+        <Fragment key={field}>
+          <label htmlFor={`${id}-${field}`}>{label}</label>
+          <textarea id={`${id}-${field}`} value={form[field]} onChange={(event) => onChange(field, event.target.value)} />
+        </Fragment>
       ))}
       {error && <p className="server-error">Save failed: {error}</p>}
       {success && <p style={{ color: 'var(--status-done)' }}>{success}</p>}

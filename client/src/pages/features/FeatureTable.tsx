@@ -35,8 +35,8 @@ export function FeatureTable(props: FeatureTableProps) {
   const [expandedId, setExpandedId] = useState<string | null>(null);
   const rows = useMemo(() => visibleFeatures(features, statusFilter, query, sort), [features, statusFilter, query, sort]);
 
-  // One row is always open: the first feature's whenever the open one leaves the list.
-  const firstId = rows[0]?.id ?? null;
+  // One row is always open: the first feature's (or the first shown) whenever the open one leaves the list.
+  const firstId = (rows.find((feature) => feature.id === features[0]?.id) ?? rows[0])?.id ?? null;
   const expandedListed = expandedId !== null && rows.some((feature) => feature.id === expandedId);
   useEffect(() => {
     if (!expandedListed) setExpandedId(firstId);
@@ -106,6 +106,7 @@ export function FeatureTable(props: FeatureTableProps) {
             return (
               <Fragment key={feature.id}>
                 <tr
+                  data-feature-row={feature.id}
                   aria-selected={highlighted}
                   onClick={() => {
                     if (expanded) {
