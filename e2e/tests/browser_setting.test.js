@@ -34,17 +34,21 @@ describe('in the desktop program', () => {
   });
 
   test('"/" lands on /docs, the navigation has no dashboard screens, and none of their chunks loads', async () => {
-    const links = await script('return [...document.querySelectorAll("nav a")].map((link) => link.textContent)');
+    const links = await script('return [...document.querySelectorAll(".sidebar-nav a")].map((link) => link.textContent)');
     assert.deepEqual(links, ['Projects', 'Docs', 'Doc Graph']);
     for (const label of ['Projects', 'Doc Graph', 'Docs']) {
-      await program.driver.findElement(By.xpath(`//nav//a[normalize-space()="${label}"]`)).click();
+      await program.driver.findElement(By.xpath(`//nav[contains(@class,"sidebar-nav")]//a[normalize-space()="${label}"]`)).click();
       await waitFor(() => script('return document.body.innerText.trim() !== ""'), { what: label });
     }
     await waitFor(() => script('return !!document.querySelector(".markdown-body h1")'), { what: 'the document again' });
     await script('history.pushState(null, "", "/"); dispatchEvent(new PopStateEvent("popstate"))');
     await waitFor(() => script('return location.pathname.startsWith("/docs")'), { what: '"/" to redirect to /docs' });
-    const loaded = await script('return performance.getEntriesByType("resource").map((entry) => entry.name)');
-    assert.ok(loaded.some((name) => /\/DocGraphPage-/.test(name)), 'the graph page chunk was loaded');
+    // A custom scheme's loads are not in the resource timing; the build's loader leaves a link for
+    // each style sheet and module it preloads with a chunk.
+    const loaded = await script(
+      'return [...document.querySelectorAll("link[href], script[src]")].map((node) => node.href || node.src)',
+    );
+    assert.ok(loaded.some((name) => /\/DocGraphPage-/.test(name)), `the graph page chunk was loaded: ${loaded.join(' ')}`);
     assert.deepEqual(loaded.filter((name) => SERVER_CHUNKS.test(name)), []);
   });
 });
