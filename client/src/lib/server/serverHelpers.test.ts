@@ -212,3 +212,51 @@ describe('work session focus', () => {
     expect(focus.packetFeatureId).toBeNull();
   });
 });
+
+describe('dashboard graphs', () => {
+  it('feature graph: dependencies on unlisted features draw no edge and count no link', async () => {
+    const { buildFeatureGraph } = await import('./featureGraph');
+    const graph = buildFeatureGraph([
+      { id: 'A', name: 'Alpha', dependencies: [] },
+      { id: 'B', dependencies: ['A', 'Z'] },
+      { id: 'C', dependencies: ['A', 'B'] },
+    ]);
+    expect(graph.edges).toEqual([
+      { source: 'A', target: 'B' },
+      { source: 'A', target: 'C' },
+      { source: 'B', target: 'C' },
+    ]);
+    expect(graph.nodes.map((node) => [node.id, node.label, node.linkCount])).toEqual([
+      ['A', 'Alpha', 2],
+      ['B', 'B', 2],
+      ['C', 'C', 2],
+    ]);
+  });
+
+  it('file graph: names and statuses from the backlog, counts by type, links to listed nodes', async () => {
+    const { buildFileGraph } = await import('./featureGraph');
+    const graph = buildFileGraph(
+      {
+        nodes: [
+          { id: 'docs/a.md', type: 'file', label: 'a.md' },
+          { id: 'F-1', type: 'feature', label: 'old name', status: 'fail' },
+          { id: 'F-9', type: 'feature' },
+          'junk',
+        ],
+        edges: [
+          { source: 'docs/a.md', target: 'F-1' },
+          { source: 'docs/a.md', target: 'missing' },
+        ],
+      },
+      [{ id: 'F-1', name: 'Login', status: 'done' }],
+    );
+    expect(graph.counts).toEqual({ files: 1, features: 2 });
+    expect(graph.nodes.map((node) => [node.id, node.nodeType, node.label, node.status, node.linkCount])).toEqual([
+      ['docs/a.md', 'file', 'a.md', '', 2],
+      ['F-1', 'feature', 'Login', 'done', 1],
+      ['F-9', 'feature', 'F-9', '', 0],
+    ]);
+    expect(graph.edges).toEqual([{ source: 'docs/a.md', target: 'F-1' }]);
+    expect(buildFileGraph(null, []).nodes).toEqual([]);
+  });
+});
