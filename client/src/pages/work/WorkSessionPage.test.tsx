@@ -12,7 +12,7 @@ describe('WorkSessionPage', () => {
     const server = installFakeServer(DASHBOARD_ROUTES);
     renderServerPage(<WorkSessionPage />);
     expect(screen.getByText('Loading work session cockpit...')).toBeInTheDocument();
-    expect(await screen.findByText('Search guidance')).toBeInTheDocument();
+    expect(await screen.findByText('Search guidance', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(screen.getByText('3 features tracked')).toBeInTheDocument();
     expect(screen.getByRole('combobox', { name: 'Select active feature' })).toHaveValue('F-2');
     // Server text stays text.

@@ -30,7 +30,8 @@ describe('harness wizards', () => {
       'POST /api/harness/retrofit/preview': new FakeServerStatus(409, { error: 'Already set up' }),
     });
     renderServerPage(<ProjectHarnessSections />);
-    fireEvent.change(await screen.findByRole('combobox', { name: 'Preset' }), { target: { value: 'node' } });
+    await screen.findByRole('option', { name: 'Node app' });
+    fireEvent.change(screen.getByRole('combobox', { name: 'Preset' }), { target: { value: 'node' } });
     fireEvent.click(screen.getByRole('button', { name: 'Preview bootstrap' }));
     expect(await screen.findByText(/"AGENTS.md"/)).toBeInTheDocument();
     const preview = server.requests.find((request) => request.path === '/api/harness/bootstrap/preview');
