@@ -1,6 +1,9 @@
-import { memo, type CSSProperties } from 'react';
+import { memo, useState, type CSSProperties } from 'react';
+import { useCodeRefs } from '../../hooks/useCodeRefs';
 import { useProjects } from '../../hooks/useProjects';
 import { useTheme } from '../../hooks/useTheme';
+import type { CodeTarget } from '../../lib/codeViewer';
+import { CodeViewerModal } from '../codeviewer/CodeViewerModal';
 import { MarkdownContent } from './MarkdownContent';
 
 // The project context changes while projects reload; the document renders again only when what it
@@ -29,18 +32,23 @@ export const MarkdownView = memo(function MarkdownView({
 }: MarkdownViewProps) {
   const { activeProjectId, activeProject } = useProjects();
   const { theme } = useTheme();
+  const codeRefs = useCodeRefs(content, basePath, activeProjectId, content !== '');
+  const [codeTarget, setCodeTarget] = useState<CodeTarget | null>(null);
   if (!content) return null;
   return (
     <div className="markdown-body" style={BODY_STYLE}>
       <StableMarkdownContent
         activeProjectId={activeProjectId || null}
         basePath={basePath}
+        codeRefs={codeRefs}
         content={content}
         onInternalLink={onInternalLink}
         onOpenProjectFile={onOpenProjectFile}
+        onOpenCodeFile={setCodeTarget}
         projectRoot={activeProject?.folderPath ?? null}
         theme={theme}
       />
+      <CodeViewerModal target={codeTarget} projectId={activeProjectId} onClose={() => setCodeTarget(null)} />
     </div>
   );
 });
