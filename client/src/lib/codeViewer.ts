@@ -124,14 +124,25 @@ export function markMatchesInHtml(html: string, matches: readonly LineMatch[], a
     openTag = `<mark class="code-viewer-match${current === active ? ' code-viewer-match--active' : ''}">`;
     out += openTag;
   };
+  // A mark is never left open across a tag: it is closed before the tag and reopened before the
+  // next character of the same match.
+  let suspended = false;
   let index = 0;
   while (index < html.length) {
     if (html[index] === '<') {
       const close = html.indexOf('>', index);
       const tag = html.slice(index, close < 0 ? html.length : close + 1);
-      out += openTag ? `</mark>${tag}${openTag}` : tag;
+      if (openTag && !suspended) {
+        out += '</mark>';
+        suspended = true;
+      }
+      out += tag;
       index += tag.length;
       continue;
+    }
+    if (suspended) {
+      out += openTag;
+      suspended = false;
     }
     if (!openTag && current < matches.length && matches[current].start === count) openMark();
     const entity = html[index] === '&' ? ENTITY.exec(html.slice(index, index + 12)) : null;
@@ -139,14 +150,13 @@ export function markMatchesInHtml(html: string, matches: readonly LineMatch[], a
     out += piece;
     index += piece.length;
     count += 1;
-    // Closed right after its last character, so no empty mark follows a tag.
     if (openTag && matches[current].end === count) {
       out += '</mark>';
       openTag = '';
       current += 1;
     }
   }
-  if (openTag) out += '</mark>';
+  if (openTag && !suspended) out += '</mark>';
   return out;
 }
 
