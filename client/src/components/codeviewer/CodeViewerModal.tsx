@@ -125,7 +125,8 @@ function CodeViewerDialog({ target, projectId, onClose }: CodeViewerModalProps &
     area.scrollTop = Math.max(0, active.line * CODE_LINE_HEIGHT - area.clientHeight / 2);
     // Once drawn, the mark itself comes into view, sideways too.
     const frame = window.requestAnimationFrame(() => {
-      area.querySelector('.code-viewer-match--active')?.scrollIntoView({ block: 'center', inline: 'nearest' });
+      const mark = area.querySelector('.code-viewer-match--active');
+      if (mark && typeof mark.scrollIntoView === 'function') mark.scrollIntoView({ block: 'center', inline: 'nearest' });
     });
     return () => window.cancelAnimationFrame(frame);
   }, [active]);
