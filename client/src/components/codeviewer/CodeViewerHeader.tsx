@@ -74,7 +74,7 @@ export function CodeViewerHeader(props: CodeViewerHeaderProps) {
           </button>
         </div>
       )}
-      {!table && lineCount !== null && <span style={MUTED_STYLE}>{lineCount.toLocaleString()} lines</span>}
+      {!table && lineCount !== null && <span style={MUTED_STYLE}>{lineCount} lines</span>}
       <button
         type="button"
         aria-label={table ? 'Filter rows' : 'Find in file'}

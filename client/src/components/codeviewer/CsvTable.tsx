@@ -168,7 +168,7 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
     );
   }
 
-  const status = `${filtering ? `${shown.length.toLocaleString()} of ` : ''}${dataRows.length.toLocaleString()} rows · ${columnCount} columns · ${DELIMITER_NAMES[delimiter]} separated`;
+  const status = `${filtering ? `${shown.length} of ` : ''}${dataRows.length} rows · ${columnCount} columns · ${DELIMITER_NAMES[delimiter]} separated`;
 
   return (
     <div style={VIEW_STYLE}>
