@@ -4,10 +4,8 @@
 // Xvfb; report only.
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import webdriver from 'selenium-webdriver';
 import { Program, waitFor } from '../e2e/support/program.js';
 
-const { By } = webdriver;
 const RUNS = 3;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -41,27 +39,21 @@ const program = await Program.start();
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
 const asyncScript = (body, ...args) => program.driver.executeAsyncScript(body, ...args);
 
-// Records when read_code_file answers, then how long after it the condition holds on a drawn frame.
-const timeAfterAnswer = (linkText, condition) =>
+// How long after read_code_file's answer arrived (its resource timing entry; the click when the
+// web view records none) the element shows on a drawn frame.
+const timeAfterAnswer = (linkText, selector) =>
   asyncScript(`
-    const [linkText, condition, done] = arguments;
-    const host = window.__VORLIN_HOST__;
-    const invoke = host.invoke;
-    let answered = null;
-    host.invoke = (command, args) => invoke.call(host, command, args).then((value) => {
-      if (command === 'read_code_file') answered = performance.now();
-      return value;
-    });
+    const [linkText, selector, done] = arguments;
+    performance.clearResourceTimings();
+    const clicked = performance.now();
     [...document.querySelectorAll('.markdown-body a')].find((a) => a.textContent === linkText).click();
-    const check = new Function('return (' + condition + ')');
     const poll = () => {
-      if (answered !== null && check()) {
-        const shown = performance.now();
-        host.invoke = invoke;
-        requestAnimationFrame(() => done(shown - answered));
-      } else requestAnimationFrame(poll);
+      if (document.querySelector(selector) === null) return requestAnimationFrame(poll);
+      const shown = performance.now();
+      const answer = performance.getEntriesByType('resource').filter((e) => e.name.includes('read_code_file')).pop();
+      requestAnimationFrame(() => done({ afterAnswer: answer ? shown - answer.responseEnd : null, afterClick: shown - clicked }));
     };
-    requestAnimationFrame(poll);`, linkText, condition);
+    requestAnimationFrame(poll);`, linkText, selector);
 
 const closeViewer = async () => {
   await script('document.querySelector("[aria-label=\\"Close code preview\\"]").click()');
@@ -70,9 +62,21 @@ const closeViewer = async () => {
 
 try {
   await createProjectAndOpen();
-  const code = { first: [], fps: [], idle: [], lines: 0 };
+  const pageIdle = await asyncScript(`
+    const done = arguments[0];
+    let frames = 0;
+    const start = performance.now();
+    const tick = () => {
+      frames += 1;
+      if (performance.now() - start < 1500) requestAnimationFrame(tick);
+      else done((frames * 1000) / (performance.now() - start));
+    };
+    requestAnimationFrame(tick);`);
+  const code = { first: [], click: [], fps: [], idle: [], lines: 0 };
   for (let run = 0; run < RUNS; run += 1) {
-    code.first.push(await timeAfterAnswer('source', 'document.querySelector(".code-viewer-scroll [data-line]")'));
+    const opened = await timeAfterAnswer('source', '.code-viewer-scroll [data-line]');
+    code.first.push(opened.afterAnswer ?? NaN);
+    code.click.push(opened.afterClick);
     const frames = await asyncScript(`
       const done = arguments[0];
       const area = document.querySelector('.code-viewer-scroll');
@@ -95,14 +99,18 @@ try {
     await closeViewer();
   }
   console.log(
-    `code viewer, 2 MiB source: first screen ${median(code.first).toFixed(0)} ms after the answer (target ≤ 300); ` +
-      `scrolling ${median(code.fps).toFixed(1)} frames/s (idle page ${median(code.idle).toFixed(1)}; target ≥ 50), ` +
+    `code viewer, 2 MiB source: first screen ${median(code.first).toFixed(0)} ms after the answer (target ≤ 300), ` +
+      `${median(code.click).toFixed(0)} ms after the click; ` +
+      `scrolling ${median(code.fps).toFixed(1)} frames/s (viewer idle ${median(code.idle).toFixed(1)}, document page alone ` +
+      `${pageIdle.toFixed(1)}; target ≥ 50), ` +
       `${code.lines} lines in the DOM (${RUNS} runs; report only)`,
   );
 
-  const table = { first: [], sort: [], filter: [], rows: 0 };
+  const table = { first: [], click: [], sort: [], filter: [], rows: 0 };
   for (let run = 0; run < RUNS; run += 1) {
-    table.first.push(await timeAfterAnswer('table', 'document.querySelector(".csv-table [role=rowgroup] [role=row]")'));
+    const opened = await timeAfterAnswer('table', '.csv-table [role=rowgroup] [role=row]');
+    table.first.push(opened.afterAnswer ?? NaN);
+    table.click.push(opened.afterClick);
     table.sort.push(await asyncScript(`
       const done = arguments[0];
       const firstCell = () => document.querySelector('.csv-table [role=rowgroup] [role=row] [role=cell]')?.textContent;
@@ -138,6 +146,7 @@ try {
   }
   console.log(
     `table viewer, 50,000 × 12 CSV: table ${median(table.first).toFixed(0)} ms after the answer (target ≤ 500), ` +
+      `${median(table.click).toFixed(0)} ms after the click, ` +
       `sort ${median(table.sort).toFixed(0)} ms (≤ 200), filter ${median(table.filter).toFixed(0)} ms per keystroke (≤ 50), ` +
       `${table.rows} row elements in the DOM (${RUNS} runs; report only)`,
   );
@@ -150,5 +159,6 @@ async function createProjectAndOpen() {
   if (!created.ok) throw new Error(JSON.stringify(created.error));
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => program.driver.findElement(By.linkText('source')), { what: 'the document', timeout: 60000 });
+  await waitFor(() => script('return [...document.querySelectorAll(".markdown-body a")].some((a) => a.textContent === "source")'),
+    { what: 'the document', timeout: 60000 });
 }

@@ -68,6 +68,16 @@ export function sniffDelimiter(content: string, fileName: string): Delimiter {
   return best;
 }
 
+// A whole line without quotes or a lone "\r", at the start of a row, splits in one native step.
+function plainLine(text: string, index: number): { line: string; next: number } | null {
+  const newline = text.indexOf('\n', index);
+  const end = newline < 0 ? text.length : newline;
+  let line = text.slice(index, end);
+  if (line.endsWith('\r')) line = line.slice(0, -1);
+  if (line.includes('"') || line.includes('\r')) return null;
+  return { line, next: newline < 0 ? end : end + 1 };
+}
+
 export function parseDelimited(text: string, delimiter: string): string[][] {
   const rows: string[][] = [];
   let row: string[] = [];
@@ -76,6 +86,14 @@ export function parseDelimited(text: string, delimiter: string): string[][] {
   let index = text.charCodeAt(0) === 0xfeff ? 1 : 0;
   const length = text.length;
   while (index < length) {
+    if (!quoted && field === '' && row.length === 0) {
+      const plain = plainLine(text, index);
+      if (plain) {
+        rows.push(plain.line.split(delimiter));
+        index = plain.next;
+        continue;
+      }
+    }
     const character = text[index];
     if (quoted) {
       if (character === '"') {
@@ -128,11 +146,15 @@ export function parseTableNumber(text: string | undefined): number | null {
 export function isNumericColumn(rows: readonly (readonly string[])[], column: number): boolean {
   let filled = 0;
   let numbers = 0;
+  // More misses than a tenth of all rows settle it early, whatever the rest holds.
+  const tolerated = rows.length * 0.1;
   for (const row of rows) {
     const cell = row[column];
     if (cell === undefined || cell.trim() === '') continue;
     filled += 1;
-    if (parseTableNumber(cell) !== null) numbers += 1;
+    // Plain digits are the common case and need no pattern.
+    if (/^\d{1,15}$/.test(cell) || parseTableNumber(cell) !== null) numbers += 1;
+    else if (filled - numbers > tolerated) return false;
   }
   return filled > 0 && numbers >= filled * 0.9;
 }

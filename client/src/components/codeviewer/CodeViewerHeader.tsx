@@ -62,7 +62,7 @@ export function CodeViewerHeader(props: CodeViewerHeaderProps) {
       </span>
       {target.ranges.length > 0 && <span style={CHIP_STYLE}>L{formatLineRanges(target.ranges)}</span>}
       {tableFile && (
-        <div role="group" aria-label="View as" style={{ display: 'flex', gap: 4, flex: 'none' }}>
+        <div role="group" aria-label="View as" style={{ display: 'flex', alignItems: 'center', gap: 4, flex: 'none' }}>
           <span style={MUTED_STYLE}>View as</span>
           <button type="button" title="Show as table" aria-pressed={table} onClick={() => onModeChange('table')}
             style={toolButtonStyle(table)}>

@@ -103,17 +103,19 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
   const deferredFilter = useDeferredValue(filter);
   const query = foldCase(deferredFilter.trim());
   const filtering = query !== '';
-  // Folded once per file and header setting, on the first filter.
-  const searchTexts = useMemo(() => (filtering ? dataRows.map(rowSearchText) : null), [dataRows, filtering]);
+  // The rows' folded texts, made on the first filter and kept while the rows stay the same.
+  const searchCache = useMemo<{ texts: string[] | null }>(() => ({ texts: null }), [dataRows]);
   // Filtering keeps the order, so the sorted list is filtered rather than sorted again per keystroke.
   const sorted = useMemo(
     () => (sort ? sortTableRows(dataRows, sort.column, sort.direction === 'desc', numeric[sort.column]) : dataRows),
     [dataRows, sort, numeric],
   );
-  const shown = useMemo(
-    () => (searchTexts ? sorted.filter((row) => searchTexts[row.number - 1].includes(query)) : sorted),
-    [sorted, searchTexts, query],
-  );
+  const shown = useMemo(() => {
+    if (!filtering) return sorted;
+    searchCache.texts ??= dataRows.map(rowSearchText);
+    const texts = searchCache.texts;
+    return sorted.filter((row) => texts[row.number - 1].includes(query));
+  }, [sorted, filtering, query, searchCache, dataRows]);
 
   useEffect(() => {
     onStatsChange?.({ rows: dataRows.length, columns: columnCount, shown: shown.length });
