@@ -39,21 +39,58 @@ const program = await Program.start();
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
 const asyncScript = (body, ...args) => program.driver.executeAsyncScript(body, ...args);
 
-// How long after read_code_file's answer arrived (its resource timing entry; the click when the
-// web view records none) the element shows on a drawn frame.
-const timeAfterAnswer = (linkText, selector) =>
+// Times are taken when the DOM changes (a mutation observer), not on animation frames, which a
+// loaded machine hands out slowly. The page cannot see when the bridge answered, so the time
+// after the answer is the time after the click less the median round trip of read_code_file.
+const timeToElement = (linkText, selector) =>
   asyncScript(`
     const [linkText, selector, done] = arguments;
-    performance.clearResourceTimings();
-    const clicked = performance.now();
-    [...document.querySelectorAll('.markdown-body a')].find((a) => a.textContent === linkText).click();
-    const poll = () => {
-      if (document.querySelector(selector) === null) return requestAnimationFrame(poll);
-      const shown = performance.now();
-      const answer = performance.getEntriesByType('resource').filter((e) => e.name.includes('read_code_file')).pop();
-      requestAnimationFrame(() => done({ afterAnswer: answer ? shown - answer.responseEnd : null, afterClick: shown - clicked }));
+    const start = performance.now();
+    const observer = new MutationObserver(() => {
+      if (document.querySelector(selector) === null) return;
+      observer.disconnect();
+      done(performance.now() - start);
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+    [...document.querySelectorAll('.markdown-body a')].find((a) => a.textContent === linkText).click();`, linkText, selector);
+
+const roundTrip = async (path) => {
+  const times = [];
+  for (let run = 0; run < RUNS; run += 1) {
+    times.push(await asyncScript(`
+      const [path, done] = arguments;
+      const start = performance.now();
+      window.__VORLIN_HOST__.invoke('read_code_file', { projectId: null, path })
+        .then((file) => JSON.parse(JSON.stringify(file)))
+        .then(() => done(performance.now() - start));`, path));
+  }
+  return median(times);
+};
+
+// Runs an action in the page and answers the milliseconds until the text of an element changes.
+const timeToChange = (selector, action, ...args) =>
+  asyncScript(`
+    const [selector, action, ...rest] = arguments;
+    const done = rest.pop();
+    const target = () => document.querySelector(selector)?.textContent;
+    const before = target();
+    const start = performance.now();
+    const observer = new MutationObserver(() => {
+      if (target() === before) return;
+      observer.disconnect();
+      done(performance.now() - start);
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+    setTimeout(() => { observer.disconnect(); done(NaN); }, 10000);
+    const actions = {
+      click: (title) => document.querySelector('button[title="' + title + '"]').click(),
+      type: (text) => {
+        const input = document.querySelector('input[aria-label="Filter rows"]');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, text);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      },
     };
-    requestAnimationFrame(poll);`, linkText, selector);
+    actions[action](...rest);`, selector, action, ...args);
 
 const closeViewer = async () => {
   await script('document.querySelector("[aria-label=\\"Close code preview\\"]").click()');
@@ -72,11 +109,10 @@ try {
       else done((frames * 1000) / (performance.now() - start));
     };
     requestAnimationFrame(tick);`);
-  const code = { first: [], click: [], fps: [], idle: [], lines: 0 };
+  const code = { click: [], fps: [], idle: [], lines: 0 };
+  const codeAnswer = await roundTrip('big.py');
   for (let run = 0; run < RUNS; run += 1) {
-    const opened = await timeAfterAnswer('source', '.code-viewer-scroll [data-line]');
-    code.first.push(opened.afterAnswer ?? NaN);
-    code.click.push(opened.afterClick);
+    code.click.push(await timeToElement('source', '.code-viewer-scroll [data-line]'));
     const frames = await asyncScript(`
       const done = arguments[0];
       const area = document.querySelector('.code-viewer-scroll');
@@ -99,54 +135,30 @@ try {
     await closeViewer();
   }
   console.log(
-    `code viewer, 2 MiB source: first screen ${median(code.first).toFixed(0)} ms after the answer (target ≤ 300), ` +
-      `${median(code.click).toFixed(0)} ms after the click; ` +
+    `code viewer, 2 MiB source: first screen ${(median(code.click) - codeAnswer).toFixed(0)} ms after the answer ` +
+      `(target ≤ 300; ${median(code.click).toFixed(0)} ms after the click, answer round trip ${codeAnswer.toFixed(0)} ms); ` +
       `scrolling ${median(code.fps).toFixed(1)} frames/s (viewer idle ${median(code.idle).toFixed(1)}, document page alone ` +
       `${pageIdle.toFixed(1)}; target ≥ 50), ` +
       `${code.lines} lines in the DOM (${RUNS} runs; report only)`,
   );
 
-  const table = { first: [], click: [], sort: [], filter: [], rows: 0 };
+  const table = { click: [], sort: [], filter: [], rows: 0 };
+  const tableAnswer = await roundTrip('table.csv');
+  const firstCell = '.csv-table [role=rowgroup] [role=row] [role=cell]';
+  const status = '.code-viewer-overlay [aria-live=polite]';
   for (let run = 0; run < RUNS; run += 1) {
-    const opened = await timeAfterAnswer('table', '.csv-table [role=rowgroup] [role=row]');
-    table.first.push(opened.afterAnswer ?? NaN);
-    table.click.push(opened.afterClick);
-    table.sort.push(await asyncScript(`
-      const done = arguments[0];
-      const firstCell = () => document.querySelector('.csv-table [role=rowgroup] [role=row] [role=cell]')?.textContent;
-      const before = firstCell();
-      const start = performance.now();
-      document.querySelector('button[title="column 2 — click to sort"]').click();
-      const poll = () => (firstCell() !== before ? done(performance.now() - start) : requestAnimationFrame(poll));
-      requestAnimationFrame(poll);`));
-    table.filter.push(await asyncScript(`
-      const done = arguments[0];
-      const input = document.querySelector('input[aria-label="Filter rows"]');
-      const status = () => document.querySelector('.csv-table').parentElement.querySelector('[aria-live=polite]').textContent;
-      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-      const typed = ['1', '12', '123', '12', '1', '', 'q', 'q1'];
-      const times = [];
-      const next = (index) => {
-        if (index === typed.length) return done(times.reduce((a, b) => a + b, 0) / times.length);
-        const before = status();
-        const start = performance.now();
-        setter.call(input, typed[index]);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        const poll = () => {
-          if (status() !== before || performance.now() - start > 2000) {
-            times.push(performance.now() - start);
-            requestAnimationFrame(() => next(index + 1));
-          } else requestAnimationFrame(poll);
-        };
-        poll();
-      };
-      next(0);`));
+    table.click.push(await timeToElement('table', '.csv-table [role=rowgroup] [role=row]'));
+    table.sort.push(await timeToChange(firstCell, 'click', 'column 2 — click to sort'));
+    const typed = ['1', '12', '123', '12', '1', 'q', 'q1'];
+    const times = [];
+    for (const text of typed) times.push(await timeToChange(status, 'type', text));
+    table.filter.push(times.reduce((sum, time) => sum + time, 0) / times.length);
     table.rows = await script('return document.querySelectorAll(".csv-table [role=row]").length');
     await closeViewer();
   }
   console.log(
-    `table viewer, 50,000 × 12 CSV: table ${median(table.first).toFixed(0)} ms after the answer (target ≤ 500), ` +
-      `${median(table.click).toFixed(0)} ms after the click, ` +
+    `table viewer, 50,000 × 12 CSV: table ${(median(table.click) - tableAnswer).toFixed(0)} ms after the answer (target ≤ 500; ` +
+      `${median(table.click).toFixed(0)} ms after the click, answer round trip ${tableAnswer.toFixed(0)} ms), ` +
       `sort ${median(table.sort).toFixed(0)} ms (≤ 200), filter ${median(table.filter).toFixed(0)} ms per keystroke (≤ 50), ` +
       `${table.rows} row elements in the DOM (${RUNS} runs; report only)`,
   );

@@ -192,18 +192,34 @@ export function compareTableCells(a: string, b: string, numeric: boolean): numbe
 
 /** The rows sorted by one column: empty cells last in both directions, ties in file order. */
 export function sortTableRows(rows: readonly TableRow[], column: number, descending: boolean, numeric: boolean): TableRow[] {
-  // Keys computed once per row, not once per comparison.
+  // Keys computed once per row, not once per comparison; texts are collated once per distinct text,
+  // so the row sort itself compares numbers.
   const keyed = rows.map((row) => {
     const text = row.cells[column] ?? '';
     const empty = text.trim() === '';
-    return { row, text, empty, value: numeric && !empty ? parseTableNumber(text) : null };
+    return { row, text, empty, value: numeric && !empty ? parseTableNumber(text) : null, rank: 0 };
   });
+  const texts = new Set<string>();
+  for (const key of keyed) if (key.value === null && !key.empty) texts.add(key.text);
+  const distinct = [...texts].sort(collator.compare);
+  const ranks = new Map<string, number>();
+  distinct.forEach((text, index) => {
+    // Texts the collator holds equal share a rank.
+    const previous = index > 0 ? distinct[index - 1] : undefined;
+    const rank = previous !== undefined && collator.compare(previous, text) === 0 ? ranks.get(previous)! : index;
+    ranks.set(text, rank);
+  });
+  for (const key of keyed) key.rank = ranks.get(key.text) ?? 0;
   const sign = descending ? -1 : 1;
   keyed.sort((x, y) => {
     if (x.empty !== y.empty) return x.empty ? 1 : -1;
     if (!x.empty) {
       const order =
-        x.value !== null && y.value !== null ? x.value - y.value : collator.compare(x.text, y.text);
+        x.value !== null && y.value !== null
+          ? x.value - y.value
+          : x.value === null && y.value === null
+            ? x.rank - y.rank
+            : collator.compare(x.text, y.text);
       if (order !== 0) return sign * order;
     }
     return x.row.number - y.row.number;
