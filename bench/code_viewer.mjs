@@ -40,32 +40,29 @@ const script = (body, ...args) => program.driver.executeScript(body, ...args);
 const asyncScript = (body, ...args) => program.driver.executeAsyncScript(body, ...args);
 
 // Times are taken when the DOM changes (a mutation observer), not on animation frames, which a
-// loaded machine hands out slowly. The page cannot see when the bridge answered, so the time
-// after the answer is the time after the click less the median round trip of read_code_file.
+// loaded machine hands out slowly. The bridge object is frozen, so the answer's arrival is seen
+// where the page first touches it: the shim serialises the record into its response.
 const timeToElement = (linkText, selector) =>
   asyncScript(`
     const [linkText, selector, done] = arguments;
+    const stringify = JSON.stringify;
+    let answered = null;
+    JSON.stringify = function (value, ...rest) {
+      if (answered === null && value && typeof value.content === 'string' && value.content.length > 100000) {
+        answered = performance.now();
+      }
+      return stringify.call(this, value, ...rest);
+    };
     const start = performance.now();
     const observer = new MutationObserver(() => {
       if (document.querySelector(selector) === null) return;
+      const shown = performance.now();
       observer.disconnect();
-      done(performance.now() - start);
+      JSON.stringify = stringify;
+      done({ afterClick: shown - start, afterAnswer: answered === null ? NaN : shown - answered });
     });
     observer.observe(document.body, { childList: true, subtree: true });
     [...document.querySelectorAll('.markdown-body a')].find((a) => a.textContent === linkText).click();`, linkText, selector);
-
-const roundTrip = async (path) => {
-  const times = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    times.push(await asyncScript(`
-      const [path, done] = arguments;
-      const start = performance.now();
-      window.__VORLIN_HOST__.invoke('read_code_file', { projectId: null, path })
-        .then((file) => JSON.parse(JSON.stringify(file)))
-        .then(() => done(performance.now() - start));`, path));
-  }
-  return median(times);
-};
 
 // Runs an action in the page and answers the milliseconds until the text of an element changes.
 const timeToChange = (selector, action, ...args) =>
@@ -109,10 +106,11 @@ try {
       else done((frames * 1000) / (performance.now() - start));
     };
     requestAnimationFrame(tick);`);
-  const code = { click: [], fps: [], idle: [], lines: 0 };
-  const codeAnswer = await roundTrip('big.py');
+  const code = { click: [], first: [], step: [], fps: [], idle: [], lines: 0 };
   for (let run = 0; run < RUNS; run += 1) {
-    code.click.push(await timeToElement('source', '.code-viewer-scroll [data-line]'));
+    const opened = await timeToElement('source', '.code-viewer-scroll [data-line]');
+    code.click.push(opened.afterClick);
+    code.first.push(opened.afterAnswer);
     const frames = await asyncScript(`
       const done = arguments[0];
       const area = document.querySelector('.code-viewer-scroll');
@@ -129,25 +127,47 @@ try {
       });
       count(1500, 0).then((idle) => count(3000, 240).then((scrolling) =>
         done({ idle, scrolling, drawn: area.querySelectorAll('[data-line]').length })));`);
+    // One scroll step of 20 lines: the redraw and the layout it forces, without waiting for frames.
+    code.step.push(await asyncScript(`
+      const done = arguments[0];
+      const area = document.querySelector('.code-viewer-scroll');
+      area.scrollTop = 0;
+      const times = [];
+      const step = (n) => {
+        if (n === 60) return done(times.sort((a, b) => a - b)[times.length >> 1]);
+        const start = performance.now();
+        const observer = new MutationObserver(() => {
+          observer.disconnect();
+          void area.querySelector('[data-line]:last-child').getBoundingClientRect().top;
+          times.push(performance.now() - start);
+          setTimeout(() => step(n + 1), 0);
+        });
+        observer.observe(area, { childList: true, subtree: true });
+        area.scrollTop += 400;
+        area.dispatchEvent(new Event('scroll'));
+      };
+      step(0);`));
     code.fps.push(frames.scrolling);
     code.idle.push(frames.idle);
     code.lines = frames.drawn;
     await closeViewer();
   }
   console.log(
-    `code viewer, 2 MiB source: first screen ${(median(code.click) - codeAnswer).toFixed(0)} ms after the answer ` +
-      `(target ≤ 300; ${median(code.click).toFixed(0)} ms after the click, answer round trip ${codeAnswer.toFixed(0)} ms); ` +
+    `code viewer, 2 MiB source: first screen ${median(code.first).toFixed(0)} ms after the answer ` +
+      `(target ≤ 300; ${median(code.click).toFixed(0)} ms after the click); ` +
+      `a 20-line scroll step ${median(code.step).toFixed(1)} ms of script and layout (a frame at 50 fps is 20 ms); ` +
       `scrolling ${median(code.fps).toFixed(1)} frames/s (viewer idle ${median(code.idle).toFixed(1)}, document page alone ` +
       `${pageIdle.toFixed(1)}; target ≥ 50), ` +
       `${code.lines} lines in the DOM (${RUNS} runs; report only)`,
   );
 
-  const table = { click: [], sort: [], filter: [], rows: 0 };
-  const tableAnswer = await roundTrip('table.csv');
+  const table = { click: [], first: [], sort: [], filter: [], rows: 0 };
   const firstCell = '.csv-table [role=rowgroup] [role=row] [role=cell]';
   const status = '.code-viewer-overlay [aria-live=polite]';
   for (let run = 0; run < RUNS; run += 1) {
-    table.click.push(await timeToElement('table', '.csv-table [role=rowgroup] [role=row]'));
+    const opened = await timeToElement('table', '.csv-table [role=rowgroup] [role=row]');
+    table.click.push(opened.afterClick);
+    table.first.push(opened.afterAnswer);
     table.sort.push(await timeToChange(firstCell, 'click', 'column 2 — click to sort'));
     const typed = ['1', '12', '123', '12', '1', 'q', 'q1'];
     const times = [];
@@ -157,8 +177,8 @@ try {
     await closeViewer();
   }
   console.log(
-    `table viewer, 50,000 × 12 CSV: table ${(median(table.click) - tableAnswer).toFixed(0)} ms after the answer (target ≤ 500; ` +
-      `${median(table.click).toFixed(0)} ms after the click, answer round trip ${tableAnswer.toFixed(0)} ms), ` +
+    `table viewer, 50,000 × 12 CSV: table ${median(table.first).toFixed(0)} ms after the answer (target ≤ 500; ` +
+      `${median(table.click).toFixed(0)} ms after the click), ` +
       `sort ${median(table.sort).toFixed(0)} ms (≤ 200), filter ${median(table.filter).toFixed(0)} ms per keystroke (≤ 50), ` +
       `${table.rows} row elements in the DOM (${RUNS} runs; report only)`,
   );

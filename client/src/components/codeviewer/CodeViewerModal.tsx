@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type MouseEvent, type SyntheticEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useCodeFile } from '../../hooks/useCodeFile';
+import type { FileRecord } from '../../lib/markdownFiles';
 import { highlightCode } from '../../lib/codeHighlight';
 import {
   CODE_LINE_HEIGHT,
@@ -32,7 +33,8 @@ function overlayStyle(maximized: boolean): CSSProperties {
   return {
     position: 'fixed',
     inset: 0,
-    zIndex: 1000,
+    // Above the document preview (1200), from which a reference can be followed.
+    zIndex: 1300,
     background: 'var(--overlay-strong)',
     display: 'flex',
     alignItems: 'center',
@@ -87,7 +89,7 @@ function CodeViewerDialog({ target, projectId, onClose }: CodeViewerModalProps &
   }
   const tableView = tableFile && mode === 'table';
   const [maximized, setMaximized] = useState(readCodeViewerMaximized);
-  const [lines, setLines] = useState<string[] | null>(null);
+  const [highlighted, setHighlighted] = useState<{ file: FileRecord; lines: string[] } | null>(null);
   const scrollRef = useRef<HTMLDivElement>(null);
   const findInputRef = useRef<HTMLInputElement>(null);
   const filterInputRef = useRef<HTMLInputElement>(null);
@@ -95,20 +97,22 @@ function CodeViewerDialog({ target, projectId, onClose }: CodeViewerModalProps &
 
   // The answer may lack content or carry something else; the viewer shows it as empty text.
   const content = typeof file?.content === 'string' ? file.content : '';
-  const rawLines = useMemo(() => (file ? content.split('\n') : null), [file, content]);
+  const lines = highlighted && highlighted.file === file ? highlighted.lines : null;
+  // The text view's work waits until the text is shown, so a table opens without it.
+  const rawLines = useMemo(() => (file && !tableView ? content.split('\n') : null), [file, content, tableView]);
   const longestLine = useMemo(() => (rawLines ? longestLineLength(rawLines) : 0), [rawLines]);
 
+  const ready = lines !== null;
   useEffect(() => {
-    setLines(null);
-    if (!file) return undefined;
+    if (!file || tableView || ready) return undefined;
     let current = true;
-    highlightCode(file.content, file.name || target.path).then((highlighted) => {
-      if (current) setLines(highlighted);
+    highlightCode(file.content, file.name || target.path).then((result) => {
+      if (current) setHighlighted({ file, lines: result });
     });
     return () => {
       current = false;
     };
-  }, [file, target.path]);
+  }, [file, target.path, tableView, ready]);
 
   const firstNamedLine = target.ranges.length > 0 ? Math.min(...target.ranges.map(([start]) => start)) : 0;
   useEffect(() => {
