@@ -26,7 +26,9 @@ export function useCodeFile(path: string, projectId: string | null | undefined):
           const error = body !== null && typeof body === 'object' ? (body as { error?: unknown }).error : undefined;
           throw new Error(typeof error === 'string' && error !== '' ? error : `HTTP ${response.status}`);
         }
-        if (current) setState({ file: body as FileRecord, error: null });
+        // An answer that is not a record still opens, as an empty file.
+        const record = body !== null && typeof body === 'object' ? body : {};
+        if (current) setState({ file: record as FileRecord, error: null });
       } catch (failure) {
         if (current) setState({ file: null, error: failureMessage(failure) });
       }

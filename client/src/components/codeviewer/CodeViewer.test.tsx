@@ -153,6 +153,20 @@ describe('code viewer', () => {
     expect(dialog.querySelector('script')).toBeNull();
   });
 
+  it.each([
+    ['content that is not text', { path: 'odd.js', name: 'odd.js', content: 42 }],
+    ['no content', { path: 'odd.js', name: 'odd.js' }],
+    ['an answer that is not a record', null],
+  ])('opens a file whose answer has %s as empty text', async (_name, answer) => {
+    const user = userEvent.setup();
+    setup('[odd](../odd.js)');
+    host.handle('read_code_file', () => answer);
+    await user.click(screen.getByRole('link', { name: 'odd' }));
+    const dialog = await screen.findByRole('dialog');
+    expect(await within(dialog).findByText('1 lines')).toBeInTheDocument();
+    expect(dialog.querySelectorAll('[data-line]')).toHaveLength(1);
+  });
+
   it('keeps the maximized state in local storage', async () => {
     const user = userEvent.setup();
     setup('[main](../src/main.py)');
