@@ -7,6 +7,7 @@ import { deferred } from '../../test/deferred';
 import { installFakeHost, type FakeHost } from '../../test/fakeHost';
 import { project } from '../../test/projects';
 import { MarkdownView } from '../markdown/MarkdownView';
+import { DocumentPreviewModal } from '../preview/DocumentPreviewModal';
 import { ProjectProvider } from '../ProjectProvider';
 import { ThemeProvider } from '../ThemeProvider';
 
@@ -224,5 +225,36 @@ describe('table view', () => {
     const dialog = await screen.findByRole('dialog');
     await waitFor(() => expect(dialog.querySelector('[data-line="2"]')).toHaveAttribute('data-highlighted', 'true'));
     expect(within(dialog).queryByRole('table')).toBeNull();
+  });
+});
+
+describe('from the document preview', () => {
+  it('opens over the preview, and Escape closes the viewer before the preview', async () => {
+    const user = userEvent.setup();
+    setup('');
+    host.handle('read_markdown_file', ({ path }) => ({
+      path,
+      name: 'readme.md',
+      content: '# Readme\n\n[main](../src/main.py#L2)',
+      size: 10,
+      lastModified: '2025-01-01T00:00:00.000Z',
+    }));
+    const onClose = vi.fn();
+    render(
+      <ThemeProvider>
+        <ProjectProvider initialProjects={[project('p')]} initialActiveProjectId="p" skipInitialFetch>
+          <MemoryRouter future={ROUTER_FUTURE}>
+            <DocumentPreviewModal filePath="docs/readme.md" onClose={onClose} />
+          </MemoryRouter>
+        </ProjectProvider>
+      </ThemeProvider>,
+    );
+    await user.click(await screen.findByRole('link', { name: 'main' }));
+    const viewer = await screen.findByRole('dialog', { name: 'Code preview: src/main.py' });
+    await user.keyboard('{Escape}');
+    expect(viewer).not.toBeInTheDocument();
+    expect(onClose).not.toHaveBeenCalled();
+    await user.keyboard('{Escape}');
+    expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
