@@ -1,10 +1,14 @@
-import { memo, useState, type CSSProperties } from 'react';
+import { lazy, memo, Suspense, useState, type CSSProperties } from 'react';
 import { useCodeRefs } from '../../hooks/useCodeRefs';
 import { useProjects } from '../../hooks/useProjects';
 import { useTheme } from '../../hooks/useTheme';
 import type { CodeTarget } from '../../lib/codeViewer';
-import { CodeViewerModal } from '../codeviewer/CodeViewerModal';
 import { MarkdownContent } from './MarkdownContent';
+
+// The viewer arrives with its first file, so documents open without it.
+const CodeViewerModal = lazy(() =>
+  import('../codeviewer/CodeViewerModal').then((module) => ({ default: module.CodeViewerModal })),
+);
 
 // The project context changes while projects reload; the document renders again only when what it
 // shows changes.
@@ -48,7 +52,11 @@ export const MarkdownView = memo(function MarkdownView({
         projectRoot={activeProject?.folderPath ?? null}
         theme={theme}
       />
-      <CodeViewerModal target={codeTarget} projectId={activeProjectId} onClose={() => setCodeTarget(null)} />
+      {codeTarget && (
+        <Suspense fallback={null}>
+          <CodeViewerModal target={codeTarget} projectId={activeProjectId} onClose={() => setCodeTarget(null)} />
+        </Suspense>
+      )}
     </div>
   );
 });
