@@ -117,6 +117,14 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
     return sorted.filter((row) => texts[row.number - 1].includes(query));
   }, [sorted, filtering, query, searchCache, dataRows]);
 
+  // Made soon after the table shows, so the first keystroke of a filter does not wait for it.
+  useEffect(() => {
+    const timer = window.setTimeout(() => {
+      searchCache.texts ??= dataRows.map(rowSearchText);
+    }, 300);
+    return () => window.clearTimeout(timer);
+  }, [searchCache, dataRows]);
+
   useEffect(() => {
     onStatsChange?.({ rows: dataRows.length, columns: columnCount, shown: shown.length });
   }, [onStatsChange, dataRows.length, columnCount, shown.length]);
