@@ -2,6 +2,7 @@ import type { CSSProperties, JSX } from 'react';
 import type { ExtraProps } from 'react-markdown';
 import { prettyJson } from '../../lib/jsonCode';
 import { CopyCodeButton } from './CopyCodeButton';
+import { DIAGRAM_LANGUAGES, DiagramBlock } from './DiagramBlock';
 import { JsonCode } from './JsonCode';
 import { codeLanguage, firstCodeChild, hastText } from './markdownText';
 import { InsideCodeBlockContext, useMarkdownRender } from './MarkdownRenderContext';
@@ -54,11 +55,14 @@ export function isJsonBlock(language: string | null, text: string): boolean {
 }
 
 export function CodeBlock({ node, children, style: _style, ...rest }: PreProps) {
-  const { includeCodeCopyButton } = useMarkdownRender();
+  const { includeCodeCopyButton, staticMode, theme } = useMarkdownRender();
   const code = firstCodeChild(node);
   const source = code ?? node;
   const text = source ? hastText(source) : '';
   const language = codeLanguage(code);
+  if (!staticMode && language !== null && DIAGRAM_LANGUAGES.has(language)) {
+    return <DiagramBlock language={language} text={text} theme={theme} />;
+  }
   const json = isJsonBlock(language, text);
   const label = json ? 'json' : language;
   const shown = json ? prettyJson(text) : text;

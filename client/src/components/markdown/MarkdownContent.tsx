@@ -30,6 +30,7 @@ export function MarkdownContent({
   onOpenProjectFile,
   projectRoot,
   staticMode = false,
+  theme = 'dark',
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight();
   const rehypePlugins = markdownRehypePlugins(highlight);
@@ -62,6 +63,7 @@ export function MarkdownContent({
       onInternalLink: hasInternalLink ? internalLink : undefined,
       onOpenProjectFile: hasOpenProjectFile ? openProjectFile : undefined,
       includeCodeCopyButton,
+      theme,
       headingIdsByLine,
       fallbackIds: new Map(),
       slugCounts: new Map(),
@@ -76,6 +78,7 @@ export function MarkdownContent({
       hasOpenProjectFile,
       openProjectFile,
       includeCodeCopyButton,
+      theme,
       headingIdsByLine,
       // A new tree starts with fresh fallback ids.
       rendered,

@@ -13,6 +13,8 @@ export interface MarkdownLinkOptions {
 
 export interface MarkdownRenderState extends MarkdownLinkOptions {
   includeCodeCopyButton: boolean;
+  /** Theme name for the live diagrams. */
+  theme: string;
   /** Source line (1-based) to the document map's heading id. */
   headingIdsByLine: ReadonlyMap<number, string>;
   // Per render: ids given to headings that the map does not know, and their slug counts. Keyed

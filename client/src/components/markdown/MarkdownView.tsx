@@ -1,6 +1,7 @@
 import { memo, type CSSProperties } from 'react';
 import { useProjects } from '../../hooks/useProjects';
 import { useTheme } from '../../hooks/useTheme';
+import { LightboxProvider } from './lightbox/LightboxProvider';
 import { MarkdownContent } from './MarkdownContent';
 
 // The project context changes while projects reload; the document renders again only when what it
@@ -32,15 +33,17 @@ export const MarkdownView = memo(function MarkdownView({
   if (!content) return null;
   return (
     <div className="markdown-body" style={BODY_STYLE}>
-      <StableMarkdownContent
-        activeProjectId={activeProjectId || null}
-        basePath={basePath}
-        content={content}
-        onInternalLink={onInternalLink}
-        onOpenProjectFile={onOpenProjectFile}
-        projectRoot={activeProject?.folderPath ?? null}
-        theme={theme}
-      />
+      <LightboxProvider>
+        <StableMarkdownContent
+          activeProjectId={activeProjectId || null}
+          basePath={basePath}
+          content={content}
+          onInternalLink={onInternalLink}
+          onOpenProjectFile={onOpenProjectFile}
+          projectRoot={activeProject?.folderPath ?? null}
+          theme={theme}
+        />
+      </LightboxProvider>
     </div>
   );
 });
