@@ -29,6 +29,7 @@ const DRAWIO = `<mxfile><diagram id="d1" name="Page-1"><mxGraphModel><root>
 <mxCell id="a" value="Request" style="rounded=1;fillColor=#dae8fc;strokeColor=#6c8ebf;" vertex="1" parent="1"><mxGeometry x="20" y="20" width="120" height="50" as="geometry"/></mxCell>
 <mxCell id="b" value="Response" style="rounded=1;fillColor=#d5e8d4;strokeColor=#82b366;" vertex="1" parent="1"><mxGeometry x="220" y="20" width="120" height="50" as="geometry"/></mxCell>
 <mxCell id="e" edge="1" parent="1" source="a" target="b"><mxGeometry relative="1" as="geometry"/></mxCell>
+<UserObject id="u" label="Remote" link="javascript:alert(1)"><mxCell style="shape=image;image=https://example.invalid/remote.png;" vertex="1" parent="1"><mxGeometry x="380" y="20" width="40" height="40" as="geometry"/></mxCell></UserObject>
 </root></mxGraphModel></diagram></mxfile>`;
 
 const DIAGRAMS = `# Diagrams
@@ -149,12 +150,41 @@ test('a Mermaid flowchart, a flow diagram and a draw.io diagram render under the
   assert.equal(states.mermaid[0][1], true);
   assert.equal(states.drawio[0][0], 'ready');
   assert.ok(await script('return document.querySelector(".md-drawio svg").textContent.includes("Response")'));
+  // Diagram text is untrusted: no remote image, no script link.
+  const drawio = await script('return document.querySelector(".md-drawio").innerHTML');
+  assert.ok(!drawio.includes('example.invalid') && !drawio.includes('javascript:alert'), drawio);
   assert.deepEqual(await violations(), []);
   const names = await requested();
   assert.ok(names.some((name) => name.endsWith('/vendor/drawio-viewer.min.js')), names.join('\n'));
   assert.ok(names.some((name) => /\/assets\/mermaid\.core-/.test(name)), names.join('\n'));
   assert.ok(names.some((name) => /\/assets\/ProcessFlowDiagram-/.test(name)), names.join('\n'));
   assert.ok(names.every((name) => name.startsWith('vorlin://localhost/')), names.join('\n'));
+});
+
+test('the Mermaid and draw.io diagrams open in the lightbox', async () => {
+  await program.driver.findElement(By.css('[data-mermaid-state="ready"]')).click();
+  const mermaid = await script(`const overlay = document.querySelector('.md-lightbox-overlay');
+    return [overlay.getAttribute('aria-label'), !!overlay.querySelector('.md-lightbox-zoom-wrap svg')]`);
+  assert.deepEqual(mermaid, ['Mermaid diagram', true]);
+  await program.driver.actions().sendKeys(Key.ESCAPE).perform();
+  await waitFor(() => script('return document.querySelector(".md-lightbox-overlay") === null'));
+
+  await program.driver.findElement(By.css('.md-drawio button[aria-label="Expand diagram"]')).click();
+  const drawio = await script(`const overlay = document.querySelector('.md-lightbox-overlay');
+    const svg = overlay.querySelector('.md-lightbox-zoom-wrap svg');
+    return [overlay.getAttribute('aria-label'), !!svg && svg.hasAttribute('viewBox'), svg?.textContent.includes('Request')]`);
+  assert.deepEqual(drawio, ['draw.io diagram', true, true]);
+  await program.driver.findElement(By.css('button[aria-label="Zoom in"]')).click();
+  await program.waitForPaint();
+  await program.screenshot(path.join(artifacts, 'diagrams-drawio-lightbox.png'));
+  await program.driver.findElement(By.css('.md-lightbox-close')).click();
+
+  await program.driver.findElement(By.css('.process-flow-diagram button[aria-label="Expand diagram"]')).click();
+  await waitFor(() => script('return !!document.querySelector(".md-lightbox-content--node .process-flow-diagram--fullscreen .flow-node")'), {
+    what: 'the full-window flow diagram',
+  });
+  await program.driver.actions().sendKeys(Key.ESCAPE).perform();
+  await waitFor(() => script('return document.querySelector(".md-lightbox-overlay") === null'));
 });
 
 test('switching the theme re-colours the Mermaid diagram', async () => {
@@ -196,7 +226,11 @@ test('a flow diagram plays its steps', async () => {
   await waitFor(async () => (await lit()) === 'Plan||Step 1 / 3', { what: 'the first step' });
   await next.click();
   await waitFor(async () => (await lit()) === 'Build|Plan|Step 2 / 3', { what: 'the second step' });
-  assert.ok(await script('return !!document.querySelector(".flow-edge--live")'));
+  await waitFor(() => script('return !!document.querySelector(".process-flow-diagram .flow-edge--live")'), {
+    what: 'the edge into the current step to light up',
+  }).catch(async (error) => {
+    throw new Error(`${error.message}: ${await script('return [...document.querySelectorAll(".react-flow__edge")].map((e) => e.getAttribute("class")).join(" | ")')}`);
+  });
 });
 
 test('a broken Mermaid block shows its error and the blocks after it still render', async () => {

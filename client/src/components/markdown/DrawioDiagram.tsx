@@ -70,7 +70,9 @@ export function DrawioDiagram({ xml, theme }: DrawioDiagramProps) {
     const copy = host.cloneNode(true) as HTMLElement;
     const svg = copy.querySelector('svg');
     if (svg) ensureSvgViewBox(svg);
-    lightbox.open({ type: 'html', html: copy.innerHTML, alt: 'draw.io diagram' });
+    // On white, as in the page: diagrams carry their own colours.
+    const html = `<div class="md-drawio-copy" style="background:#ffffff">${copy.innerHTML}</div>`;
+    lightbox.open({ type: 'html', html, alt: 'draw.io diagram' });
   };
 
   const loading = state.status === 'loading';

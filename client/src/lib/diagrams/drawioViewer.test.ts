@@ -73,6 +73,7 @@ describe('ensureSvgViewBox', () => {
     [{ width: '400', height: '300' }, '0 0 400 300'],
     [{ viewBox: '0 0 1 1', width: '400', height: '300' }, '0 0 1 1'],
     [{ style: 'min-width: 120px; min-height: 80px;' }, '0 0 120 80'],
+    [{ width: '100%', height: '100%', style: 'width:100%;height:100%;min-width:421px;min-height:62px' }, '0 0 421 62'],
     [{ width: '0', height: '300' }, null],
   ])('%o gives %s', (attributes, viewBox) => expect(svg(attributes)).toBe(viewBox));
 });

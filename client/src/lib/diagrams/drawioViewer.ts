@@ -125,9 +125,10 @@ export function ensureSvgViewBox(svg: SVGSVGElement) {
     const match = new RegExp(`(?:^|;)\\s*${property}\\s*:\\s*([\\d.]+)px`).exec(svg.getAttribute('style') ?? '');
     return match ? Number(match[1]) : NaN;
   };
+  // A percentage is no size of its own (the viewer writes width="100%").
   const size = (attribute: string, minimum: string) => {
-    const value = Number.parseFloat(svg.getAttribute(attribute) ?? '');
-    return Number.isFinite(value) ? value : fromStyle(minimum);
+    const match = /^\s*([\d.]+)(?:px)?\s*$/.exec(svg.getAttribute(attribute) ?? '');
+    return match ? Number(match[1]) : fromStyle(minimum);
   };
   let width = size('width', 'min-width');
   let height = size('height', 'min-height');

@@ -96,7 +96,7 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
               <img src={payload.src} alt={payload.alt ?? ''} draggable={false} />
             ) : (
               // Markup from our own renderers: Mermaid's strict output or a copy of the viewer's SVG.
-              <div dangerouslySetInnerHTML={{ __html: payload.html ?? '' }} />
+              <div className="md-lightbox-html" dangerouslySetInnerHTML={{ __html: payload.html ?? '' }} />
             )}
           </div>
         )}
