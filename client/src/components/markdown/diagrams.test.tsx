@@ -47,7 +47,10 @@ describe('diagram blocks', () => {
 
   it('keeps a failing flow block to itself', async () => {
     renderDocument(`${fence('flow', '# nothing but a comment')}\nStill here.`);
-    expect(await screen.findByText('Flow diagram error: No nodes found in flow definition.')).toBeInTheDocument();
+    // The flow renderer is a chunk of its own, imported on first use.
+    expect(
+      await screen.findByText('Flow diagram error: No nodes found in flow definition.', undefined, { timeout: 10000 }),
+    ).toBeInTheDocument();
     expect(screen.getByText('Still here.')).toBeInTheDocument();
   });
 });
