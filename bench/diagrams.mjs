@@ -4,6 +4,7 @@
 // without diagrams fetches none of the diagram libraries. Report only: no reference tool.
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { createProject } from '../e2e/support/fixtures.js';
 import { Program, freshProfile, waitFor } from '../e2e/support/program.js';
 
 const DIAGRAMS = 20;
@@ -28,8 +29,7 @@ await writeFile(path.join(folder, 'mermaid.md'), mermaidDocument());
 
 const program = await Program.start(profile);
 try {
-  const created = await program.invoke('create_project', { input: { name: 'Bench', folderPath: folder } });
-  if (!created.ok) throw new Error(JSON.stringify(created.error));
+  await createProject(program, 'Bench', folder);
   await program.driver.navigate().refresh();
   await program.waitForBridge();
   await waitFor(

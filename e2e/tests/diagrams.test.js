@@ -6,7 +6,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
-import { png } from '../support/fixtures.js';
+import { createProject, png } from '../support/fixtures.js';
 import { Program, freshProfile, waitFor } from '../support/program.js';
 
 const { By, Key } = webdriver;
@@ -60,8 +60,7 @@ before(async () => {
   await writeFile(path.join(folder, 'broken.md'), BROKEN);
   await writeFile(path.join(folder, 'img', 'chart.png'), png(320, 200));
   program = await Program.start(profile);
-  const created = await program.invoke('create_project', { input: { name: 'Diagrams', folderPath: folder } });
-  assert.equal(created.ok, true, JSON.stringify(created.error));
+  await createProject(program, 'Diagrams', folder);
   await program.driver.navigate().refresh();
   await program.waitForBridge();
   await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Start"'), {
