@@ -1,6 +1,7 @@
 import { useCallback, useMemo } from 'react';
 import { useLatest } from '../../hooks/useLatest';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
+import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import { extractHeadings } from '../../lib/headings';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
@@ -13,7 +14,10 @@ export interface MarkdownContentProps {
   activeProjectId: string | null;
   basePath: string;
   content: string;
+  drawioRenderings?: readonly DiagramRendering[];
+  flowRenderings?: readonly DiagramRendering[];
   includeCodeCopyButton?: boolean;
+  mermaidRenderings?: readonly DiagramRendering[];
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
   projectRoot?: string | null;
@@ -21,11 +25,16 @@ export interface MarkdownContentProps {
   theme?: string;
 }
 
+const NO_RENDERINGS: readonly DiagramRendering[] = [];
+
 export function MarkdownContent({
   activeProjectId,
   basePath,
   content,
+  drawioRenderings = NO_RENDERINGS,
+  flowRenderings = NO_RENDERINGS,
   includeCodeCopyButton = true,
+  mermaidRenderings = NO_RENDERINGS,
   onInternalLink,
   onOpenProjectFile,
   projectRoot,
@@ -67,6 +76,9 @@ export function MarkdownContent({
       headingIdsByLine,
       fallbackIds: new Map(),
       slugCounts: new Map(),
+      diagramRenderings: { mermaid: mermaidRenderings, flow: flowRenderings, drawio: drawioRenderings },
+      diagramIndexes: new Map(),
+      diagramCounts: { mermaid: 0, flow: 0, drawio: 0 },
     }),
     [
       activeProjectId,
@@ -80,6 +92,9 @@ export function MarkdownContent({
       includeCodeCopyButton,
       theme,
       headingIdsByLine,
+      mermaidRenderings,
+      flowRenderings,
+      drawioRenderings,
       // A new tree starts with fresh fallback ids.
       rendered,
     ],

@@ -1,5 +1,8 @@
 import { createContext, useContext } from 'react';
+import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import type { HastElement } from './markdownText';
+
+export type DiagramKind = 'mermaid' | 'flow' | 'drawio';
 
 export interface MarkdownLinkOptions {
   activeProjectId: string | null;
@@ -21,6 +24,10 @@ export interface MarkdownRenderState extends MarkdownLinkOptions {
   // by node so that a component rendered twice keeps its id.
   fallbackIds: Map<HastElement, string>;
   slugCounts: Map<string, number>;
+  /** Static mode: the pre-rendered diagrams of each kind, handed out by position in the document. */
+  diagramRenderings: Record<DiagramKind, readonly DiagramRendering[]>;
+  diagramIndexes: Map<HastElement, number>;
+  diagramCounts: Record<DiagramKind, number>;
 }
 
 export const MarkdownRenderContext = createContext<MarkdownRenderState | null>(null);
