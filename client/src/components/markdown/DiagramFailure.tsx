@@ -1,40 +1,47 @@
 import type { CSSProperties, HTMLAttributes } from 'react';
 
 const BLOCK_STYLE: CSSProperties = { margin: '4px 0 20px' };
-const STATUS_STYLE: CSSProperties = {
-  padding: '8px 12px',
-  borderRadius: '8px 8px 0 0',
+const NOTICE_STYLE: CSSProperties = {
+  marginBottom: 10,
+  padding: '12px 14px',
+  borderRadius: 10,
+  border: '1px solid var(--status-fail-soft)',
   background: 'var(--status-fail-soft)',
-  color: 'var(--status-fail)',
+  color: 'var(--text-primary)',
   fontSize: 13,
   // Parser messages point at the fault with a caret on a line of their own.
   whiteSpace: 'pre-wrap',
   overflowWrap: 'anywhere',
 };
-const PRE_STYLE: CSSProperties = {
+const SOURCE_STYLE: CSSProperties = {
   margin: 0,
   padding: 16,
-  background: 'var(--code-bg)',
+  borderRadius: 8,
   border: '1px solid var(--border)',
-  borderRadius: '0 0 8px 8px',
-  overflowX: 'auto',
+  background: 'var(--code-bg)',
+  color: 'var(--markdown-code)',
+  fontFamily: 'var(--font-mono)',
   fontSize: 13,
   lineHeight: 1.6,
+  overflowX: 'auto',
 };
 
 interface DiagramFailureProps extends HTMLAttributes<HTMLDivElement> {
-  message: string;
+  /** Why the diagram is not drawn; without one only the source shows. */
+  message?: string;
   source: string;
 }
 
-/** A diagram that could not be drawn: why, above its source. */
+/** A diagram that is not drawn: why, above its source. */
 export function DiagramFailure({ message, source, ...rest }: DiagramFailureProps) {
   return (
     <div {...rest} style={BLOCK_STYLE}>
-      <div role="status" style={STATUS_STYLE}>
-        {message}
-      </div>
-      <pre style={PRE_STYLE}>
+      {message && (
+        <div role="status" style={NOTICE_STYLE}>
+          {message}
+        </div>
+      )}
+      <pre style={SOURCE_STYLE}>
         <code>{source}</code>
       </pre>
     </div>

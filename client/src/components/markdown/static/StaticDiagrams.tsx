@@ -18,18 +18,24 @@ const FLOW_CANVAS_STYLE: CSSProperties = { padding: '18px 18px 14px', overflowX:
 // SVG text from our own renderers: Mermaid in strict mode, the sanitised draw.io copy, flowDiagramSvg.
 const svgMarkup = (svg: string) => <div dangerouslySetInnerHTML={{ __html: svg }} />;
 
-export function StaticMermaidBlock({ chart, rendering }: { chart: string; rendering: Rendering }) {
+function StaticSvgBlock(props: {
+  kind: 'mermaid' | 'drawio';
+  source: string;
+  rendering: Rendering;
+}) {
+  const [name, frame] = props.kind === 'mermaid' ? ['Mermaid', STATIC_FRAME_STYLE] : ['draw.io', DRAWIO_FRAME_STYLE];
+  const stateAttribute = `data-${props.kind}-state`;
   return (
     <StaticDiagramBlock
-      stateAttribute="data-mermaid-state"
-      noticePrefix="Mermaid diagram unavailable: "
-      source={chart}
-      rendering={rendering}
+      stateAttribute={stateAttribute}
+      noticePrefix={`${name} diagram unavailable: `}
+      source={props.source}
+      rendering={props.rendering}
       rendered={(svg) => (
         <ZoomableMedia
-          data-mermaid-state="ready"
-          style={STATIC_FRAME_STYLE}
-          lightboxPayload={{ type: 'html', html: svg, alt: 'Mermaid diagram' }}
+          {...{ [stateAttribute]: 'ready' }}
+          style={frame}
+          lightboxPayload={{ type: 'html', html: svg, alt: `${name} diagram` }}
         >
           {svgMarkup(svg)}
         </ZoomableMedia>
@@ -38,24 +44,12 @@ export function StaticMermaidBlock({ chart, rendering }: { chart: string; render
   );
 }
 
+export function StaticMermaidBlock({ chart, rendering }: { chart: string; rendering: Rendering }) {
+  return <StaticSvgBlock kind="mermaid" source={chart} rendering={rendering} />;
+}
+
 export function StaticDrawioBlock({ xml, rendering }: { xml: string; rendering: Rendering }) {
-  return (
-    <StaticDiagramBlock
-      stateAttribute="data-drawio-state"
-      noticePrefix="draw.io diagram unavailable: "
-      source={xml}
-      rendering={rendering}
-      rendered={(svg) => (
-        <ZoomableMedia
-          data-drawio-state="ready"
-          style={DRAWIO_FRAME_STYLE}
-          lightboxPayload={{ type: 'html', html: svg, alt: 'draw.io diagram' }}
-        >
-          {svgMarkup(svg)}
-        </ZoomableMedia>
-      )}
-    />
-  );
+  return <StaticSvgBlock kind="drawio" source={xml} rendering={rendering} />;
 }
 
 export function StaticFlowBlock({ definition, rendering }: { definition: string; rendering: Rendering }) {
