@@ -116,6 +116,8 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
   useEffect(() => {
     const timer = window.setTimeout(() => dialogRef.current?.focus(), 0);
     const onKeyDown = (event: KeyboardEvent) => {
+      // An image or diagram opened in the lightbox above the dialog keeps its keys.
+      if (document.querySelector('.md-lightbox-overlay')) return;
       if (event.key === 'Escape') {
         // The dialog is on top: what lies beneath does not hear this Escape.
         event.preventDefault();

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { useEffect, useRef, useState, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { nextFocusTarget } from '../../../lib/focusTrap';
 import type { LightboxPayload } from '../LightboxContext';
@@ -19,16 +19,23 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
   const startPan = usePanning(contentRef);
   const isNode = payload.type === 'node';
 
+  // On the window in the capture phase: the lightbox is on top of everything, dialogs included,
+  // so its keys are its own.
   useEffect(() => {
     const onKeyDown = (event: globalThis.KeyboardEvent) => {
       if (event.key === 'Escape') {
         event.preventDefault();
+        event.stopPropagation();
         onClose();
+      } else if (event.key === 'Tab' && overlayRef.current) {
+        event.preventDefault();
+        event.stopPropagation();
+        nextFocusTarget(overlayRef.current, document.activeElement, event.shiftKey)?.focus();
       } else if (!isNode && (event.key === '+' || event.key === '=')) setZoom(zoomIn);
       else if (!isNode && event.key === '-') setZoom(zoomOut);
     };
-    document.addEventListener('keydown', onKeyDown);
-    return () => document.removeEventListener('keydown', onKeyDown);
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => window.removeEventListener('keydown', onKeyDown, true);
   }, [onClose, isNode]);
 
   // Focus moves into the dialog and returns where it was when the dialog closes.
@@ -37,12 +44,6 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
     overlayRef.current?.querySelector<HTMLElement>('.md-lightbox-close')?.focus();
     return () => before?.focus();
   }, []);
-
-  const keepFocusInside = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Tab' || !overlayRef.current) return;
-    event.preventDefault();
-    nextFocusTarget(overlayRef.current, document.activeElement, event.shiftKey)?.focus();
-  };
 
   const wrapStyle = isNode ? undefined : { width: `${zoom * 100}%`, height: `${zoom * 100}%` };
 
@@ -54,7 +55,6 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
       aria-modal="true"
       aria-label={payload.alt || 'Expanded view'}
       onClick={onClose}
-      onKeyDown={keepFocusInside}
     >
       {!isNode && (
         <div className="md-lightbox-toolbar" onClick={stop}>
