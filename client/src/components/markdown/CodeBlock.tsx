@@ -2,9 +2,11 @@ import type { CSSProperties, JSX } from 'react';
 import type { ExtraProps } from 'react-markdown';
 import { prettyJson } from '../../lib/jsonCode';
 import { CopyCodeButton } from './CopyCodeButton';
+import { DIAGRAM_LANGUAGES, DiagramBlock } from './DiagramBlock';
 import { JsonCode } from './JsonCode';
 import { codeLanguage, firstCodeChild, hastText } from './markdownText';
-import { InsideCodeBlockContext, useMarkdownRender } from './MarkdownRenderContext';
+import { InsideCodeBlockContext, useMarkdownRender, type DiagramKind } from './MarkdownRenderContext';
+import { nextDiagramRendering, StaticDiagram } from './static/StaticDiagram';
 
 type PreProps = JSX.IntrinsicElements['pre'] & ExtraProps;
 
@@ -54,11 +56,17 @@ export function isJsonBlock(language: string | null, text: string): boolean {
 }
 
 export function CodeBlock({ node, children, style: _style, ...rest }: PreProps) {
-  const { includeCodeCopyButton } = useMarkdownRender();
+  const render = useMarkdownRender();
+  const { includeCodeCopyButton, staticMode, theme } = render;
   const code = firstCodeChild(node);
   const source = code ?? node;
   const text = source ? hastText(source) : '';
   const language = codeLanguage(code);
+  if (language !== null && DIAGRAM_LANGUAGES.has(language)) {
+    const kind = language as DiagramKind;
+    if (!staticMode) return <DiagramBlock language={kind} text={text} theme={theme} />;
+    return <StaticDiagram kind={kind} text={text} rendering={nextDiagramRendering(render, kind, node)} />;
+  }
   const json = isJsonBlock(language, text);
   const label = json ? 'json' : language;
   const shown = json ? prettyJson(text) : text;

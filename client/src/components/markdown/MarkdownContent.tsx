@@ -3,6 +3,7 @@ import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import type { CodeTarget } from '../../lib/codeViewer';
+import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import { extractHeadings } from '../../lib/headings';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
@@ -16,7 +17,10 @@ export interface MarkdownContentProps {
   basePath: string;
   codeRefs?: CodeRefMap;
   content: string;
+  drawioRenderings?: readonly DiagramRendering[];
+  flowRenderings?: readonly DiagramRendering[];
   includeCodeCopyButton?: boolean;
+  mermaidRenderings?: readonly DiagramRendering[];
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
   onOpenCodeFile?: (target: CodeTarget) => void;
@@ -25,17 +29,23 @@ export interface MarkdownContentProps {
   theme?: string;
 }
 
+const NO_RENDERINGS: readonly DiagramRendering[] = [];
+
 export function MarkdownContent({
   activeProjectId,
   basePath,
   codeRefs = NO_CODE_REFS,
   content,
+  drawioRenderings = NO_RENDERINGS,
+  flowRenderings = NO_RENDERINGS,
   includeCodeCopyButton = true,
+  mermaidRenderings = NO_RENDERINGS,
   onInternalLink,
   onOpenProjectFile,
   onOpenCodeFile,
   projectRoot,
   staticMode = false,
+  theme = 'dark',
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight();
   const rehypePlugins = markdownRehypePlugins(highlight);
@@ -73,9 +83,13 @@ export function MarkdownContent({
       onOpenCodeFile: hasOpenCodeFile ? openCodeFile : undefined,
       codeRefs,
       includeCodeCopyButton,
+      theme,
       headingIdsByLine,
       fallbackIds: new Map(),
       slugCounts: new Map(),
+      diagramRenderings: { mermaid: mermaidRenderings, flow: flowRenderings, drawio: drawioRenderings },
+      diagramIndexes: new Map(),
+      diagramCounts: { mermaid: 0, flow: 0, drawio: 0 },
     }),
     [
       activeProjectId,
@@ -90,7 +104,11 @@ export function MarkdownContent({
       openCodeFile,
       codeRefs,
       includeCodeCopyButton,
+      theme,
       headingIdsByLine,
+      mermaidRenderings,
+      flowRenderings,
+      drawioRenderings,
       // A new tree starts with fresh fallback ids.
       rendered,
     ],

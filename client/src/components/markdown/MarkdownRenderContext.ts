@@ -1,7 +1,10 @@
 import { createContext, useContext } from 'react';
 import type { CodeRefMap } from '../../hooks/useCodeRefs';
 import type { CodeTarget } from '../../lib/codeViewer';
+import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import type { HastElement } from './markdownText';
+
+export type DiagramKind = 'mermaid' | 'flow' | 'drawio';
 
 export interface MarkdownLinkOptions {
   activeProjectId: string | null;
@@ -19,12 +22,18 @@ export interface MarkdownRenderState extends MarkdownLinkOptions {
   includeCodeCopyButton: boolean;
   /** Inline file references as written → project path. */
   codeRefs: CodeRefMap;
+  /** Theme name for the live diagrams. */
+  theme: string;
   /** Source line (1-based) to the document map's heading id. */
   headingIdsByLine: ReadonlyMap<number, string>;
   // Per render: ids given to headings that the map does not know, and their slug counts. Keyed
   // by node so that a component rendered twice keeps its id.
   fallbackIds: Map<HastElement, string>;
   slugCounts: Map<string, number>;
+  /** Static mode: the pre-rendered diagrams of each kind, handed out by position in the document. */
+  diagramRenderings: Record<DiagramKind, readonly DiagramRendering[]>;
+  diagramIndexes: Map<HastElement, number>;
+  diagramCounts: Record<DiagramKind, number>;
 }
 
 export const MarkdownRenderContext = createContext<MarkdownRenderState | null>(null);

@@ -3,6 +3,7 @@ import { useCodeRefs } from '../../hooks/useCodeRefs';
 import { useProjects } from '../../hooks/useProjects';
 import { useTheme } from '../../hooks/useTheme';
 import type { CodeTarget } from '../../lib/codeViewer';
+import { LightboxProvider } from './lightbox/LightboxProvider';
 import { MarkdownContent } from './MarkdownContent';
 
 // The viewer arrives with its first file, so documents open without it.
@@ -41,17 +42,19 @@ export const MarkdownView = memo(function MarkdownView({
   if (!content) return null;
   return (
     <div className="markdown-body" style={BODY_STYLE}>
-      <StableMarkdownContent
-        activeProjectId={activeProjectId || null}
-        basePath={basePath}
-        codeRefs={codeRefs}
-        content={content}
-        onInternalLink={onInternalLink}
-        onOpenProjectFile={onOpenProjectFile}
-        onOpenCodeFile={setCodeTarget}
-        projectRoot={activeProject?.folderPath ?? null}
-        theme={theme}
-      />
+      <LightboxProvider>
+        <StableMarkdownContent
+          activeProjectId={activeProjectId || null}
+          basePath={basePath}
+          codeRefs={codeRefs}
+          content={content}
+          onInternalLink={onInternalLink}
+          onOpenProjectFile={onOpenProjectFile}
+          onOpenCodeFile={setCodeTarget}
+          projectRoot={activeProject?.folderPath ?? null}
+          theme={theme}
+        />
+      </LightboxProvider>
       {codeTarget && (
         <Suspense fallback={null}>
           <CodeViewerModal target={codeTarget} projectId={activeProjectId} onClose={() => setCodeTarget(null)} />

@@ -12,12 +12,24 @@ export function ZoomableMedia({ as = 'div', children, lightboxPayload, className
   const lightbox = useLightbox();
   if (!lightboxPayload) return createElement(as, { ...rest, className, onClick }, children);
   const classes = className ? `md-zoomable ${className}` : 'md-zoomable';
+  const hint = (
+    <span className="md-zoomable-hint" aria-hidden="true" key="hint">
+      ⛶
+    </span>
+  );
   if (!lightbox) {
     // Static markup: the exported page's own script opens these.
     return createElement(
       as,
-      { ...rest, className: classes, 'data-zoomable': 'true', 'data-zoomable-alt': lightboxPayload.alt ?? '' },
+      {
+        ...rest,
+        className: classes,
+        title: 'Click to expand',
+        'data-zoomable': 'true',
+        'data-zoomable-alt': lightboxPayload.alt ?? '',
+      },
       children,
+      hint,
     );
   }
   const open = (event: MouseEvent<HTMLElement>) => {
@@ -28,8 +40,6 @@ export function ZoomableMedia({ as = 'div', children, lightboxPayload, className
     as,
     { ...rest, className: classes, title: 'Click to expand', onClick: open },
     children,
-    <span className="md-zoomable-hint" aria-hidden="true" key="hint">
-      ⛶
-    </span>,
+    hint,
   );
 }

@@ -119,6 +119,8 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
     const onKeyDown = (event: KeyboardEvent) => {
       // A code viewer opened from this document lies above and takes the keys.
       if (isCodeViewerOpen()) return;
+      // An image or diagram opened in the lightbox above the dialog keeps its keys.
+      if (document.querySelector('.md-lightbox-overlay')) return;
       if (event.key === 'Escape') {
         // The dialog is on top: what lies beneath does not hear this Escape.
         event.preventDefault();
