@@ -88,6 +88,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
       windows_.open(WindowOptions{std::string(main.label), std::string(main.title), main.width,
                                   main.height, main.min_width, main.min_height},
                     create_main_web_view(web.get(), options.automation));
+  if (main_window_hook_) main_window_hook_(window);
   webkit_web_view_load_uri(window.web_view(), kAppAddress);
   window.show();
 
