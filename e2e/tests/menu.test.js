@@ -1,0 +1,86 @@
+// The native menu bar: its accelerators reach the page, F11 toggles full screen and the
+// keyboard shortcut list opens in a dialog of its own while the window stays usable.
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
+import { Program, sleep, waitFor } from '../support/program.js';
+import { visibleWindows, windowSize, windowTitle } from '../support/x11.js';
+
+const run = promisify(execFile);
+
+let program;
+let windowManager;
+let mainWindow;
+
+// Full screen is the window manager's to grant; the test display has none of its own.
+before(async () => {
+  windowManager = spawn('openbox', ['--sm-disable'], { stdio: 'ignore' });
+  await sleep(500);
+  program = await Program.start();
+  mainWindow = await waitFor(async () => {
+    for (const id of await visibleWindows(program.pid)) {
+      if ((await windowTitle(id)) === 'Vorlin') return id;
+    }
+    return undefined;
+  }, { what: 'the main window' });
+});
+after(async () => {
+  await program?.stop();
+  if (windowManager && windowManager.exitCode === null) {
+    const exited = new Promise((resolve) => windowManager.once('exit', resolve));
+    windowManager.kill('SIGTERM');
+    await exited;
+  }
+});
+
+// Keys go to the focused window; a key press is repeated until it has had its effect.
+async function pressUntil(window, keys, done, what) {
+  await waitFor(async () => {
+    await run('xdotool', ['windowfocus', '--sync', window]).catch(() => {});
+    for (const key of keys) {
+      await run('xdotool', ['key', key]);
+      await sleep(150);
+    }
+    return waitFor(done, { timeout: 1500, what }).catch(() => false);
+  }, { timeout: 20000, what });
+}
+
+async function namedWindows(name) {
+  const { stdout } = await run('xdotool', ['search', '--all', '--onlyvisible', '--pid', String(program.pid), '--name', `^${name}$`])
+    .catch(() => ({ stdout: '' }));
+  return stdout.split('\n').filter(Boolean);
+}
+
+test('Ctrl+K reaches the page as the menu action "quick-search"', async () => {
+  await program.driver.executeAsyncScript(`
+    const done = arguments[0];
+    window.__menuActions = [];
+    window.__VORLIN_HOST__.listen('menu-action', (id) => window.__menuActions.push(id)).then(() => done());`);
+  await pressUntil(mainWindow, ['ctrl+k'],
+    async () => (await program.driver.executeScript('return window.__menuActions')).includes('quick-search'),
+    'the quick-search menu action');
+  assert.deepEqual(await program.driver.executeScript('return window.__menuActions'), ['quick-search']);
+});
+
+test('F11 turns full screen on and off again', async () => {
+  const before = await windowSize(mainWindow);
+  await pressUntil(mainWindow, ['F11'], async () => (await windowSize(mainWindow)).width === 1920,
+    'full screen');
+  assert.deepEqual(await windowSize(mainWindow), { width: 1920, height: 1080 });
+  await pressUntil(mainWindow, ['F11'], async () => (await windowSize(mainWindow)).width === before.width,
+    'the window to come back');
+  assert.deepEqual(await windowSize(mainWindow), before);
+});
+
+test('the keyboard shortcuts dialog opens from the Help menu and closes', async () => {
+  // F10 opens the menu bar; Left wraps round to Help; Down picks its first item.
+  await pressUntil(mainWindow, ['Escape', 'F10', 'Left', 'Down', 'Return'],
+    async () => (await namedWindows('Keyboard Shortcuts')).length > 0, 'the shortcuts dialog');
+  const [dialog, ...more] = await namedWindows('Keyboard Shortcuts');
+  assert.deepEqual(more, []);
+  // The dialog does not block: the page still answers.
+  assert.equal(await program.driver.executeScript('return 6 * 7'), 42);
+  await pressUntil(dialog, ['Escape'], async () => (await namedWindows('Keyboard Shortcuts')).length === 0,
+    'the dialog to close');
+});
