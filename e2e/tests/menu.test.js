@@ -63,6 +63,15 @@ test('Ctrl+K reaches the page as the menu action "quick-search"', async () => {
   assert.deepEqual(await program.driver.executeScript('return window.__menuActions'), ['quick-search']);
 });
 
+test('Alt+W and Alt+C are the page\'s: no menu takes them', async () => {
+  await program.driver.executeScript(`
+    window.__altKeys = [];
+    window.addEventListener('keydown', (event) => { if (event.altKey) window.__altKeys.push(event.key); });`);
+  const keys = () => program.driver.executeScript('return window.__altKeys');
+  await pressUntil(mainWindow, ['alt+w'], async () => (await keys()).includes('w'), 'Alt+W in the page');
+  await pressUntil(mainWindow, ['alt+c'], async () => (await keys()).includes('c'), 'Alt+C in the page');
+});
+
 test('F11 turns full screen on and off again', async () => {
   const before = await windowSize(mainWindow);
   await pressUntil(mainWindow, ['F11'], async () => (await windowSize(mainWindow)).width === 1920,
