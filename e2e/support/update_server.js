@@ -54,7 +54,7 @@ export class UpdateServer {
     this.installerLog = file('installer.log');
     this.installed = file('installed.deb');
     this.installer = file('installer.sh');
-    await writeFile(this.installer, `#!/bin/sh\nprintf '%s\\n' "$*" >> '${this.installerLog}'\ncp "$1" '${this.installed}'\n`);
+    await writeFile(this.installer, `#!/bin/sh\ncp "$1" '${this.installed}'\nprintf '%s\\n' "$*" >> '${this.installerLog}'\n`);
     await chmod(this.installer, 0o755);
     this.dialogLog = file('dialogs.jsonl');
 

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { Program, sleep, waitFor } from '../support/program.js';
+import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
 import { visibleWindows, windowSize, windowTitle } from '../support/x11.js';
 
 const run = promisify(execFile);
@@ -17,7 +17,10 @@ let mainWindow;
 before(async () => {
   windowManager = spawn('openbox', ['--sm-disable'], { stdio: 'ignore' });
   await sleep(500);
-  program = await Program.start();
+  const profile = await freshProfile();
+  // The new-project form opens the folder picker: answered at once, as cancelled.
+  profile.env.VORLIN_TEST_PICK_FOLDER = '';
+  program = await Program.start(profile);
   mainWindow = await waitFor(async () => {
     for (const id of await visibleWindows(program.pid)) {
       if ((await windowTitle(id)) === 'Vorlin') return id;
@@ -61,6 +64,13 @@ test('Ctrl+K reaches the page as the menu action "quick-search"', async () => {
     async () => (await program.driver.executeScript('return window.__menuActions')).includes('quick-search'),
     'the quick-search menu action');
   assert.deepEqual(await program.driver.executeScript('return window.__menuActions'), ['quick-search']);
+});
+
+test('Ctrl+N opens the Projects page for a new project', async () => {
+  await pressUntil(mainWindow, ['ctrl+n'],
+    async () => (await program.driver.executeScript('return location.pathname')) === '/projects',
+    'the Projects page');
+  assert.deepEqual(await program.driver.executeScript('return window.__menuActions'), ['quick-search', 'new-project']);
 });
 
 test('Alt+W and Alt+C are the page\'s: no menu takes them', async () => {
