@@ -2,6 +2,8 @@
 // keyboard shortcut list opens in a dialog of its own while the window stays usable.
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
@@ -12,6 +14,8 @@ const run = promisify(execFile);
 let program;
 let windowManager;
 let mainWindow;
+let dialogLog;
+let startedAt;
 
 // Full screen is the window manager's to grant; the test display has none of its own.
 before(async () => {
@@ -20,6 +24,13 @@ before(async () => {
   const profile = await freshProfile();
   // The new-project form opens the folder picker: answered at once, as cancelled.
   profile.env.VORLIN_TEST_PICK_FOLDER = '';
+  // Updates from a port nothing listens on; the updater's dialogs are logged, not shown.
+  dialogLog = path.join(profile.root, 'update-dialogs.jsonl');
+  Object.assign(profile.env, {
+    VORLIN_UPDATE_ENDPOINT: 'https://127.0.0.1:1/vorlin/latest.json',
+    VORLIN_TEST_UPDATE_DIALOGS: dialogLog,
+  });
+  startedAt = Date.now();
   program = await Program.start(profile);
   mainWindow = await waitFor(async () => {
     for (const id of await visibleWindows(program.pid)) {
@@ -102,4 +113,20 @@ test('the keyboard shortcuts dialog opens from the Help menu and closes', async 
   assert.equal(await program.driver.executeScript('return 6 * 7'), 42);
   await pressUntil(dialog, ['Escape'], async () => (await namedWindows('Keyboard Shortcuts')).length === 0,
     'the dialog to close');
+});
+
+const updateDialogs = async () =>
+  (await readFile(dialogLog, 'utf8').catch(() => '')).split('\n').filter(Boolean).map((line) => JSON.parse(line));
+
+test('Check for Updates\u2026 in the Help menu reports a failed check in a dialog', async () => {
+  // The silent start-up check (3 s after start) has failed by then without a dialog.
+  await sleep(Math.max(0, startedAt + 5000 - Date.now()));
+  assert.deepEqual(await updateDialogs(), []);
+  await pressUntil(mainWindow, ['Escape', 'F10', 'Left', 'Down', 'Down', 'Return'],
+    async () => (await updateDialogs()).length > 0, 'the update dialog');
+  const [failure, ...more] = await updateDialogs();
+  assert.deepEqual(more, []);
+  assert.equal(failure.kind, 'error');
+  assert.equal(failure.title, 'Vorlin Updates');
+  assert.match(failure.text, /^Could not check for updates\.\n\nThe request failed: /);
 });
