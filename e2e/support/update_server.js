@@ -37,6 +37,7 @@ export class UpdateServer {
     this.requests = [];
     this.tampered = false;
     this.manifestGate = null;
+    this.manifestMode = 'release';
   }
 
   async prepare() {
@@ -70,6 +71,16 @@ export class UpdateServer {
     this.requests.push(request.url);
     if (request.url === '/vorlin/latest.json') {
       await this.manifestGate;
+      if (this.manifestMode === 'oversized') {
+        response.writeHead(200, { 'Content-Type': 'application/json' });
+        response.end(`{"version": "9.0.0", "notes": "${'x'.repeat(2 * 1024 * 1024)}"}`);
+        return;
+      }
+      if (this.manifestMode === 'redirect-to-http') {
+        response.writeHead(302, { Location: `http://127.0.0.1:${this.https.address().port}/vorlin/latest.json` });
+        response.end();
+        return;
+      }
       response.writeHead(200, { 'Content-Type': 'application/json' });
       response.end(JSON.stringify({
         version: RELEASE_VERSION,
@@ -131,6 +142,7 @@ export class UpdateServer {
   async reset() {
     this.requests = [];
     this.tampered = false;
+    this.manifestMode = 'release';
     await writeFile(this.dialogLog, '');
     await writeFile(this.installerLog, '');
   }

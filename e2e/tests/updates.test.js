@@ -145,3 +145,22 @@ test('with unsaved edits in the editor nothing is downloaded or installed', asyn
     await program.stop();
   }
 });
+
+test('an oversized manifest and a redirect to plain http are refused without a dialog', async () => {
+  const cases = [
+    ['oversized', /\[updater\] The download is larger than the 1048576 bytes allowed\./],
+    ['redirect-to-http', /\[updater\] The request failed: Protocol "http" not supported/],
+  ];
+  for (const [mode, line] of cases) {
+    server.manifestMode = mode;
+    const program = await startProgram(['Install']);
+    try {
+      await waitFor(async () => line.test(program.driverLog), { timeout: 15000, what: `the ${mode} failure on standard error` });
+      assert.deepEqual(await server.dialogs(), []);
+      assert.deepEqual(server.requests, ['/vorlin/latest.json']);
+    } finally {
+      await program.stop();
+      await server.reset();
+    }
+  }
+});
