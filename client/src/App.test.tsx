@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it, test } from 'vitest';
+import { afterEach, describe, expect, it, test, vi } from 'vitest';
+import { installFakeServer } from './test/fakeServer';
 import App from './App';
 import { installFakeHost } from './test/fakeHost';
 import { project } from './test/projects';
@@ -107,4 +108,27 @@ it('in a browser the sidebar lists the server pages', () => {
     'Docs',
   ]);
   expect(screen.getByRole('button', { name: 'Graph' })).toHaveAttribute('aria-expanded', 'false');
+});
+
+describe('App in a browser', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    window.history.replaceState(null, '', '/');
+  });
+
+  it('"/" is the Work Session page and the navigation offers the dashboard screens', async () => {
+    installFakeServer({
+      'GET /api/projects': { projects: [project('a', true, 'Alpha')] },
+      'GET /api/features': { features: [], stats: null },
+    });
+    window.history.replaceState(null, '', '/');
+    render(<App />);
+    expect(
+      await screen.findByText('Start from one feature, one next step, and the exact repo context needed to act.', {}, { timeout: 5000 }),
+    ).toBeInTheDocument();
+    expect(window.location.pathname).toBe('/');
+    const nav = screen.getByRole('navigation');
+    expect(within(nav).getByText('Features')).toBeInTheDocument();
+    expect(within(nav).getByText('Graph')).toBeInTheDocument();
+  });
 });

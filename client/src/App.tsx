@@ -1,4 +1,4 @@
-import { Suspense, lazy } from 'react';
+import { Suspense, lazy, type ReactNode } from 'react';
 import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import { DashboardLayout } from './components/DashboardLayout';
 import { ProjectProvider } from './components/ProjectProvider';
@@ -10,21 +10,39 @@ import { ProjectsPage } from './pages/projects/ProjectsPage';
 
 // The graph page brings the WebGL renderer; it loads only when the page is opened.
 const DocGraphPage = lazy(() => import('./pages/graph/DocGraphPage').then((module) => ({ default: module.DocGraphPage })));
+// The dashboard server's screens exist only in a browser; the desktop program never loads them.
+const WorkSessionPage = lazy(() => import('./pages/work/WorkSessionPage').then((module) => ({ default: module.WorkSessionPage })));
+const FeaturesPage = lazy(() => import('./pages/features/FeaturesPage').then((module) => ({ default: module.FeaturesPage })));
+const GitActivityPage = lazy(() =>
+  import('./pages/activity/GitActivityPage').then((module) => ({ default: module.GitActivityPage })),
+);
+
+function Lazy({ children }: { children: ReactNode }) {
+  return <Suspense fallback={<div className="spinner" role="status" aria-label="Loading" />}>{children}</Suspense>;
+}
 
 export function AppRoutes() {
   return (
     <Routes>
       <Route path="/" element={<DashboardLayout />}>
-        {isDesktopApp() && <Route index element={<Navigate to="/docs" replace />} />}
+        {isDesktopApp() ? (
+          <Route index element={<Navigate to="/docs" replace />} />
+        ) : (
+          <>
+            <Route index element={<Lazy><WorkSessionPage /></Lazy>} />
+            <Route path="features" element={<Lazy><FeaturesPage /></Lazy>} />
+            <Route path="graph/activity" element={<Lazy><GitActivityPage /></Lazy>} />
+          </>
+        )}
         <Route path="docs" element={<DocumentationPage />} />
         <Route path="docs/:path/*" element={<DocumentationPage />} />
         <Route path="projects" element={<ProjectsPage />} />
         <Route
           path="graph/docs"
           element={
-            <Suspense fallback={<div className="spinner" role="status" aria-label="Loading" />}>
+            <Lazy>
               <DocGraphPage />
-            </Suspense>
+            </Lazy>
           }
         />
       </Route>

@@ -6,6 +6,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
+import { press as pressKeys } from '../support/keys.js';
 import { Program, freshProfile, waitFor } from '../support/program.js';
 
 const { By, Key } = webdriver;
@@ -27,14 +28,7 @@ async function screenshot(name) {
 
 const pathname = () => script('return decodeURIComponent(location.pathname)');
 
-async function press(...keys) {
-  const actions = program.driver.actions({ async: true });
-  const modifiers = keys.slice(0, -1);
-  for (const key of modifiers) actions.keyDown(key);
-  actions.sendKeys(keys[keys.length - 1]);
-  for (const key of modifiers.reverse()) actions.keyUp(key);
-  await actions.perform();
-}
+const press = (...keys) => pressKeys(program.driver, ...keys);
 
 async function button(label) {
   return program.driver.findElement(By.xpath(`//button[normalize-space()="${label}"]`));

@@ -2,20 +2,29 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "desktop/automation.h"
+#include "desktop/main_thread.h"
 #include "desktop/uri_scheme.h"
 #include "desktop/web_context.h"
 #include "desktop/web_view.h"
+#include "projects/app_state.h"
+#include "projects/project_watch.h"
 #include "shell/app_origin.h"
 
 namespace vorlin::desktop {
-void register_project_asset_scheme(WebKitWebContext* context, shell::ManagedState& state);
+void register_project_asset_scheme(WebKitWebContext* context,
+                                   std::optional<project_assets::AssetService>& service);
 namespace {
 
 constexpr const char* kAppAddress = "vorlin://localhost/";
+
+// How long work in flight may hold up quitting before the window goes regardless.
+constexpr std::chrono::milliseconds kQuitDrain{600};
+constexpr guint kQuitPollMs = 10;
 
 std::string display_failure() {
   const gchar* name = gdk_get_display_arg_name();
@@ -51,6 +60,7 @@ WebKitWebView* Application::main_view() const {
 
 int Application::run(const shell::AppContext& context, const RunOptions& options, int& argc,
                      char**& argv) {
+  bind_main_thread();
   if (!gtk_init_check(&argc, &argv)) {
     report(shell::run_failure_message(display_failure()));
     return shell::kStartupFailureExit;
@@ -79,7 +89,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
     desktop::register_uri_scheme(web.get(), scheme, std::move(handler), label_of);
   }
   schemes_.clear();
-  register_project_asset_scheme(web.get(), state_);
+  register_project_asset_scheme(web.get(), assets_);
 
   if (options.automation) allow_automation(web.get(), config, [this] { return main_view(); });
 
@@ -88,6 +98,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
       windows_.open(WindowOptions{std::string(main.label), std::string(main.title), main.width,
                                   main.height, main.min_width, main.min_height},
                     create_main_web_view(web.get(), options.automation));
+  window.set_close_handler([this, &window] { close_main_window(window); });
   if (main_window_hook_) main_window_hook_(window);
   webkit_web_view_load_uri(window.web_view(), kAppAddress);
   window.show();
@@ -100,8 +111,42 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
       return shell::kStartupFailureExit;
     }
   }
+  std::vector<shell::WorkerPool*> pools{&pool_};
+  if (auto app_state = state_.get<projects::AppState>()) {
+    assets_.emplace(app_state->registry_path);
+    pools.push_back(&assets_->pool());
+  }
+  shutdown_.emplace(main_queue(), std::move(pools), [this] {
+    if (auto watch = state_.get<projects::ProjectWatch>()) watch->stop_watching();
+  });
   gtk_main();
+  // The views are gone (or going): no late answer may run, and every thread ends here.
+  shutdown_->finish();
   return 0;
+}
+
+void Application::close_main_window(AppWindow& window) {
+  if (!shutdown_) return window.destroy();
+  window.hide();
+  shutdown_->begin();
+  struct Drain {
+    Application* app;
+    AppWindow* window;
+    std::chrono::steady_clock::time_point deadline;
+  };
+  auto* drain = new Drain{this, &window, std::chrono::steady_clock::now() + kQuitDrain};
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, kQuitPollMs,
+      [](gpointer data) -> gboolean {
+        auto* drain = static_cast<Drain*>(data);
+        if (drain->app->shutdown_->work_in_flight() &&
+            std::chrono::steady_clock::now() < drain->deadline) {
+          return G_SOURCE_CONTINUE;
+        }
+        drain->window->destroy();
+        return G_SOURCE_REMOVE;
+      },
+      drain, [](gpointer data) { delete static_cast<Drain*>(data); });
 }
 
 }  // namespace vorlin::desktop

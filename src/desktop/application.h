@@ -9,6 +9,8 @@
 
 #include "desktop/gtk_app_handle.h"
 #include "desktop/windows.h"
+#include "project_assets/asset_service.h"
+#include "shell/backend_shutdown.h"
 #include "shell/builtin_commands.h"
 #include "shell/command_channel.h"
 #include "shell/command_routes.h"
@@ -60,6 +62,10 @@ class Application {
   WebKitWebView* main_view() const;
 
  private:
+  // The page agreed to close: the window goes out of sight at once, the backend's work in flight
+  // gets a moment to end while the view still lives, then the window is destroyed.
+  void close_main_window(AppWindow& window);
+
   Windows windows_;
   GtkAppHandle handle_;
   shell::ManagedState state_;
@@ -72,6 +78,8 @@ class Application {
   std::optional<shell::AppContext> context_;
   std::optional<shell::Dispatcher> dispatcher_;
   std::optional<shell::CommandChannel> channel_;
+  std::optional<project_assets::AssetService> assets_;
+  std::optional<shell::BackendShutdown> shutdown_;
 };
 
 }  // namespace vorlin::desktop

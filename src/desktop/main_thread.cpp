@@ -2,29 +2,47 @@
 
 #include <glib.h>
 
+#include <atomic>
+#include <thread>
+
 namespace vorlin::desktop {
 namespace {
 
-using Task = std::function<void()>;
+std::atomic<std::thread::id> main_thread_id;
 
-gboolean run_task(gpointer data) {
-  (*static_cast<Task*>(data))();
+gboolean run_pending(gpointer) {
+  main_queue().run_pending();
   return G_SOURCE_REMOVE;
 }
 
-void free_task(gpointer data) {
-  delete static_cast<Task*>(data);
+bool on_main_thread() {
+  return std::this_thread::get_id() == main_thread_id.load();
 }
 
 }  // namespace
 
+void bind_main_thread() {
+  main_thread_id.store(std::this_thread::get_id());
+}
+
+shell::MainQueue& main_queue() {
+  // g_idle_add_full is safe from any thread; the task waits for the loop, never running on the
+  // calling thread the way g_main_context_invoke does once the loop has ended.
+  static shell::MainQueue queue(
+      [] { g_idle_add_full(G_PRIORITY_DEFAULT, run_pending, nullptr, nullptr); });
+  return queue;
+}
+
 void invoke_on_main(std::function<void()> task) {
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_task, new Task(std::move(task)),
-                             free_task);
+  if (on_main_thread() && !main_queue().closed()) {
+    task();
+    return;
+  }
+  main_queue().post(std::move(task));
 }
 
 void post_to_main(std::function<void()> task) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new Task(std::move(task)), free_task);
+  main_queue().post(std::move(task));
 }
 
 }  // namespace vorlin::desktop

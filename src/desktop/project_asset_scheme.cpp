@@ -1,12 +1,13 @@
-// The "project-asset" scheme on WebKitGTK: the request path goes to the core's handler, which
-// answers from a thread of its own; the answer is finished on the main thread, and a file body
-// is streamed from its descriptor rather than read into memory.
+// The "project-asset" scheme on WebKitGTK: the request path goes to the core's asset service,
+// which answers from its own small pool; the answer is finished on the main thread, and a file
+// body is streamed from its descriptor rather than read into memory.
 #include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -14,8 +15,7 @@
 #include "desktop/main_thread.h"
 #include "desktop/uri_scheme.h"
 #include "project_assets/asset_scheme.h"
-#include "projects/app_state.h"
-#include "shell/managed_state.h"
+#include "project_assets/asset_service.h"
 
 namespace vorlin::desktop {
 namespace {
@@ -71,9 +71,12 @@ class PendingAsset {
 
  private:
   void send(AssetResponse response) {
-    // The main-thread task must be copyable; the open file is not.
+    // The main-thread task must be copyable; the open file is not. The request moves into it,
+    // so its last reference is never dropped on a worker thread.
     auto shared = std::make_shared<AssetResponse>(std::move(response));
-    invoke_on_main([request = request_, shared] { finish(request.get(), std::move(*shared)); });
+    invoke_on_main([request = std::move(request_), shared] {
+      if (request) finish(request.get(), std::move(*shared));
+    });
   }
 
   GObjectPtr<WebKitURISchemeRequest> request_;
@@ -81,30 +84,29 @@ class PendingAsset {
 };
 
 void on_project_asset_request(WebKitURISchemeRequest* raw, gpointer data) {
-  auto& state = *static_cast<shell::ManagedState*>(data);
+  auto& service = *static_cast<std::optional<project_assets::AssetService>*>(data);
   auto pending = std::make_shared<PendingAsset>(GObjectPtr<WebKitURISchemeRequest>::ref(raw));
   // Still percent-encoded, without the query: the core decodes it exactly once.
   const char* path = webkit_uri_scheme_request_get_path(raw);
   std::string request_path = path != nullptr && *path != '\0' ? path : "/";
 
-  const auto app_state = state.get<projects::AppState>();
-  if (!app_state) {
+  if (!service) {
     return pending->answer(
         project_assets::asset_error_response(500, "The projects registry is not ready"));
   }
-  project_assets::handle_project_asset_request(
-      app_state->registry_path, std::move(request_path),
-      [pending](AssetResponse response) { pending->answer(std::move(response)); });
+  service->handle(std::move(request_path),
+                  [pending](AssetResponse response) { pending->answer(std::move(response)); });
 }
 
 }  // namespace
 
-// Registered with the other schemes; the state must outlive the web context.
-void register_project_asset_scheme(WebKitWebContext* context, shell::ManagedState& state) {
+// Registered with the other schemes; the service slot must outlive the web context.
+void register_project_asset_scheme(WebKitWebContext* context,
+                                   std::optional<project_assets::AssetService>& service) {
   const std::string scheme(project_assets::kProjectAssetScheme);
   allow_scheme_from_app_origin(context, scheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_project_asset_request, &state,
-                                         nullptr);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_project_asset_request,
+                                         &service, nullptr);
 }
 
 }  // namespace vorlin::desktop

@@ -53,12 +53,14 @@ class PendingRequest {
     failure.status = 500;
     failure.content_type = "text/plain";
     failure.body = "The request was not answered";
-    send(request_, std::move(failure));
+    send(std::move(request_), std::move(failure));
   }
 
+  // The request moves into the main-thread task, so its last reference is never dropped on a
+  // worker thread.
   void answer(shell::UriSchemeResponse response) {
     if (answered_.exchange(true)) return;
-    send(request_, std::move(response));
+    send(std::move(request_), std::move(response));
   }
 
  private:

@@ -43,8 +43,24 @@ gboolean AppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;  // the view's "close" signal destroys the window once the page agrees
 }
 
+void AppWindow::hide() {
+  gtk_widget_hide(GTK_WIDGET(window_));
+}
+
+void AppWindow::destroy() {
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
 void AppWindow::on_view_close(WebKitWebView*, gpointer self) {
-  gtk_widget_destroy(GTK_WIDGET(static_cast<AppWindow*>(self)->window_));
+  auto* window = static_cast<AppWindow*>(self);
+  if (window->on_close_) {
+    // Once: the handler destroys the window when it is ready.
+    auto handler = std::move(window->on_close_);
+    window->on_close_ = nullptr;
+    handler();
+    return;
+  }
+  window->destroy();
 }
 
 void AppWindow::on_destroy(GtkWidget*, gpointer self) {

@@ -36,6 +36,10 @@ class AppWindow {
   void show();
   // Asks the page (beforeunload) and closes the window when it agrees.
   void request_close();
+  // Runs instead of the destruction once the page agreed to close; it calls destroy() itself.
+  void set_close_handler(std::function<void()> handler) { on_close_ = std::move(handler); }
+  void hide();
+  void destroy();
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -47,6 +51,7 @@ class AppWindow {
   GtkBox* box_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::function<void(AppWindow*)> on_destroyed_;
+  std::function<void()> on_close_;
 };
 
 }  // namespace vorlin::desktop

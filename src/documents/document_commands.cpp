@@ -3,6 +3,7 @@
 #include "documents/file_manager.h"
 #include "documents/markdown_document.h"
 #include "documents/markdown_listing.h"
+#include "documents/recreate_document.h"
 #include "projects/registry.h"
 
 namespace vorlin::documents {
@@ -41,6 +42,15 @@ shell::CommandResult<FileRecord> save_markdown_file(const projects::AppState& st
   auto project = projects::resolve_project(state.registry_path, project_id);
   if (!project) return std::unexpected(std::move(project.error()));
   return save_markdown_file_at(project->folder_path, path, content);
+}
+
+shell::CommandResult<FileRecord> recreate_markdown_file(
+    const projects::AppState& state, const std::optional<std::string>& project_id,
+    const std::string& path, const std::optional<Json>& content) {
+  auto project = projects::resolve_project(state.registry_path, project_id);
+  if (!project) return std::unexpected(std::move(project.error()));
+  return recreate_markdown_file_at(project->folder_path, path, content,
+                                   project->excluded_markdown_folders);
 }
 
 shell::CommandResult<void> reveal_markdown_file(shell::AppHandle& app,
@@ -90,6 +100,14 @@ void add_document_commands(shell::CommandRoutes& routes) {
     VORLIN_TAKE(path, call.args().text("path"));
     VORLIN_TAKE(content, call.args().any("content"));
     return reply_json(save_markdown_file(*state, project_id, path, content));
+  });
+
+  routes.add("recreate_markdown_file", CommandMode::async, [](const CommandCall& call) -> Reply {
+    VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
+    VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
+    VORLIN_TAKE(path, call.args().text("path"));
+    VORLIN_TAKE(content, call.args().any("content"));
+    return reply_json(recreate_markdown_file(*state, project_id, path, content));
   });
 
   routes.add("reveal_markdown_file", CommandMode::async, [](const CommandCall& call) -> Reply {

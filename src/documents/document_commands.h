@@ -24,6 +24,10 @@ shell::CommandResult<FileRecord> save_markdown_file(const projects::AppState& st
                                                     const std::optional<std::string>& project_id,
                                                     const std::string& path,
                                                     const std::optional<Json>& content);
+// Puts back a document deleted on disk, once the user confirmed the save (never overwrites).
+shell::CommandResult<FileRecord> recreate_markdown_file(
+    const projects::AppState& state, const std::optional<std::string>& project_id,
+    const std::string& path, const std::optional<Json>& content);
 shell::CommandResult<void> reveal_markdown_file(shell::AppHandle& app,
                                                 const projects::AppState& state,
                                                 const std::optional<std::string>& project_id,
@@ -33,8 +37,8 @@ shell::CommandResult<void> open_markdown_file_externally(
     const std::optional<std::string>& project_id, const std::string& path);
 shell::CommandResult<DroppedPathInfo> inspect_dropped_path(const std::string& path);
 
-// list_markdown_files, read_markdown_file, save_markdown_file, inspect_dropped_path,
-// reveal_markdown_file, open_markdown_file_externally.
+// list_markdown_files, read_markdown_file, save_markdown_file, recreate_markdown_file,
+// inspect_dropped_path, reveal_markdown_file, open_markdown_file_externally.
 void add_document_commands(shell::CommandRoutes& routes);
 
 }  // namespace vorlin::documents

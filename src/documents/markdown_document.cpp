@@ -48,8 +48,8 @@ shell::CommandResult<FileRecord> read_markdown_file_at(std::string_view root,
   return build_file_record(path, *resolved, std::move(*text));
 }
 
-shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, std::string_view path,
-                                                       const std::optional<Json>& content) {
+shell::CommandResult<std::filesystem::path> check_document_write(
+    std::string_view root, std::string_view path, const std::optional<Json>& content) {
   if (is_blank_path(path))
     return std::unexpected(shell::command_error(400, "No file path provided"));
   if (!content || !content->is_string()) {
@@ -60,6 +60,13 @@ shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, st
   if (!is_markdown_path(path)) {
     return std::unexpected(shell::command_error(400, "Only .md files are allowed"));
   }
+  return resolved;
+}
+
+shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, std::string_view path,
+                                                       const std::optional<Json>& content) {
+  auto resolved = check_document_write(root, path, content);
+  if (!resolved) return std::unexpected(std::move(resolved.error()));
   if (!is_regular_file_at(*resolved)) return std::unexpected(file_not_found());
   const auto& text = content->get_ref<const std::string&>();
   if (auto written = shell::write_file_atomically(*resolved, text); !written) {

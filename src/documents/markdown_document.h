@@ -16,6 +16,11 @@ namespace vorlin::documents {
 shell::CommandResult<FileRecord> read_markdown_file_at(std::string_view root,
                                                        std::string_view path);
 
+// The checks every write of a document makes first, in this order: a path that is not blank, a
+// JSON string as content, the path guard, ".md". Answers the resolved path.
+shell::CommandResult<std::filesystem::path> check_document_write(
+    std::string_view root, std::string_view path, const std::optional<Json>& content);
+
 // Saves over an existing document only; never creates one. `content` must be a JSON string.
 shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, std::string_view path,
                                                        const std::optional<Json>& content);

@@ -3,7 +3,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "projects/registry.h"
 #include "util/json.h"
@@ -47,9 +46,17 @@ AssetResponse asset_error_response(std::uint16_t status, std::string_view messag
 
 AssetResponse serve_project_asset(const std::filesystem::path& registry_path,
                                   std::string_view request_path) {
+  return serve_project_asset(
+      [&](const std::optional<std::string>& id) {
+        return projects::resolve_project(registry_path, id);
+      },
+      request_path);
+}
+
+AssetResponse serve_project_asset(const ProjectResolver& resolve, std::string_view request_path) {
   try {
     const AssetRequest request = parse_request_path(request_path);
-    auto project = projects::resolve_project(registry_path, request.project_id);
+    auto project = resolve(request.project_id);
     if (!project) return asset_error_response(project.error().status, project.error().message);
     auto file = read_asset(project->folder_path, request.asset_path);
     if (!file) return asset_error_response(file.error().status, file.error().message);
@@ -60,23 +67,20 @@ AssetResponse serve_project_asset(const std::filesystem::path& registry_path,
   }
 }
 
-void start_request_thread(std::function<void()> work) {
-  std::thread(std::move(work)).detach();
-}
-
-void handle_project_asset_request(std::filesystem::path registry_path, std::string request_path,
+void handle_project_asset_request(ProjectResolver resolve, std::string request_path,
                                   AssetResponder respond, const RequestThreadStarter& start) {
   auto responder = std::make_shared<AssetResponder>(std::move(respond));
   try {
-    start([registry_path = std::move(registry_path), request_path = std::move(request_path),
-           responder] {
-      AssetResponse response = serve_project_asset(registry_path, request_path);
-      try {
-        (*responder)(std::move(response));
-      } catch (...) {
-        // A detached thread must not end the program; the desktop answers a dropped request.
-      }
-    });
+    const bool started =
+        start([resolve = std::move(resolve), request_path = std::move(request_path), responder] {
+          AssetResponse response = serve_project_asset(resolve, request_path);
+          try {
+            (*responder)(std::move(response));
+          } catch (...) {
+            // A worker thread must not end the program; the desktop answers a dropped request.
+          }
+        });
+    if (!started) (*responder)(asset_error_response(500, "The program is closing"));
   } catch (const std::exception&) {
     // Out of threads (std::system_error) or memory: this one request fails, the program goes on.
     (*responder)(asset_error_response(500, "failed to spawn thread"));

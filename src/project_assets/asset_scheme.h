@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "project_assets/asset_reader.h"
+#include "projects/project.h"
+#include "shell/command_error.h"
 
 namespace vorlin::project_assets {
 
@@ -31,22 +34,24 @@ struct AssetResponse {
 AssetResponse serve_project_asset(const std::filesystem::path& registry_path,
                                   std::string_view request_path);
 
+// The same, with the project picked by the resolver (resolve_project's rule and answers).
+using ProjectResolver = std::function<shell::CommandResult<projects::Project>(
+    const std::optional<std::string>& project_id)>;
+AssetResponse serve_project_asset(const ProjectResolver& resolve, std::string_view request_path);
+
 // The error answer of the scheme for a status and message.
 AssetResponse asset_error_response(std::uint16_t status, std::string_view message);
 
 // Hands a request's answer back; called exactly once, from the request's thread (or from the
 // caller's thread when that thread could not be started).
 using AssetResponder = std::function<void(AssetResponse)>;
-// Runs the work on a new thread; throws std::system_error when no thread can be started.
-using RequestThreadStarter = std::function<void(std::function<void()>)>;
+// Runs the work on another thread; false when it is refused (the program is closing); throws
+// std::system_error when no thread can be started.
+using RequestThreadStarter = std::function<bool(std::function<void()>)>;
 
-// A detached thread of its own for each request.
-void start_request_thread(std::function<void()> work);
-
-// The scheme handler's body: copies what the request needs, answers on a thread of its own and
-// returns at once. A thread that cannot be started is answered with 500 instead.
-void handle_project_asset_request(std::filesystem::path registry_path, std::string request_path,
-                                  AssetResponder respond,
-                                  const RequestThreadStarter& start = start_request_thread);
+// The scheme handler's body: copies what the request needs, answers on another thread and
+// returns at once. A request that cannot start is answered with 500 instead.
+void handle_project_asset_request(ProjectResolver resolve, std::string request_path,
+                                  AssetResponder respond, const RequestThreadStarter& start);
 
 }  // namespace vorlin::project_assets

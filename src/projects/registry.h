@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ shell::CommandResult<std::vector<Project>> load_projects(
 shell::CommandResult<void> save_projects(const std::filesystem::path& registry_path,
                                          ProjectRegistry registry);
 
+// How many saves this process has made of any registry, so caches of it know to read it again.
+std::uint64_t registry_save_count();
+
 // The exact text save_projects writes.
 std::string registry_file_text(const ProjectRegistry& registry);
 
@@ -41,5 +45,9 @@ Project normalize_project(Project project);
 // project when no id (or an empty one) is given.
 shell::CommandResult<Project> resolve_project(const std::filesystem::path& registry_path,
                                               const std::optional<std::string>& project_id);
+
+// The same rule over records already read.
+shell::CommandResult<Project> resolve_project_in(const std::vector<Project>& projects,
+                                                 const std::optional<std::string>& project_id);
 
 }  // namespace vorlin::projects

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -218,12 +220,22 @@ std::string registry_file_text(const ProjectRegistry& registry) {
   return text;
 }
 
+namespace {
+std::atomic<std::uint64_t> registry_saves{0};
+}  // namespace
+
 CommandResult<void> save_projects(const std::filesystem::path& registry_path,
                                   ProjectRegistry registry) {
   for (Project& project : registry.projects) project = normalize_project(std::move(project));
   const auto written = shell::write_file_atomically(registry_path, registry_file_text(registry));
+  // Counted even when the write failed half-way: a cache must not trust what it read before.
+  registry_saves.fetch_add(1, std::memory_order_release);
   if (!written) return std::unexpected(shell::command_error_from_io(written.error()));
   return {};
+}
+
+std::uint64_t registry_save_count() {
+  return registry_saves.load(std::memory_order_acquire);
 }
 
 }  // namespace vorlin::projects

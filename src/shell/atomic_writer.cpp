@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "util/utf8.h"
@@ -61,19 +62,21 @@ std::string temporary_name(const fs::path& resolved) {
   return name + suffix;
 }
 
-// The temporary file this call created; removed unless it was renamed over the target.
+// The temporary file this call created, named inside a folder (AT_FDCWD: `name` is a whole
+// path); removed unless it was renamed over the target.
 class TemporaryFile {
  public:
-  TemporaryFile(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  TemporaryFile(int directory_fd, std::string name, int fd)
+      : directory_fd_(directory_fd), name_(std::move(name)), fd_(fd) {}
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(path_.c_str());
+    if (!renamed_) ::unlinkat(directory_fd_, name_.c_str(), 0);
   }
 
   int fd() const { return fd_; }
-  const fs::path& path() const { return path_; }
+  const std::string& name() const { return name_; }
 
   std::error_code close() {
     const int fd = fd_;
@@ -83,19 +86,27 @@ class TemporaryFile {
   void mark_renamed() { renamed_ = true; }
 
  private:
-  fs::path path_;
+  int directory_fd_;
+  std::string name_;
   int fd_;
   bool renamed_ = false;
 };
 
-std::expected<TemporaryFile, std::error_code> create_temporary(const fs::path& directory,
+// `directory` is a path below `directory_fd` (or a whole path with AT_FDCWD), empty for the
+// open folder itself.
+std::expected<TemporaryFile, std::error_code> create_temporary(int directory_fd,
+                                                               const fs::path& directory,
                                                                const fs::path& resolved) {
   // Exclusive creation: an existing file or a planted link of that name is never opened.
   // The mode 0666 is narrowed by the umask, which gives a new target the usual mode.
   for (int attempt = 1;; ++attempt) {
-    fs::path path = directory / temporary_name(resolved);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0) return std::expected<TemporaryFile, std::error_code>(std::in_place, path, fd);
+    std::string name = (directory / temporary_name(resolved)).string();
+    const int fd = ::openat(directory_fd, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      return std::expected<TemporaryFile, std::error_code>(std::in_place, directory_fd,
+                                                           std::move(name), fd);
+    }
     if (errno != EEXIST || attempt == kCreateAttempts) return std::unexpected(last_error());
   }
 }
@@ -126,6 +137,27 @@ std::error_code sync_directory(const fs::path& directory) {
 
 }  // namespace
 
+std::expected<void, std::error_code> create_file_atomically_at(int directory_fd,
+                                                               const std::string& name,
+                                                               std::string_view contents) {
+  std::expected<TemporaryFile, std::error_code> file =
+      create_temporary(directory_fd, fs::path(), fs::path(name));
+  if (!file) return std::unexpected(file.error());
+  if (std::error_code error = write_all(file->fd(), contents)) return std::unexpected(error);
+  if (::fsync(file->fd()) != 0) return std::unexpected(last_error());
+  if (std::error_code error = file->close()) return std::unexpected(error);
+  // Refuses to replace whatever took the name meanwhile, a link included.
+  if (::renameat2(directory_fd, file->name().c_str(), directory_fd, name.c_str(),
+                  RENAME_NOREPLACE) != 0) {
+    return std::unexpected(last_error());
+  }
+  file->mark_renamed();
+  if (::fsync(directory_fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    return std::unexpected(last_error());
+  }
+  return {};
+}
+
 std::expected<void, std::error_code> write_file_atomically(const fs::path& target,
                                                            std::string_view contents) {
   const std::expected<fs::path, std::error_code> resolved = resolve_target(target);
@@ -136,7 +168,8 @@ std::expected<void, std::error_code> write_file_atomically(const fs::path& targe
   fs::create_directories(directory, error);
   if (error) return std::unexpected(error);
 
-  std::expected<TemporaryFile, std::error_code> file = create_temporary(directory, *resolved);
+  std::expected<TemporaryFile, std::error_code> file =
+      create_temporary(AT_FDCWD, directory, *resolved);
   if (!file) return std::unexpected(file.error());
   if ((error = write_all(file->fd(), contents))) return std::unexpected(error);
 
@@ -150,7 +183,7 @@ std::expected<void, std::error_code> write_file_atomically(const fs::path& targe
   if (::fsync(file->fd()) != 0) return std::unexpected(last_error());
   if ((error = file->close())) return std::unexpected(error);
 
-  if (::rename(file->path().c_str(), resolved->c_str()) != 0) return std::unexpected(last_error());
+  if (::rename(file->name().c_str(), resolved->c_str()) != 0) return std::unexpected(last_error());
   file->mark_renamed();
   if ((error = sync_directory(directory))) return std::unexpected(error);
   return {};

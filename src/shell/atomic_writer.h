@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -15,5 +16,12 @@ namespace vorlin::shell {
 // the rename is reported with the new contents already in place.
 std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& target,
                                                            std::string_view contents);
+
+// The same for a file that must not exist yet, named inside an open folder: the temporary file is
+// moved into place only while nothing has that name (std::errc::file_exists otherwise), and
+// nothing on the way is followed, so neither an existing file nor a link is ever written through.
+std::expected<void, std::error_code> create_file_atomically_at(int directory_fd,
+                                                               const std::string& name,
+                                                               std::string_view contents);
 
 }  // namespace vorlin::shell

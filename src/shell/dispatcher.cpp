@@ -19,16 +19,26 @@ bool Dispatcher::dispatch_command(Invocation& invocation) {
   const CommandRoute* route = routes_.find(invocation.name);
   if (route == nullptr) return false;
 
+  auto respond = std::move(invocation.respond);
+  // Once the program is closing no new work starts, so none outlives the window.
+  if (pool_.closed()) {
+    respond(std::unexpected(command_error_to_invoke_error(command_error(500, kClosingMessage))));
+    return true;
+  }
   auto call =
       std::make_shared<CommandCall>(invocation.name, std::move(invocation.args), state_, app_);
-  auto respond = std::move(invocation.respond);
   if (route->mode == CommandMode::sync) {
     respond(run_guarded(route->handler, *call));
     return true;
   }
-  pool_.submit([handler = route->handler, call, respond = std::move(respond)] {
-    respond(run_guarded(handler, *call));
+  auto shared_respond = std::make_shared<std::function<void(Reply)>>(std::move(respond));
+  const bool queued = pool_.submit([handler = route->handler, call, shared_respond] {
+    (*shared_respond)(run_guarded(handler, *call));
   });
+  if (!queued) {
+    (*shared_respond)(
+        std::unexpected(command_error_to_invoke_error(command_error(500, kClosingMessage))));
+  }
   return true;
 }
 

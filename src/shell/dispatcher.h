@@ -18,6 +18,9 @@ struct Invocation {
   std::function<void(Reply)> respond;
 };
 
+// The answer to a command that arrives while the program is closing.
+inline constexpr const char* kClosingMessage = "The program is closing";
+
 class Dispatcher {
  public:
   Dispatcher(CommandRoutes routes, ManagedState& state, AppHandle& app, WorkerPool& pool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,18 +18,33 @@ class WorkerPool {
   static constexpr std::size_t kDefaultThreads = 8;
 
   explicit WorkerPool(std::size_t threads = kDefaultThreads);
+  // Joins every thread, after the tasks that are running (queued ones are dropped).
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  void submit(std::function<void()> task);
+  // False once the pool is closed: the task is then dropped without running.
+  bool submit(std::function<void()> task);
+
+  // Takes no more tasks and drops the queued ones (they are destroyed unrun, outside the lock);
+  // the running ones go on. Any thread; idempotent.
+  void close();
+  bool closed() const;
+
+  // Waits until no task runs or is queued; false when the time ran out first.
+  bool wait_idle(std::chrono::milliseconds timeout);
+
+  // Closes the pool and joins every thread. Not from one of its own tasks.
+  void join();
 
  private:
   void work();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable ready_;
+  std::condition_variable idle_;
   std::deque<std::function<void()>> tasks_;
+  std::size_t running_ = 0;
   bool stopping_ = false;
   std::vector<std::jthread> threads_;
 };

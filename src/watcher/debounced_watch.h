@@ -18,8 +18,15 @@ class RunningWatch {
  public:
   virtual ~RunningWatch() = default;
 
-  // Waits until every folder that existed at the start has its watch; false on timeout.
+  // Waits until every folder that existed at the start has its watch; false on timeout or
+  // when the watch is stopped meanwhile.
   virtual bool wait_until_scanned(std::chrono::milliseconds /*timeout*/) { return true; }
+
+  // Stops watching without waiting; whoever still holds the watch lets go of it soon.
+  virtual void request_stop() {}
+
+  // The watched folder is gone (the watch goes on looking for it).
+  virtual bool root_lost() const { return false; }
 };
 
 struct DebouncedWatchRequest {
@@ -43,6 +50,8 @@ class DebouncedWatch final : public RunningWatch {
   bool wait_until_scanned(std::chrono::milliseconds timeout) override {
     return watcher_->wait_until_scanned(timeout);
   }
+  void request_stop() override { watcher_->request_stop(); }
+  bool root_lost() const override { return watcher_->root_lost(); }
   std::chrono::milliseconds tick_rate() const { return debouncer_->tick_rate(); }
 
  private:

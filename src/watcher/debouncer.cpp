@@ -5,19 +5,38 @@
 
 namespace vorlin::watcher {
 
+namespace {
+
+// What the page needs to know of a path is what it is now: the latest real change wins; an
+// access counts only when nothing else happened.
+EventKind merged_kind(EventKind held, EventKind arriving) {
+  if (arriving == EventKind::access) return held;
+  return arriving;
+}
+
+}  // namespace
+
 void DebounceQueue::add(WatchEvent event, Clock::time_point now) {
+  if (event.paths.empty()) return;
   // A rename is kept with its new name; its old name's pending changes wait for it, so a
   // temporary file and the rename that replaces a document arrive together.
   if (event.paths.size() > 1) {
     const auto old_name = by_path_.find(event.paths.front().native());
     if (old_name != by_path_.end()) old_name->second.last = now;
   }
-  const std::string key = event.paths.empty() ? std::string() : event.paths.back().native();
-  Pending& pending = by_path_[key];
+  const std::string key = event.paths.back().native();
+  auto [entry, fresh] = by_path_.try_emplace(key);
+  Pending& pending = entry->second;
+  if (fresh) {
+    pending.number = next_number_++;
+    pending.kind = event.kind;
+    pending.path = event.paths.back();
+    pending.first = now;
+  } else {
+    pending.kind = merged_kind(pending.kind, event.kind);
+  }
+  if (event.paths.size() > 1) pending.renamed_from = event.paths.front();
   pending.last = now;
-  // Bursts of the same change (a large write) need only one entry.
-  if (!pending.events.empty() && pending.events.back().second == event) return;
-  pending.events.emplace_back(next_number_++, std::move(event));
 }
 
 void DebounceQueue::add_error(WatchError error) {
@@ -28,20 +47,26 @@ std::vector<DebouncedBatch> DebounceQueue::take_due(Clock::time_point now) {
   std::vector<DebouncedBatch> batches;
   if (!errors_.empty()) batches.emplace_back(std::exchange(errors_, {}));
 
-  std::vector<std::pair<std::uint64_t, WatchEvent>> due;
+  std::vector<Pending> due;
   for (auto it = by_path_.begin(); it != by_path_.end();) {
-    if (now - it->second.last >= window_) {
-      for (auto& entry : it->second.events) due.push_back(std::move(entry));
+    const Pending& pending = it->second;
+    if (now - pending.last >= window_ || now - pending.first >= max_delay_) {
+      due.push_back(std::move(it->second));
       it = by_path_.erase(it);
     } else {
       ++it;
     }
   }
   if (!due.empty()) {
-    std::ranges::sort(due, {}, &std::pair<std::uint64_t, WatchEvent>::first);
+    std::ranges::sort(due, {}, &Pending::number);
     std::vector<WatchEvent> events;
     events.reserve(due.size());
-    for (auto& entry : due) events.push_back(std::move(entry.second));
+    for (auto& pending : due) {
+      WatchEvent event{pending.kind, {}};
+      if (pending.renamed_from) event.paths.push_back(std::move(*pending.renamed_from));
+      event.paths.push_back(std::move(pending.path));
+      events.push_back(std::move(event));
+    }
     batches.emplace_back(std::move(events));
   }
   return batches;

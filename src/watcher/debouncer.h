@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,28 +20,41 @@ namespace vorlin::watcher {
 
 using BatchHandler = std::function<void(const DebouncedBatch&)>;
 
-// The pending changes, keyed by path. A path's changes come due once the window has passed
-// without a further change to it. No threads, no locks: the debouncer wraps it.
+// A path that keeps changing comes due this long after its first unreported change, so that
+// with the tick it is reported within a second.
+inline constexpr std::chrono::milliseconds kMaxDebounceDelay{800};
+
+// The pending changes, one entry per path however often it changes. A path comes due once the
+// window has passed without a further change to it, or once its first unreported change is
+// the longest delay old. No threads, no locks: the debouncer wraps it.
 class DebounceQueue {
  public:
-  explicit DebounceQueue(std::chrono::milliseconds window) : window_(window) {}
+  explicit DebounceQueue(std::chrono::milliseconds window,
+                         std::chrono::milliseconds max_delay = kMaxDebounceDelay)
+      : window_(window), max_delay_(max_delay) {}
 
   void add(WatchEvent event, Clock::time_point now);
   void add_error(WatchError error);
 
   // What is due at `now`: a batch of errors first (when there are any), then one batch of the
-  // due changes in the order they arrived.
+  // due paths, one event each, in the order of their first change.
   std::vector<DebouncedBatch> take_due(Clock::time_point now);
 
   bool empty() const { return by_path_.empty() && errors_.empty(); }
+  std::size_t pending_paths() const { return by_path_.size(); }
 
  private:
   struct Pending {
-    std::vector<std::pair<std::uint64_t, WatchEvent>> events;  // arrival number, change
+    std::uint64_t number = 0;  // arrival of its first unreported change
+    EventKind kind = EventKind::any;
+    std::filesystem::path path;
+    std::optional<std::filesystem::path> renamed_from;
+    Clock::time_point first;
     Clock::time_point last;
   };
 
   std::chrono::milliseconds window_;
+  std::chrono::milliseconds max_delay_;
   std::unordered_map<std::string, Pending> by_path_;
   std::vector<WatchError> errors_;
   std::uint64_t next_number_ = 0;

@@ -26,8 +26,12 @@ struct HandlerContext {
   DocsFilter filter;
 };
 
-// Turns a debounced batch into "docs-changed" for the main window. Errors are dropped; so is a
-// batch that names nothing the page cares about.
+// Turns a debounced batch into "docs-changed" for the main window. Errors that mean changes may
+// have been missed name every top-level document and folder; other errors are dropped, and so
+// is a batch that names nothing the page cares about.
 void on_docs_changed(const HandlerContext& context, const DebouncedBatch& batch);
+
+// The entries right below the folder, as changes to them.
+std::vector<WatchEvent> top_level_entries(const std::filesystem::path& root);
 
 }  // namespace vorlin::watcher

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ constexpr std::chrono::milliseconds kRenameGrace{10};
 
 // Changes are handed on in chunks so a huge new folder does not pile up in memory.
 constexpr std::size_t kChunk = 4096;
+
+// How often a lost root is looked for: one stat each time.
+constexpr std::chrono::milliseconds kRootLookInterval{250};
 
 class UniqueFd {
  public:
@@ -127,6 +131,8 @@ class RecursiveWatcher::Worker {
       if (fds[1].revents != 0) break;
       if ((fds[0].revents & POLLIN) != 0) read_events();
       settle_moves(std::chrono::steady_clock::now());
+      if (rescan_pending_) rescan();
+      if (root_lost_) look_for_root();
       flush();
     }
   }
@@ -136,12 +142,21 @@ class RecursiveWatcher::Worker {
     const std::uint64_t one = 1;
     // The eventfd counter cannot overflow from one write; nothing to do if it failed anyway.
     [[maybe_unused]] const auto written = ::write(wake_.get(), &one, sizeof one);
+    {
+      std::lock_guard lock(scanned_mutex_);
+      stopping_ = true;
+    }
+    scanned_changed_.notify_all();
   }
 
+  // Ends early, false, when the watch is stopped meanwhile.
   bool wait_until_scanned(std::chrono::milliseconds timeout) {
     std::unique_lock lock(scanned_mutex_);
-    return scanned_changed_.wait_for(lock, timeout, [this] { return scanned_; });
+    scanned_changed_.wait_for(lock, timeout, [this] { return scanned_ || stopping_; });
+    return scanned_;
   }
+
+  bool root_lost() const { return root_lost_flag_.load(std::memory_order_relaxed); }
 
  private:
   struct PendingMove {
@@ -169,9 +184,9 @@ class RecursiveWatcher::Worker {
     sink_.on_changes(std::exchange(out_, {}));
   }
 
-  void report(std::string message) {
+  void report(std::string message, bool changes_missed = true) {
     flush();
-    sink_.on_error(WatchError{std::move(message)});
+    sink_.on_error(WatchError{std::move(message), changes_missed});
   }
 
   void remember(int wd, std::string relative) {
@@ -202,6 +217,7 @@ class RecursiveWatcher::Worker {
       return false;
     }
     remember(wd, relative);
+    if (rescanning_) seen_.insert(wd);
     return true;
   }
 
@@ -271,19 +287,55 @@ class RecursiveWatcher::Worker {
   void lose_root() {
     if (root_lost_) return;
     root_lost_ = true;
+    root_lost_flag_.store(true, std::memory_order_relaxed);
     emit(EventKind::remove, std::string());
-    report("The watched folder was removed or moved away: " + util::path_to_text(root_));
+    report("The watched folder was removed or moved away: " + util::path_to_text(root_), false);
     for (const auto& [wd, relative] : relative_of_) ::inotify_rm_watch(inotify_.get(), wd);
     relative_of_.clear();
     wd_of_.clear();
     moves_.clear();
   }
 
+  // A folder at the root's place again (moved back, restored, cloned anew): watch it from the
+  // start and report everything in it, since any of it may have changed meanwhile.
+  void look_for_root() {
+    struct stat info {};
+    if (::stat(root_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    if (!watch_root()) return;  // tried again at the next look
+    root_lost_ = false;
+    root_lost_flag_.store(false, std::memory_order_relaxed);
+    scan(std::string(), true);
+    report("The watched folder is back: " + util::path_to_text(root_));
+  }
+
+  // After an overflow nothing is known for sure: every folder is watched again (a folder made
+  // during the flood had no watch), everything found is reported, and the watches of folders
+  // that went away meanwhile are dropped.
+  void rescan() {
+    rescan_pending_ = false;
+    settle_moves(SteadyTime::max());  // their partners may have been lost in the flood
+    std::vector<std::pair<int, std::string>> before;
+    for (const auto& [wd, relative] : relative_of_) {
+      if (wd != root_wd_) before.emplace_back(wd, relative);
+    }
+    seen_.clear();
+    rescanning_ = true;
+    scan(std::string(), true);
+    rescanning_ = false;
+    for (const auto& [wd, relative] : before) {
+      if (seen_.contains(wd) || !relative_of_.contains(wd)) continue;
+      emit(EventKind::remove, relative);
+      forget_watch(wd, true);
+    }
+    seen_.clear();
+  }
+
   void handle(const inotify_event& event) {
     if ((event.mask & IN_Q_OVERFLOW) != 0) {
       report(
-          "Too many changes at once: the file watcher's event queue overflowed and some "
-          "changes were missed");
+          "Too many changes at once: the file watcher's event queue overflowed; the folder is "
+          "read again");
+      if (!root_lost_) rescan_pending_ = true;
       return;
     }
     const auto found = relative_of_.find(event.wd);
@@ -367,6 +419,7 @@ class RecursiveWatcher::Worker {
   }
 
   int poll_timeout() const {
+    if (root_lost_) return static_cast<int>(kRootLookInterval.count());
     if (moves_.empty()) return -1;
     const auto earliest = std::ranges::min(moves_, {}, &PendingMove::deadline).deadline;
     const auto wait =
@@ -387,6 +440,10 @@ class RecursiveWatcher::Worker {
   bool root_lost_ = false;
   bool broken_ = false;
   bool limit_reported_ = false;
+  bool rescan_pending_ = false;
+  bool rescanning_ = false;
+  std::unordered_set<int> seen_;  // the watches a rescan met
+  std::atomic<bool> root_lost_flag_{false};
   std::unordered_map<int, std::string> relative_of_;  // watch → directory, relative to the root
   std::map<std::string, int> wd_of_;                  // sorted, so a subtree is one range
   std::vector<PendingMove> moves_;
@@ -395,6 +452,7 @@ class RecursiveWatcher::Worker {
   std::mutex scanned_mutex_;
   std::condition_variable scanned_changed_;
   bool scanned_ = false;
+  bool stopping_ = false;
 };
 
 std::expected<std::unique_ptr<RecursiveWatcher>, std::string> RecursiveWatcher::start(
@@ -430,6 +488,14 @@ RecursiveWatcher::~RecursiveWatcher() {
 
 bool RecursiveWatcher::wait_until_scanned(std::chrono::milliseconds timeout) {
   return worker_->wait_until_scanned(timeout);
+}
+
+void RecursiveWatcher::request_stop() {
+  worker_->request_stop();
+}
+
+bool RecursiveWatcher::root_lost() const {
+  return worker_->root_lost();
 }
 
 }  // namespace vorlin::watcher

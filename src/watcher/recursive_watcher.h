@@ -29,7 +29,9 @@ struct WatcherOptions {
 // A recursive watch of one folder over inotify: one watch per directory; directories that
 // appear are watched and listed (what they already hold is reported as created); renames
 // carry both names; a full queue, a watch limit or the loss of the root are reported as
-// errors. Everything runs on one thread of its own, stopped and joined on destruction.
+// errors. It mends itself: a full queue makes it read the whole tree again, and a lost root is
+// looked for until a folder is back at its place, which is then watched anew. Everything runs
+// on one thread of its own, stopped and joined on destruction.
 class RecursiveWatcher {
  public:
   // Watches the root itself before returning (so a missing folder fails here); the rest of the
@@ -44,6 +46,12 @@ class RecursiveWatcher {
   // True once the directories that existed at the start have their watches. For tests and
   // benchmarks: nothing else needs to wait for it.
   bool wait_until_scanned(std::chrono::milliseconds timeout);
+
+  // Tells the thread to stop and wakes whoever waits for the scan; the destructor joins it.
+  void request_stop();
+
+  // The root went away and has not come back yet; the watcher keeps looking for it.
+  bool root_lost() const;
 
   class Worker;
 

@@ -21,6 +21,8 @@ struct WatchEvent {
 // Something the watcher could not do or see (a full event queue, a watch limit, a lost root).
 struct WatchError {
   std::string message;
+  // Changes may have gone unreported, so whoever shows the files should read them again.
+  bool changes_missed = false;
 
   friend bool operator==(const WatchError&, const WatchError&) = default;
 };

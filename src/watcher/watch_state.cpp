@@ -54,11 +54,12 @@ std::optional<std::string> WatchState::watch_locked(shell::AppHandle& app,
                                                     const projects::Project& project) {
   app_ = &app;
   auto excluded = sorted_unique(project.excluded_markdown_folders);
+  // A watch whose folder went away is not kept: the request starts over.
   if (active_ && active_->project_id == project.id && active_->folder_path == project.folder_path &&
-      active_->excluded_folders == excluded) {
+      active_->excluded_folders == excluded && !active_->debouncer->root_lost()) {
     return std::nullopt;
   }
-  active_.reset();
+  drop_active();
 
   const std::filesystem::path folder(project.folder_path);
   auto context = std::make_shared<HandlerContext>(HandlerContext{
@@ -90,7 +91,13 @@ void WatchState::wait_until_scanned(std::chrono::milliseconds timeout) {
 
 void WatchState::stop_watching() {
   const auto guard = mutex_.lock();
-  if (guard) active_.reset();
+  if (guard) drop_active();
+}
+
+void WatchState::drop_active() {
+  // A watch request still waiting for the scan holds the watch too: it lets go at once.
+  if (active_) active_->debouncer->request_stop();
+  active_.reset();
 }
 
 }  // namespace vorlin::watcher

@@ -56,6 +56,7 @@ class WatchState final : public projects::ProjectWatch {
 
  private:
   std::optional<std::string> watch_locked(shell::AppHandle& app, const projects::Project& project);
+  void drop_active();
 
   WatchStarter starter_;
   projects::PoisonableMutex mutex_;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <future>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "project_assets/asset_fixture.h"
+#include "project_assets/asset_service.h"
 #include "project_assets/mime_types.h"
 
 namespace vorlin::project_assets {
@@ -135,10 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Names, AssetMimeType,
                                            MimeCase{"..", kOctets}, MimeCase{"x.pngx", kOctets}),
                          [](const auto& p) { return "case" + std::to_string(p.index); });
 
-TEST(ProjectAssetRequest, IsAnsweredOnAThreadOfItsOwn) {
+TEST(ProjectAssetRequest, IsAnsweredOnAThreadOfThePool) {
   const AssetProjects projects;
+  AssetService service(projects.registry(), 2);
   std::promise<std::pair<std::thread::id, AssetResponse>> answered;
-  handle_project_asset_request(projects.registry(), "/p1%2Fimg.png", [&](AssetResponse response) {
+  service.handle("/p1%2Fimg.png", [&](AssetResponse response) {
     answered.set_value({std::this_thread::get_id(), std::move(response)});
   });
   auto [thread, response] = answered.get_future().get();
@@ -147,17 +152,47 @@ TEST(ProjectAssetRequest, IsAnsweredOnAThreadOfItsOwn) {
   EXPECT_EQ(body_text(response), "img bytes");
 }
 
+// Hundreds of images at once: a few threads serve them all, and once closing no more start.
+TEST(ProjectAssetRequest, ManyRequestsShareTheBoundedPoolAndAreRefusedOnceClosing) {
+  const AssetProjects projects;
+  AssetService service(projects.registry(), 3);
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  std::atomic<int> served = 0;
+  std::promise<void> all;
+  constexpr int kRequests = 300;
+  for (int i = 0; i < kRequests; ++i) {
+    service.handle("/p1%2Fimg.png", [&](AssetResponse response) {
+      {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+      }
+      if (response.status == 200 && ++served == kRequests) all.set_value();
+    });
+  }
+  all.get_future().wait();
+  EXPECT_LE(threads.size(), 3u);
+  service.pool().close();
+  AssetResponse refused;
+  service.handle("/p1%2Fimg.png", [&](AssetResponse response) { refused = std::move(response); });
+  EXPECT_EQ(refused.status, 500);
+  EXPECT_EQ(std::get<std::string>(refused.body), R"({"error":"The program is closing"})");
+}
+
 TEST(ProjectAssetRequest, AThreadThatCannotStartIsAnswered500) {
   const AssetProjects projects;
   int answers = 0;
   AssetResponse answer;
   handle_project_asset_request(
-      projects.registry(), "/p1%2Fimg.png",
+      [](const std::optional<std::string>&) -> shell::CommandResult<projects::Project> {
+        return std::unexpected(shell::command_error(500, "unused"));
+      },
+      "/p1%2Fimg.png",
       [&](AssetResponse response) {
         ++answers;
         answer = std::move(response);
       },
-      [](std::function<void()>) {
+      [](std::function<void()>) -> bool {
         throw std::system_error(EAGAIN, std::generic_category(), "thread");
       });
   EXPECT_EQ(answers, 1);

@@ -133,6 +133,17 @@ TEST_F(DispatcherTest, NamesMatchExactly) {
   }
 }
 
+TEST_F(DispatcherTest, OnceClosingEveryCommandIsRefused) {
+  pool_.close();
+  auto flags = state_.get<updater::UpdateState>();
+  for (const char* name : {"set_unsaved_changes", "boom"}) {
+    const Reply reply = call(name, {{"unsaved", true}});
+    ASSERT_FALSE(reply) << name;
+    EXPECT_EQ(reply.error().dump(), R"({"error":"The program is closing","status":500})");
+  }
+  EXPECT_FALSE(flags->unsaved_changes);
+}
+
 TEST_F(DispatcherTest, ExceptionsBecomeA500CommandError) {
   const Reply reply = call("boom", Json::object());
   ASSERT_FALSE(reply);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <variant>
 
 namespace vorlin::watcher {
@@ -99,10 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
             "due_paths_share_one_batch_in_arrival_order",
             {Step{0ms, {b_created, a_modified, ev(K::remove, {"/p/c.md"})}},
              Step{300ms, {}, nullptr, {{b_created, a_modified, ev(K::remove, {"/p/c.md"})}}}}},
-        DebounceCase{
-            "repeats_collapse_but_different_kinds_stay",
-            {Step{0ms, {a_modified, a_modified, ev(K::access, {"/p/a.md"}), a_modified}},
-             Step{300ms, {}, nullptr, {{a_modified, ev(K::access, {"/p/a.md"}), a_modified}}}}},
+        DebounceCase{"a_path_is_held_once_with_its_latest_change",
+                     {Step{0ms,
+                           {a_modified, a_modified, ev(K::access, {"/p/a.md"}), b_created,
+                            ev(K::remove, {"/p/a.md"}), ev(K::access, {"/p/b.md"})}},
+                      Step{300ms, {}, nullptr, {{ev(K::remove, {"/p/a.md"}), b_created}}}}},
+        DebounceCase{"a_path_that_keeps_changing_is_due_a_second_after_its_first_change",
+                     {Step{0ms, {a_modified}}, Step{250ms, {a_modified}}, Step{250ms, {a_modified}},
+                      Step{250ms, {a_modified}}, Step{250ms, {a_modified}, nullptr, {{a_modified}}},
+                      Step{250ms, {a_modified}}, Step{300ms, {}, nullptr, {{a_modified}}}}},
         // A temporary file renamed over a document: the rename holds back the temporary
         // file's own changes, so both go in one batch.
         DebounceCase{"rename_holds_back_its_old_name",
@@ -118,6 +124,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Step{0ms}, Step{300ms, {b_created}, "limit", {{a_modified}}, {{"limit"}}},
                       Step{300ms, {}, nullptr, {{b_created}}}}}),
     [](const testing::TestParamInfo<DebounceCase>& row) { return std::string(row.param.name); });
+
+// A generator rewriting a file every 100 ms: each change reaches the handler within the longest
+// delay plus one tick, and the queue never holds more than the one path.
+TEST(Debouncer, AFileRewrittenFasterThanTheWindowIsStillReportedEverySecond) {
+  FakeClock clock;
+  std::vector<Clock::time_point> deliveries;
+  std::size_t delivered_events = 0;
+  Debouncer debouncer(300ms, std::nullopt, clock, [&](const DebouncedBatch& batch) {
+    deliveries.push_back(clock.now());
+    delivered_events += std::get<std::vector<WatchEvent>>(batch).size();
+  });
+  const auto start = clock.now();
+  auto unreported_since = std::optional<Clock::time_point>();
+  std::chrono::milliseconds longest_wait{0};
+  for (auto elapsed = 0ms; elapsed <= 10s; elapsed += 25ms) {
+    if (elapsed % 100ms == 0ms) {
+      debouncer.on_changes({a_modified, ev(K::access, {"/p/a.md"})});
+      if (!unreported_since) unreported_since = clock.now();
+    }
+    if (elapsed % debouncer.tick_rate() == 0ms) {
+      const auto before = deliveries.size();
+      debouncer.tick();
+      if (deliveries.size() > before) {
+        longest_wait = std::max(longest_wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  clock.now() - *unreported_since));
+        unreported_since.reset();
+      }
+    }
+    clock.advance(25ms);
+  }
+  EXPECT_GE(deliveries.size(), 9u);
+  EXPECT_LE(longest_wait, kMaxDebounceDelay + debouncer.tick_rate());
+  EXPECT_LE(longest_wait, std::chrono::milliseconds(1000));
+  EXPECT_EQ(delivered_events, deliveries.size());  // one event per delivery: the path, once
+  EXPECT_GE(deliveries.front() - start, 300ms);
+}
+
+TEST(DebounceQueue, HoldsEachPathOnceHoweverOftenItChanges) {
+  DebounceQueue queue(300ms);
+  const Clock::time_point now{};
+  for (int i = 0; i < 12000; ++i) {
+    queue.add(i % 2 == 0 ? a_modified : ev(K::access, {"/p/a.md"}), now);
+  }
+  EXPECT_EQ(queue.pending_paths(), 1u);
+  const auto batches = queue.take_due(now + 300ms);
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(std::get<std::vector<WatchEvent>>(batches.front()), std::vector{a_modified});
+}
 
 TEST(Debouncer, ATickRateCanBeGiven) {
   FakeClock clock;

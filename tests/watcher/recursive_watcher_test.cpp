@@ -155,7 +155,7 @@ TEST_F(RecursiveWatcherTest, SkippedAndExcludedFoldersAreNotWatched) {
   EXPECT_FALSE(reported_under(dir / "docs/node_modules"));
 }
 
-TEST_F(RecursiveWatcherTest, LosingTheRootIsReportedOnce) {
+TEST_F(RecursiveWatcherTest, ARemovedRootIsReportedAndAFolderMadeAgainThereIsWatched) {
   fs::create_directories(dir / "guide");
   write_file(dir / "guide/a.md");
   start();
@@ -163,20 +163,37 @@ TEST_F(RecursiveWatcherTest, LosingTheRootIsReportedOnce) {
   EXPECT_TRUE(sink.wait_for_event(names(K::remove, {dir.path()})));
   ASSERT_TRUE(sink.wait_for_error());
   EXPECT_NE(sink.errors().front().message.find("removed or moved"), std::string::npos);
-  // A folder made again at the same place is not the one that was watched.
-  fs::create_directories(dir.path());
-  write_file(dir / "again.md");
+  EXPECT_FALSE(sink.errors().front().changes_missed);
+  EXPECT_TRUE(watcher->root_lost());
+
+  fs::create_directories(dir / "guide");
+  write_file(dir / "guide/again.md");
+  EXPECT_TRUE(sink.wait_for_event(names(K::create, {dir / "guide/again.md"})));
+  write_file(dir / "guide/later.md");
+  EXPECT_TRUE(sink.wait_for_event(names(K::create, {dir / "guide/later.md"})));
+  EXPECT_FALSE(watcher->root_lost());
+  const auto errors = sink.errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors.back().message.find("is back"), std::string::npos);
+  EXPECT_TRUE(errors.back().changes_missed);
   watcher.reset();  // stops and joins; would hang if the thread were stuck
-  EXPECT_EQ(sink.errors().size(), 1u);
 }
 
-TEST_F(RecursiveWatcherTest, ARootMovedAwayIsLostToo) {
+TEST_F(RecursiveWatcherTest, ARootMovedAwayAndBackIsWatchedAgain) {
   TempDir outside;
+  fs::create_directories(dir / "guide");
+  write_file(dir / "guide/a.md");
   start();
   fs::rename(dir.path(), outside / "moved");
   EXPECT_TRUE(sink.wait_for_error());
   EXPECT_TRUE(sink.wait_for_event(names(K::remove, {dir.path()})));
-  fs::create_directories(dir.path());  // for the fixture to remove
+  // Written while away: reported when the folder is back, as everything in it is.
+  write_file(outside / "moved/guide/a.md", "edited while away");
+  fs::rename(outside / "moved", dir.path());
+  EXPECT_TRUE(sink.wait_for_event(names(K::create, {dir / "guide/a.md"})));
+  // And the next write is reported as it happens.
+  write_file(dir / "guide/a.md", "edited after");
+  EXPECT_TRUE(sink.wait_for_event(names(K::modify, {dir / "guide/a.md"})));
 }
 
 // Holds the watcher's thread in its first report until released, so changes pile up unread.
@@ -208,7 +225,7 @@ class StallingSink final : public ChangeSink {
   bool released_ = false;
 };
 
-TEST(RecursiveWatcherOverflow, AFullEventQueueIsReportedAsAnError) {
+TEST(RecursiveWatcherOverflow, AFullEventQueueIsReportedAndTheTreeReadAgain) {
   TempDir dir;
   StallingSink sink;
   auto watcher = RecursiveWatcher::start(dir.path(), sink);
@@ -224,12 +241,21 @@ TEST(RecursiveWatcherOverflow, AFullEventQueueIsReportedAsAnError) {
   const int b = ::open((dir / "b.md").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(a, 0);
   ASSERT_GE(b, 0);
-  for (long i = 0; i < 2 * queued + 100; ++i) ASSERT_EQ(::write(i % 2 == 0 ? a : b, "x", 1), 1);
+  for (long i = 0; i < queued + 50; ++i) ASSERT_EQ(::write(i % 2 == 0 ? a : b, "x", 1), 1);
+  // A folder made during the flood: its own creation is lost with the rest.
+  fs::create_directories(dir / "flood/deep");
+  write_file(dir / "flood/deep/made.md");
+  for (long i = 0; i < queued + 50; ++i) ASSERT_EQ(::write(i % 2 == 0 ? a : b, "x", 1), 1);
   ::close(a);
   ::close(b);
   sink.release();
   ASSERT_TRUE(sink.inner.wait_for_error());
   EXPECT_NE(sink.inner.errors().front().message.find("overflowed"), std::string::npos);
+  EXPECT_TRUE(sink.inner.errors().front().changes_missed);
+  // The rescan reports what the flood hid, and the new folder is watched from then on.
+  EXPECT_TRUE(sink.inner.wait_for_event(names(K::create, {dir / "flood/deep/made.md"})));
+  write_file(dir / "flood/deep/after.md");
+  EXPECT_TRUE(sink.inner.wait_for_event(names(K::create, {dir / "flood/deep/after.md"})));
 }
 
 TEST(RecursiveWatcherStart, AMissingFolderFailsAtOnce) {

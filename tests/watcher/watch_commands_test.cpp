@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+
 #include <thread>
 
 #include "support/registry_file.h"
@@ -73,6 +75,36 @@ TEST_F(WatchCommandsTest, AnswersOnlyOnceEveryExistingFolderIsWatched) {
     if (!reported) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(reported);
+}
+
+int slow_add_watch(int fd, const char* path, std::uint32_t mask) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return ::inotify_add_watch(fd, path, mask);
+}
+
+// Quitting while a watch is starting: stopping the watch ends the request's wait for the scan
+// at once instead of after the scan (or its ten-second bound).
+TEST_F(WatchCommandsTest, StoppingEndsAWatchRequestStillWaitingForItsScan) {
+  for (int i = 0; i < 200; ++i) fs::create_directories(dir / "docs" / ("d" + std::to_string(i)));
+  auto slow = std::make_shared<WatchState>([](DebouncedWatchRequest request) {
+    WatcherOptions options;
+    options.add_watch = slow_add_watch;
+    auto started = DebouncedWatch::start(std::move(request), std::move(options));
+    if (!started)
+      return std::expected<std::unique_ptr<RunningWatch>, std::string>(
+          std::unexpected(started.error()));
+    return std::expected<std::unique_ptr<RunningWatch>, std::string>(std::move(*started));
+  });
+  state.manage(slow);
+  std::jthread request([&] {
+    EXPECT_EQ(call("watch_project", {{"projectId", "p1"}}), Json(nullptr));
+  });
+  while (!slow->watched_project_id()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto stopped_at = std::chrono::steady_clock::now();
+  slow->stop_watching();
+  request.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, std::chrono::milliseconds(500));
 }
 
 struct FailureCase {

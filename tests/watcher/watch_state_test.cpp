@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+
+#include "watcher/docs_changed.h"
 
 #include "watch_test_support.h"
 
@@ -159,14 +162,43 @@ TEST_F(WatchStateTest, AFolderThatCannotBeWatchedLeavesNothingWatched) {
   EXPECT_EQ(state.watched_project_id(), std::nullopt);
 }
 
-TEST_F(WatchStateTest, TheSameRequestForAFolderGoneSinceKeepsTheOldWatch) {
+TEST_F(WatchStateTest, TheSameRequestForAWatchThatLostItsFolderStartsAfresh) {
   fs::create_directories(dir / "folder");
   const auto project = project_in(dir / "folder");
   ASSERT_EQ(state.watch_project_dir(app, project), std::nullopt);
+  DebouncedWatch* first = *starter.latest;
+  ASSERT_TRUE(first->watcher().wait_until_scanned(testing_watch::kDeadline));
   fs::remove_all(dir / "folder");
+  const auto deadline = std::chrono::steady_clock::now() + testing_watch::kDeadline;
+  while (!first->watcher().root_lost() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(first->watcher().root_lost());
+  // The folder is still gone: a fresh watch cannot start, and nothing stays watched.
+  EXPECT_TRUE(state.watch_project_dir(app, project).has_value());
+  EXPECT_EQ(state.watched_project_id(), std::nullopt);
+  // Back again: the next request watches it.
+  fs::create_directories(dir / "folder");
   EXPECT_EQ(state.watch_project_dir(app, project), std::nullopt);
-  EXPECT_EQ(*starter.starts, 1);
+  EXPECT_EQ(*starter.starts, 3);
   EXPECT_EQ(state.watched_project_id(), "p1");
+}
+
+// Changes that may have gone unseen make the page read every top-level document and folder
+// again, which covers whatever it has open.
+TEST_F(WatchStateTest, AnErrorThatMissedChangesNamesTheTopLevelEntries) {
+  fs::create_directories(dir / "guide/deep");
+  fs::create_directories(dir / "node_modules");
+  write_file(dir / "README.md");
+  write_file(dir / "notes.txt");
+  HandlerContext context{&app, "p1", DocsFilter{watch_roots(dir.path()), {}}};
+  on_docs_changed(context, DebouncedBatch(std::vector<WatchError>{{"limit", false}}));
+  EXPECT_TRUE(app.events_snapshot().empty());
+  on_docs_changed(context, DebouncedBatch(std::vector<WatchError>{{"overflow", true}}));
+  const auto events = app.events_snapshot();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.front().name, "docs-changed");
+  EXPECT_EQ(paths_of(events.front()), (std::vector<std::string>{"README.md", "guide"}));
 }
 
 TEST_F(WatchStateTest, StoppingEndsTheWatch) {

@@ -21,6 +21,9 @@ export interface LoadedDocument {
   loadError: string | null;
   changedOnDisk: boolean;
   setChangedOnDisk: (value: boolean) => void;
+  /** The file went away on disk while the editor held unsaved edits. */
+  deletedOnDisk: boolean;
+  setDeletedOnDisk: (value: boolean) => void;
   reloadFromDisk: (force?: boolean) => Promise<void>;
   /** A save succeeded: its record is the loaded document now. */
   applySaved: (record: FileRecord) => void;
@@ -36,9 +39,15 @@ function detailsOf(record: FileRecord): FileDetails {
   return { size: record.size, lastModified: record.lastModified, name: record.name };
 }
 
+class ReadFailure extends Error {
+  constructor(readonly status: number, statusText: string) {
+    super(`HTTP ${status}: ${statusText}`);
+  }
+}
+
 async function readDocument(path: string, projectId: string): Promise<FileRecord> {
   const response = await apiFetch(markdownFileUrl(path, projectId));
-  if (!response.ok) throw new Error(`HTTP ${response.status}: ${response.statusText}`);
+  if (!response.ok) throw new ReadFailure(response.status, response.statusText);
   return (await response.json()) as FileRecord;
 }
 
@@ -54,6 +63,7 @@ export function useLoadedDocument(
   const [loading, setLoading] = useState(false);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [changedOnDisk, setChangedOnDisk] = useState(false);
+  const [deletedOnDisk, setDeletedOnDisk] = useState(false);
 
   const latest = useLatest({ path, projectId, content, onLoaded });
 
@@ -65,6 +75,7 @@ export function useLoadedDocument(
     setContent('');
     setDetails(null);
     setChangedOnDisk(false);
+    setDeletedOnDisk(false);
     readDocument(path, projectId).then(
       (record) => {
         if (stale) return;
@@ -91,14 +102,24 @@ export function useLoadedDocument(
       const started = latest.current;
       if (!started.path) return;
       let record: FileRecord;
+      const stillShown = () => {
+        const now = latest.current;
+        return now.path === started.path && now.projectId === started.projectId;
+      };
       try {
         record = await readDocument(started.path, started.projectId);
-      } catch {
-        // The old text stays; a vanished file is the file list's business.
+      } catch (failure) {
+        // The old text stays. Without edits a vanished file is the file list's business; with
+        // them the banner says the file is gone, since there is no version on disk to load.
+        const current = editorGuard?.current;
+        if (failure instanceof ReadFailure && failure.status === 404 && stillShown() && !force) {
+          if (current?.hasUnsavedChanges || current?.saving) setDeletedOnDisk(true);
+        }
         return;
       }
+      if (!stillShown()) return;
       const now = latest.current;
-      if (now.path !== started.path || now.projectId !== started.projectId) return;
+      setDeletedOnDisk(false);
       setDetails(detailsOf(record));
       const disk = record.content ?? '';
       const editor = editorGuard?.current;
@@ -122,6 +143,7 @@ export function useLoadedDocument(
     setContent(record.content ?? '');
     setDetails(detailsOf(record));
     setChangedOnDisk(false);
+    setDeletedOnDisk(false);
   }, []);
 
   return {
@@ -132,6 +154,8 @@ export function useLoadedDocument(
     loadError,
     changedOnDisk,
     setChangedOnDisk,
+    deletedOnDisk,
+    setDeletedOnDisk,
     reloadFromDisk,
     applySaved,
   };

@@ -6,23 +6,37 @@ import { MarkdownEditor } from '../components/editor/MarkdownEditor';
 import type { FileRecord } from '../lib/markdownFiles';
 import { deferred } from '../test/deferred';
 import { installFakeHost, type FakeHost } from '../test/fakeHost';
+import { RECREATE_QUESTION } from '../lib/diskCheck';
 import { OVERWRITE_QUESTION, useMarkdownEditor } from './useMarkdownEditor';
 
 const PATH = 'guide/a.md';
 
 interface HarnessProps {
   changedOnDisk?: boolean;
+  deletedOnDisk?: boolean;
+  onDiskChanged?: () => void;
+  onDiskDeleted?: () => void;
   onSaved?: (record: FileRecord) => void;
   onReloadFromDisk?: () => void;
 }
 
-function Harness({ changedOnDisk = false, onSaved, onReloadFromDisk = () => undefined }: HarnessProps) {
+function Harness({
+  changedOnDisk = false,
+  deletedOnDisk = false,
+  onDiskChanged,
+  onDiskDeleted,
+  onSaved,
+  onReloadFromDisk = () => undefined,
+}: HarnessProps) {
   const [content, setContent] = useState('# Title\n');
   const editor = useMarkdownEditor({
     path: PATH,
     projectId: 'p',
     content,
     changedOnDisk,
+    deletedOnDisk,
+    onDiskChanged,
+    onDiskDeleted,
     onSaved: (record) => {
       setContent(record.content);
       onSaved?.(record);
@@ -146,6 +160,71 @@ describe('saving', () => {
     await waitFor(() => expect(saves()).toHaveLength(count));
     if (kept) expect(screen.getByRole('textbox')).toHaveValue(kept);
     else await waitFor(() => expect(screen.queryByRole('textbox')).not.toBeInTheDocument());
+  });
+});
+
+describe('the disk is read before every save', () => {
+  const confirmOnly = (answer: boolean) => vi.spyOn(window, 'confirm').mockReturnValue(answer);
+
+  test.each([
+    [false, 0],
+    [true, 1],
+  ])('another text on disk, not yet announced, asks the overwrite question (answer %s: %d saves)', async (answer, count) => {
+    const user = userEvent.setup();
+    const onDiskChanged = vi.fn();
+    host.handle('read_markdown_file', () => savedRecord({ path: PATH, content: '# Written elsewhere\n' }));
+    const confirm = confirmOnly(answer);
+    render(<Harness onDiskChanged={onDiskChanged} />);
+    await startAndType(user, 'x');
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(confirm).toHaveBeenCalledWith(OVERWRITE_QUESTION));
+    expect(onDiskChanged).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(saves()).toHaveLength(count));
+    if (!answer) expect(screen.getByRole('textbox')).toHaveValue('# Title\nx');
+    confirm.mockRestore();
+  });
+
+  test('the loaded text on disk saves without a question', async () => {
+    const user = userEvent.setup();
+    host.handle('read_markdown_file', () => savedRecord({ path: PATH, content: '# Title\n' }));
+    const confirm = confirmOnly(false);
+    render(<Harness />);
+    await startAndType(user, 'x');
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(saves()).toHaveLength(1));
+    expect(confirm).not.toHaveBeenCalled();
+    // Read first, written right after.
+    expect(host.commandNames().filter((name) => name !== 'set_unsaved_changes')).toEqual(['read_markdown_file', 'save_markdown_file']);
+    confirm.mockRestore();
+  });
+
+  test.each([
+    [false, 0],
+    [true, 1],
+  ])('a deleted file asks once whether to create it again (answer %s: %d re-creations)', async (answer, count) => {
+    const user = userEvent.setup();
+    const onDiskDeleted = vi.fn();
+    host.handle('read_markdown_file', () => {
+      throw { error: 'File not found', status: 404 };
+    });
+    host.handle('recreate_markdown_file', savedRecord);
+    const confirm = confirmOnly(answer);
+    render(<Harness changedOnDisk onDiskDeleted={onDiskDeleted} />);
+    await startAndType(user, 'x');
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(confirm).toHaveBeenCalledTimes(1));
+    expect(confirm).toHaveBeenCalledWith(RECREATE_QUESTION);
+    expect(onDiskDeleted).toHaveBeenCalledTimes(1);
+    const recreations = () => host.invoke.mock.calls.filter(([command]) => command === 'recreate_markdown_file');
+    await waitFor(() => expect(recreations()).toHaveLength(count));
+    expect(saves()).toHaveLength(0);
+    if (answer) {
+      expect(recreations()[0][1]).toEqual({ projectId: 'p', path: PATH, content: '# Title\nx' });
+      await waitFor(() => expect(screen.queryByRole('textbox')).not.toBeInTheDocument());
+    } else {
+      expect(screen.getByRole('textbox')).toHaveValue('# Title\nx');
+    }
+    confirm.mockRestore();
   });
 });
 

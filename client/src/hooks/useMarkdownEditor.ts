@@ -7,6 +7,8 @@ import { markdownFileUrl } from '../lib/docPaths';
 import type { FileRecord } from '../lib/markdownFiles';
 import { responseErrorMessage } from '../lib/responseError';
 import { failureMessage } from '../lib/failureMessage';
+import { readDiskState, recreateDocument, RECREATE_QUESTION } from '../lib/diskCheck';
+import { DISCARD_QUESTION } from '../lib/docsPage';
 
 export type EditorMode = 'source' | 'split' | 'preview';
 
@@ -25,6 +27,12 @@ export interface MarkdownEditorOptions {
   /** The loaded text. */
   content: string;
   changedOnDisk: boolean;
+  /** The file is gone from disk while the editor holds its text. */
+  deletedOnDisk?: boolean;
+  /** The check before a save found another text on disk. */
+  onDiskChanged?: () => void;
+  /** The check before a save found no file. */
+  onDiskDeleted?: () => void;
   /** A save succeeded: the page takes the saved record as its loaded document. */
   onSaved: (record: FileRecord) => void;
   /** Cancel while the file changed on disk: the page re-reads it, replacing the loaded text. */
@@ -51,6 +59,17 @@ export interface MarkdownEditor {
   close: () => void;
   /** Another document was loaded: the editor starts over with its text. */
   resetForDocument: (content: string) => void;
+}
+
+async function writeDocument(path: string, projectId: string | null, text: string, recreate: boolean): Promise<FileRecord> {
+  if (recreate) return recreateDocument(path, projectId, text);
+  const response = await apiFetch(markdownFileUrl(path, projectId), {
+    method: 'PUT',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ content: text }),
+  });
+  if (!response.ok) throw new Error(await responseErrorMessage(response));
+  return (await response.json()) as FileRecord;
 }
 
 function isSaveShortcut(event: KeyboardEvent): boolean {
@@ -121,7 +140,13 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
   }, []);
 
   const cancel = useCallback(() => {
-    const { options: current } = latest.current;
+    const { options: current, hasUnsavedChanges: unsaved } = latest.current;
+    // No version on disk to go back to: the edits would be gone for good.
+    if (current.deletedOnDisk) {
+      if (unsaved && !window.confirm(DISCARD_QUESTION)) return;
+      close();
+      return;
+    }
     if (current.changedOnDisk) {
       close();
       current.onReloadFromDisk();
@@ -134,21 +159,26 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
   const save = useCallback(async () => {
     const { options: current, editing: isEditing, editorText: text, hasUnsavedChanges: unsaved } = latest.current;
     if (!current.path || !isEditing || !unsaved || savingRef.current) return;
-    if (current.changedOnDisk && !window.confirm(OVERWRITE_QUESTION)) return;
     const target = { path: current.path, projectId: current.projectId };
     const stillShown = () =>
       latest.current.options.path === target.path && latest.current.options.projectId === target.projectId;
     savingRef.current = true;
-    setSaving(true);
-    setSaveError(null);
     try {
-      const response = await apiFetch(markdownFileUrl(target.path, target.projectId), {
-        method: 'PUT',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({ content: text }),
-      });
-      if (!response.ok) throw new Error(await responseErrorMessage(response));
-      const record = (await response.json()) as FileRecord;
+      // The disk is read right before the write, so an edit made elsewhere since the document was
+      // loaded (its change notification may still be on its way) is never overwritten unasked.
+      const disk = await readDiskState(target.path, target.projectId, current.content);
+      if (!stillShown()) return;
+      const recreate = disk === 'deleted';
+      if (recreate) {
+        current.onDiskDeleted?.();
+        if (!window.confirm(RECREATE_QUESTION)) return;
+      } else if (disk === 'changed' || current.changedOnDisk) {
+        if (disk === 'changed') current.onDiskChanged?.();
+        if (!window.confirm(OVERWRITE_QUESTION)) return;
+      }
+      setSaving(true);
+      setSaveError(null);
+      const record = await writeDocument(target.path, target.projectId, text, recreate);
       // The user moved on while the save ran: the answer belongs to a document no longer shown.
       if (!stillShown()) return;
       setEditorText(record?.content ?? '');

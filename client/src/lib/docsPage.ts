@@ -1,5 +1,7 @@
 import type { MarkdownFileEntry } from './markdownFiles';
 
+export const DISCARD_QUESTION = 'Discard unsaved markdown changes?';
+
 export const DEFAULT_DOCUMENT_NAMES = ['index.md', 'README.md', 'AGENT.md', 'AGENTS.md', 'CLAUDE.md'] as const;
 
 function byPath(a: Pick<MarkdownFileEntry, 'path'>, b: Pick<MarkdownFileEntry, 'path'>): number {

@@ -1,6 +1,8 @@
 import { useCallback, useMemo } from 'react';
+import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
+import type { CodeTarget } from '../../lib/codeViewer';
 import { extractHeadings } from '../../lib/headings';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
@@ -12,10 +14,12 @@ export { markdownRehypePlugins, REMARK_PLUGINS } from './renderedMarkdown';
 export interface MarkdownContentProps {
   activeProjectId: string | null;
   basePath: string;
+  codeRefs?: CodeRefMap;
   content: string;
   includeCodeCopyButton?: boolean;
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
+  onOpenCodeFile?: (target: CodeTarget) => void;
   projectRoot?: string | null;
   staticMode?: boolean;
   theme?: string;
@@ -24,10 +28,12 @@ export interface MarkdownContentProps {
 export function MarkdownContent({
   activeProjectId,
   basePath,
+  codeRefs = NO_CODE_REFS,
   content,
   includeCodeCopyButton = true,
   onInternalLink,
   onOpenProjectFile,
+  onOpenCodeFile,
   projectRoot,
   staticMode = false,
 }: MarkdownContentProps) {
@@ -47,11 +53,14 @@ export function MarkdownContent({
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
-  const handlers = useLatest({ onInternalLink, onOpenProjectFile });
+  const handlers = useLatest({ onInternalLink, onOpenProjectFile, onOpenCodeFile });
   const internalLink = useCallback((path: string) => handlers.current.onInternalLink?.(path), [handlers]);
   const openProjectFile = useCallback((path: string) => handlers.current.onOpenProjectFile?.(path), [handlers]);
+  const openCodeFile = useCallback((target: CodeTarget) => handlers.current.onOpenCodeFile?.(target), [handlers]);
   const hasInternalLink = onInternalLink !== undefined;
   const hasOpenProjectFile = onOpenProjectFile !== undefined;
+  // The export renders statically: no code links there.
+  const hasOpenCodeFile = onOpenCodeFile !== undefined && !staticMode;
 
   const render = useMemo<MarkdownRenderState>(
     () => ({
@@ -61,6 +70,8 @@ export function MarkdownContent({
       staticMode,
       onInternalLink: hasInternalLink ? internalLink : undefined,
       onOpenProjectFile: hasOpenProjectFile ? openProjectFile : undefined,
+      onOpenCodeFile: hasOpenCodeFile ? openCodeFile : undefined,
+      codeRefs,
       includeCodeCopyButton,
       headingIdsByLine,
       fallbackIds: new Map(),
@@ -75,6 +86,9 @@ export function MarkdownContent({
       internalLink,
       hasOpenProjectFile,
       openProjectFile,
+      hasOpenCodeFile,
+      openCodeFile,
+      codeRefs,
       includeCodeCopyButton,
       headingIdsByLine,
       // A new tree starts with fresh fallback ids.

@@ -44,7 +44,11 @@ export function MarkdownLink({ options, node: _node, href, children, onClick, ..
         event.preventDefault();
         options.onInternalLink(target.path);
       }
-    } else if (target.kind === 'project-file' && isDesktopApp() && event.button === 0) {
+    } else if (target.kind === 'code' && options.onOpenCodeFile && isPlainLeftClick(event)) {
+      event.preventDefault();
+      options.onOpenCodeFile({ path: target.path, ranges: target.ranges });
+    } else if ((target.kind === 'project-file' || target.kind === 'code') && isDesktopApp() && event.button === 0) {
+      // A modified click on a code link is handed to the desktop like any other project file.
       event.preventDefault();
       if (options.onOpenProjectFile) options.onOpenProjectFile(target.path);
       else openWithDefaultHandler(target.path, options.activeProjectId);

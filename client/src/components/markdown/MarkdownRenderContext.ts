@@ -1,4 +1,6 @@
 import { createContext, useContext } from 'react';
+import type { CodeRefMap } from '../../hooks/useCodeRefs';
+import type { CodeTarget } from '../../lib/codeViewer';
 import type { HastElement } from './markdownText';
 
 export interface MarkdownLinkOptions {
@@ -9,10 +11,14 @@ export interface MarkdownLinkOptions {
   onInternalLink?: (path: string) => void;
   /** Opens a project file that is not a document; the desktop's default handler when absent. */
   onOpenProjectFile?: (path: string) => void;
+  /** Opens the code viewer; links to code files and resolved references use it when given. */
+  onOpenCodeFile?: (target: CodeTarget) => void;
 }
 
 export interface MarkdownRenderState extends MarkdownLinkOptions {
   includeCodeCopyButton: boolean;
+  /** Inline file references as written → project path. */
+  codeRefs: CodeRefMap;
   /** Source line (1-based) to the document map's heading id. */
   headingIdsByLine: ReadonlyMap<number, string>;
   // Per render: ids given to headings that the map does not know, and their slug counts. Keyed

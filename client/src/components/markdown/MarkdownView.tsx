@@ -1,7 +1,14 @@
-import { memo, type CSSProperties } from 'react';
+import { lazy, memo, Suspense, useState, type CSSProperties } from 'react';
+import { useCodeRefs } from '../../hooks/useCodeRefs';
 import { useProjects } from '../../hooks/useProjects';
 import { useTheme } from '../../hooks/useTheme';
+import type { CodeTarget } from '../../lib/codeViewer';
 import { MarkdownContent } from './MarkdownContent';
+
+// The viewer arrives with its first file, so documents open without it.
+const CodeViewerModal = lazy(() =>
+  import('../codeviewer/CodeViewerModal').then((module) => ({ default: module.CodeViewerModal })),
+);
 
 // The project context changes while projects reload; the document renders again only when what it
 // shows changes.
@@ -29,18 +36,27 @@ export const MarkdownView = memo(function MarkdownView({
 }: MarkdownViewProps) {
   const { activeProjectId, activeProject } = useProjects();
   const { theme } = useTheme();
+  const codeRefs = useCodeRefs(content, basePath, activeProjectId, content !== '');
+  const [codeTarget, setCodeTarget] = useState<CodeTarget | null>(null);
   if (!content) return null;
   return (
     <div className="markdown-body" style={BODY_STYLE}>
       <StableMarkdownContent
         activeProjectId={activeProjectId || null}
         basePath={basePath}
+        codeRefs={codeRefs}
         content={content}
         onInternalLink={onInternalLink}
         onOpenProjectFile={onOpenProjectFile}
+        onOpenCodeFile={setCodeTarget}
         projectRoot={activeProject?.folderPath ?? null}
         theme={theme}
       />
+      {codeTarget && (
+        <Suspense fallback={null}>
+          <CodeViewerModal target={codeTarget} projectId={activeProjectId} onClose={() => setCodeTarget(null)} />
+        </Suspense>
+      )}
     </div>
   );
 });

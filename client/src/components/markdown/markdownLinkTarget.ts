@@ -1,19 +1,25 @@
 import { assetUrl, docRoute, isExternalHref, isMarkdownPath, resolveDocTarget } from '../../lib/docPaths';
+import { isCodeFilePath, rangesFromHash, type LineRange } from '../../lib/codeRefs';
 import type { MarkdownLinkOptions } from './MarkdownRenderContext';
 
 export type LinkTarget =
   | { kind: 'external'; href: string }
   | { kind: 'in-page'; href: string }
   | { kind: 'document'; href: string; path: string }
+  | { kind: 'code'; href: string; path: string; ranges: LineRange[] }
   | { kind: 'project-file'; href: string; path: string };
 
-export function classifyLink(href: string, options: Pick<MarkdownLinkOptions, 'activeProjectId' | 'basePath' | 'projectRoot'>): LinkTarget {
+export function classifyLink(href: string, options: Pick<MarkdownLinkOptions, 'activeProjectId' | 'basePath' | 'projectRoot' | 'onOpenCodeFile'>): LinkTarget {
   if (isExternalHref(href)) return { kind: 'external', href };
   if (href.startsWith('#')) return { kind: 'in-page', href };
-  const { path } = resolveDocTarget(options.basePath, href, options.projectRoot);
+  const { path, fragment } = resolveDocTarget(options.basePath, href, options.projectRoot);
   if (isMarkdownPath(path)) return { kind: 'document', href: docRoute(path), path };
   // The file itself is asked for; a fragment would become part of its name.
-  return { kind: 'project-file', href: assetUrl(path, options.activeProjectId), path };
+  const fileHref = assetUrl(path, options.activeProjectId);
+  if (options.onOpenCodeFile && isCodeFilePath(path) && !/\.html?$/i.test(path)) {
+    return { kind: 'code', href: fileHref, path, ranges: rangesFromHash(fragment) };
+  }
+  return { kind: 'project-file', href: fileHref, path };
 }
 
 export function isPlainLeftClick(event: { button: number; ctrlKey: boolean; metaKey: boolean; shiftKey: boolean }): boolean {

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { usePreviewDocParam } from '../../hooks/usePreviewDocParam';
 import { useProjects } from '../../hooks/useProjects';
 import { apiFetch } from '../../lib/api';
+import { isCodeViewerOpen } from '../../lib/codeViewer';
 import { markdownFileUrl } from '../../lib/docPaths';
 import { nextFocusTarget } from '../../lib/focusTrap';
 import type { FileRecord } from '../../lib/markdownFiles';
@@ -116,6 +117,8 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
   useEffect(() => {
     const timer = window.setTimeout(() => dialogRef.current?.focus(), 0);
     const onKeyDown = (event: KeyboardEvent) => {
+      // A code viewer opened from this document lies above and takes the keys.
+      if (isCodeViewerOpen()) return;
       if (event.key === 'Escape') {
         // The dialog is on top: what lies beneath does not hear this Escape.
         event.preventDefault();

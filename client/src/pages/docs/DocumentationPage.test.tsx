@@ -189,6 +189,56 @@ describe('DocumentationPage', () => {
     expect(document.body).not.toHaveClass('markdown-view-fullscreen');
   });
 
+  describe('a document deleted on disk while edited', () => {
+    async function editThenDelete() {
+      const ctx = setup('/docs/guide/a.md', { 'README.md': '# Home', 'guide/a.md': '# A' });
+      await article();
+      await waitFor(() => expect(ctx.host.listenerCount('docs-changed')).toBeGreaterThan(0));
+      fireEvent.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+      fireEvent.change(screen.getByRole('textbox', { name: 'Markdown source' }), { target: { value: '# A edited' } });
+      ctx.state.files = { 'README.md': '# Home' };
+      act(() => ctx.host.emit('docs-changed', { projectId: 'p1', paths: ['guide/a.md'] }));
+      expect(await screen.findByText(/This file was deleted outside the app\. Your unsaved edits are kept/)).toBeInTheDocument();
+      expect(screen.getByRole('textbox', { name: 'Markdown source' })).toHaveValue('# A edited');
+      expect(window.location.pathname).toBe('/docs/guide/a.md');
+      return ctx;
+    }
+
+    it('saving asks once, then writes the edits back at the path', async () => {
+      const { host, state } = await editThenDelete();
+      host.handle('recreate_markdown_file', ({ path: file, content }) => {
+        state.files = { ...state.files, [file as string]: content as string };
+        return { ...entryOf(file as string, content as string), content };
+      });
+      const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
+      fireEvent.click(screen.getByRole('button', { name: /^Save/ }));
+      await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Markdown source' })).toBeNull());
+      expect(confirm.mock.calls).toEqual([['This file was deleted outside the app. Save your edits to create it again?']]);
+      expect(host.commandNames()).not.toContain('save_markdown_file');
+      expect(host.invoke).toHaveBeenCalledWith('recreate_markdown_file', { projectId: 'p1', path: 'guide/a.md', content: '# A edited' });
+      expect(await screen.findByRole('heading', { level: 1, name: 'A edited' })).toBeInTheDocument();
+      expect(screen.queryByRole('alert')).toBeNull();
+      expect(window.location.pathname).toBe('/docs/guide/a.md');
+      confirm.mockRestore();
+    });
+
+    it.each([
+      ['Cancel', 'Cancel'],
+      ['the banner', 'Discard edits'],
+    ])('leaving through %s asks before the edits are dropped', async (_way, label) => {
+      const { host } = await editThenDelete();
+      const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+      fireEvent.click(screen.getByRole('button', { name: label }));
+      expect(confirm).toHaveBeenCalledWith('Discard unsaved markdown changes?');
+      expect(screen.getByRole('textbox', { name: 'Markdown source' })).toHaveValue('# A edited');
+      confirm.mockReturnValue(true);
+      fireEvent.click(screen.getByRole('button', { name: label }));
+      expect(await screen.findByRole('heading', { level: 1, name: 'Home' })).toBeInTheDocument();
+      expect(host.commandNames()).not.toContain('recreate_markdown_file');
+      confirm.mockRestore();
+    });
+  });
+
   describe('leaving unsaved edits', () => {
     const twoProjects = () => setup('/docs/a.md', { 'a.md': '# A' }, project('p1'), false, [project('p2')]);
     const ways: [string, (host: ReturnType<typeof installFakeHost>) => void, () => boolean][] = [

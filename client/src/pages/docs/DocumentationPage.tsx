@@ -29,7 +29,7 @@ import { useReadingFullscreen } from '../../hooks/useReadingFullscreen';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
-import { chooseDocument } from '../../lib/docsPage';
+import { chooseDocument, DISCARD_QUESTION } from '../../lib/docsPage';
 import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
 import { extractHeadings } from '../../lib/headings';
@@ -39,7 +39,6 @@ import { failureMessage } from '../../lib/failureMessage';
 // The page opens documents at once; start fetching the highlighter with it.
 void loadRehypeHighlight().catch(() => undefined);
 
-const DISCARD_QUESTION = 'Discard unsaved markdown changes?';
 const LOAD_FROM_DISK_QUESTION = 'Discard your edits and load the version on disk?';
 
 function shortcutLabel(): string {
@@ -73,14 +72,20 @@ export function DocumentationPage() {
 
   const onLoaded = useCallback(() => setReadingFullscreen(false), [setReadingFullscreen]);
   const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
+  // A document written back after its deletion stays open until the list has it again.
+  const [rewrittenPath, setRewrittenPath] = useState('');
   const doc = useLoadedDocument(path, activeProjectId, onLoaded, editorGuard);
-  const { reloadFromDisk, setChangedOnDisk } = doc;
+  const { reloadFromDisk, setChangedOnDisk, setDeletedOnDisk } = doc;
   const editor = useMarkdownEditor({
     path,
     projectId: activeProjectId,
     content: doc.content,
     changedOnDisk: doc.changedOnDisk,
+    deletedOnDisk: doc.deletedOnDisk,
+    onDiskChanged: () => setChangedOnDisk(true),
+    onDiskDeleted: () => setDeletedOnDisk(true),
     onSaved: (record) => {
+      if (doc.deletedOnDisk) setRewrittenPath(path);
       doc.applySaved(record);
       // Quick search reads the texts of the list.
       reloadFiles();
@@ -105,11 +110,13 @@ export function DocumentationPage() {
 
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
   useEffect(() => {
-    const choice = chooseDocument(files, filesLoading, path, hasUnsavedChanges);
-    if (choice.kind === 'hold') setChangedOnDisk(true);
+    const rewritten = path !== '' && path === rewrittenPath;
+    if (rewritten && !filesLoading && files.some((file) => file.path === path)) setRewrittenPath('');
+    const choice = chooseDocument(files, filesLoading, path, hasUnsavedChanges || rewritten);
+    if (choice.kind === 'hold' && hasUnsavedChanges) setChangedOnDisk(true);
     if (choice.kind !== 'replace') return;
     navigate(choice.to ? docRoute(choice.to) : '/docs', { replace: true, state: location.state });
-  }, [files, filesLoading, path, hasUnsavedChanges, setChangedOnDisk, navigate, location.state]);
+  }, [files, filesLoading, path, hasUnsavedChanges, rewrittenPath, setChangedOnDisk, navigate, location.state]);
 
   useEffect(
     () => (hasUnsavedChanges ? installLeaveGuard(() => window.confirm(DISCARD_QUESTION)) : undefined),
@@ -209,6 +216,14 @@ export function DocumentationPage() {
     void reloadFromDisk(true);
   };
 
+  // The file is gone: once the edits are dropped the list's default document takes its place.
+  const discardDeletedEdits = () => {
+    if (!window.confirm(DISCARD_QUESTION)) return;
+    editor.close();
+    setChangedOnDisk(false);
+    setDeletedOnDisk(false);
+  };
+
   const toolbar: ReactNode = (
     <DocsHistoryButtons
       previousPath={history.previousPath}
@@ -297,7 +312,13 @@ export function DocumentationPage() {
                 <div className="docs-error-line">Error loading file: {doc.loadError}</div>
               ) : (
                 <>
-                  {doc.changedOnDisk && <ChangedOnDiskBanner onLoadVersionOnDisk={loadVersionOnDisk} />}
+                  {(doc.changedOnDisk || doc.deletedOnDisk) && (
+                    <ChangedOnDiskBanner
+                      deleted={doc.deletedOnDisk}
+                      onLoadVersionOnDisk={loadVersionOnDisk}
+                      onDiscardEdits={discardDeletedEdits}
+                    />
+                  )}
                   {openError && <div className="docs-error-line">Could not open the file: {openError}</div>}
                   {editor.saveError && <div className="docs-error-line">Save failed: {editor.saveError}</div>}
                   {editor.editing ? (

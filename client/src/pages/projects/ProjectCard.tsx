@@ -1,4 +1,4 @@
-import { Eye, Pencil, Power, Trash2 } from 'lucide-react';
+import { Eye, Pencil, Power, Rocket, Trash2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { Project } from '../../lib/project';
 
@@ -9,6 +9,8 @@ interface ProjectCardProps {
   onEdit: (project: Project) => void;
   onToggleEnabled: (project: Project) => void;
   onDelete: (project: Project) => void;
+  /** Browser setting only. */
+  onBootstrap?: (project: Project) => void;
 }
 
 function CardButton({
@@ -35,7 +37,7 @@ function CardButton({
   );
 }
 
-export function ProjectCard({ project, active, onSelect, onEdit, onToggleEnabled, onDelete }: ProjectCardProps) {
+export function ProjectCard({ project, active, onSelect, onEdit, onToggleEnabled, onDelete, onBootstrap }: ProjectCardProps) {
   const { name } = project;
   const exclusions = Array.isArray(project.excludedMarkdownFolders) ? project.excludedMarkdownFolders : [];
   return (
@@ -61,6 +63,11 @@ export function ProjectCard({ project, active, onSelect, onEdit, onToggleEnabled
         <CardButton label={`Select ${name}`} onClick={() => onSelect(project)}>
           <Eye size={16} aria-hidden />
         </CardButton>
+        {onBootstrap && (
+          <CardButton label={`Bootstrap ${name}`} onClick={() => onBootstrap(project)}>
+            <Rocket size={16} aria-hidden />
+          </CardButton>
+        )}
         <CardButton label={`Edit ${name}`} onClick={() => onEdit(project)}>
           <Pencil size={16} aria-hidden />
         </CardButton>

@@ -9,6 +9,7 @@ interface ProjectListProps {
   onEdit: (project: Project) => void;
   onToggleEnabled: (project: Project) => void;
   onDelete: (project: Project) => void;
+  onBootstrap?: (project: Project) => void;
 }
 
 export function sortProjectsByName(projects: readonly Project[]): Project[] {

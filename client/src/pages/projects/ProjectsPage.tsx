@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { Suspense, lazy, useCallback, useEffect, useRef, useState } from 'react';
 import { useProjects } from '../../hooks/useProjects';
 import { isDesktopApp } from '../../lib/api';
 import type { Project } from '../../lib/project';
@@ -8,6 +8,14 @@ import { ProjectsHeader } from './ProjectsHeader';
 import { useProjectRouteRequest } from './useProjectRouteRequest';
 import { useProjectsPage } from './useProjectsPage';
 import './ProjectsPage.css';
+
+// The dashboard server's sections exist only in a browser: their chunk never loads in the desktop program.
+const ProjectAssistant = lazy(() =>
+  import('./harness/ProjectServerSections').then((module) => ({ default: module.ProjectAssistant })),
+);
+const ProjectHarnessSections = lazy(() =>
+  import('./harness/ProjectServerSections').then((module) => ({ default: module.ProjectHarnessSections })),
+);
 
 export function ProjectsPage() {
   const { projects, activeProjectId, loading, error, selectProject } = useProjects();
@@ -43,6 +51,14 @@ export function ProjectsPage() {
   }, [focusRequest, loading]);
 
   const select = useCallback((project: Project) => selectProject(project.id), [selectProject]);
+  const harnessRef = useRef<HTMLDivElement>(null);
+  const bootstrap = useCallback(
+    (project: Project) => {
+      selectProject(project.id);
+      harnessRef.current?.scrollIntoView?.({ block: 'start' });
+    },
+    [selectProject],
+  );
 
   if (loading) {
     return (
@@ -54,7 +70,12 @@ export function ProjectsPage() {
 
   return (
     <div className="projects-page">
-      <ProjectsHeader error={error} notice={page.notice} onNewProject={page.startNewProject} />
+      <ProjectsHeader error={error} notice={page.notice} onNewProject={page.startNewProject} browser={!desktop} />
+      {!desktop && (
+        <Suspense fallback={null}>
+          <ProjectAssistant />
+        </Suspense>
+      )}
       <section className="glass-panel projects-panel projects-workspace">
         <ProjectFormPanel
           form={page.form}
@@ -74,8 +95,14 @@ export function ProjectsPage() {
           onEdit={page.startEdit}
           onToggleEnabled={page.toggleEnabled}
           onDelete={page.deleteProject}
+          onBootstrap={desktop ? undefined : bootstrap}
         />
       </section>
+      {!desktop && (
+        <Suspense fallback={null}>
+          <ProjectHarnessSections ref={harnessRef} />
+        </Suspense>
+      )}
     </div>
   );
 }

@@ -1,0 +1,54 @@
+// WebKit's MiniBrowser under WebKitWebDriver: a plain browser engine for the browser setting.
+import { spawn } from 'node:child_process';
+import { access } from 'node:fs/promises';
+import net from 'node:net';
+import webdriver from 'selenium-webdriver';
+import http from 'selenium-webdriver/http/index.js';
+import { freshProfile, programEnv, waitFor } from './program.js';
+
+const { WebDriver, Capabilities } = webdriver;
+
+export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+const freePort = () =>
+  new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+
+export async function miniBrowserAvailable() {
+  return access(MINIBROWSER).then(
+    () => true,
+    () => false,
+  );
+}
+
+export async function startMiniBrowser() {
+  const profile = await freshProfile();
+  const port = await freePort();
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: programEnv(profile),
+    stdio: ['ignore', 'ignore', 'ignore'],
+  });
+  const url = `http://127.0.0.1:${port}`;
+  await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver to listen' });
+  const capabilities = new Capabilities();
+  capabilities.set('webkitgtk:browserOptions', { binary: MINIBROWSER, args: ['--automation'] });
+  const driver = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), capabilities);
+  return {
+    driver,
+    async stop() {
+      await driver.quit().catch(() => {});
+      if (driverProcess.exitCode === null) {
+        const exited = new Promise((resolve) => driverProcess.once('exit', resolve));
+        driverProcess.kill('SIGTERM');
+        await exited;
+      }
+    },
+  };
+}
