@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_DESKTOP=ON
 
-.PHONY: all deps client build run test test-cpp test-client test-e2e bench clean
+.PHONY: all deps client build run package test test-cpp test-client test-e2e test-package bench clean
 
 all: build
 
@@ -20,8 +20,12 @@ build: client
 run: build
 	$(BUILD_DIR)/vorlin
 
+# The Debian package, written to $(BUILD_DIR).
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
 test: build
-	$(MAKE) --no-print-directory test-client test-cpp test-e2e
+	$(MAKE) --no-print-directory test-client test-cpp test-e2e test-package
 
 test-client:
 	cd client && npm run --silent typecheck && npm test --silent
@@ -31,6 +35,9 @@ test-cpp:
 
 test-e2e:
 	scripts/run-e2e $(BUILD_DIR)/vorlin
+
+test-package: package
+	scripts/check-package $(BUILD_DIR)
 
 bench: build
 	scripts/run-bench $(BUILD_DIR)

@@ -99,6 +99,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
                                   main.height, main.min_width, main.min_height},
                     create_main_web_view(web.get(), options.automation));
   window.set_close_handler([this, &window] { close_main_window(window); });
+  if (main_window_hook_) main_window_hook_(window);
   webkit_web_view_load_uri(window.web_view(), kAppAddress);
   window.show();
 

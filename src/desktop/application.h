@@ -44,8 +44,13 @@ class Application {
   shell::ManagedState& state() { return state_; }
   shell::AppHandle& handle() { return handle_; }
   shell::BuiltinCommands& builtins() { return builtins_; }
+  Windows& windows() { return windows_; }
 
   void set_setup(SetupStep setup) { setup_ = std::move(setup); }
+  // Runs once the window "main" exists, before it is shown (the menu bar goes in here).
+  void set_main_window_hook(std::function<void(AppWindow&)> hook) {
+    main_window_hook_ = std::move(hook);
+  }
   // An asynchronous scheme such as "project-asset": its handler may answer from any thread.
   void register_uri_scheme(std::string scheme, shell::UriSchemeHandler handler);
   void set_command_routes(shell::CommandRoutes routes) { routes_ = std::move(routes); }
@@ -68,6 +73,7 @@ class Application {
   shell::BuiltinCommands builtins_;
   shell::CommandRoutes routes_;
   SetupStep setup_;
+  std::function<void(AppWindow&)> main_window_hook_;
   std::vector<std::pair<std::string, shell::UriSchemeHandler>> schemes_;
   std::optional<shell::AppContext> context_;
   std::optional<shell::Dispatcher> dispatcher_;

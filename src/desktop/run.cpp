@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "assets/embedded_table.h"
+#include "desktop/app_menu.h"
 #include "desktop/application.h"
+#include "desktop/menu_target.h"
 #include "desktop/open_dialog.h"
+#include "desktop/updates.h"
 #include "shell/command_routes.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
@@ -19,9 +22,14 @@ int run(int argc, char** argv) {
   shell::add_event_builtins(app.builtins());
   add_open_dialog_builtin(
       app.builtins(), [&app] { return app.main_view(); }, test_pick_folder(options.automation));
-  app.set_setup([](Application& application, const shell::AppContext& context) {
-    return shell::setup_app(application.state(), *context.config);
+  std::shared_ptr<updater::UpdateEnvironment> updates;
+  app.set_setup([&updates](Application& application, const shell::AppContext& context) {
+    auto ready = shell::setup_app(application.state(), *context.config);
+    if (ready) start_startup_update_check(updates);
+    return ready;
   });
+  MainMenuTarget menu_target(app.windows(), app.handle(),
+                             [&updates] { start_manual_update_check(updates); });
   app.set_command_routes(shell::all_command_routes());
 
   const auto context = shell::build_context_on_thread(assets::embedded_table());
@@ -29,6 +37,13 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", shell::context_failure_message(context.error()).data());
     return shell::kStartupFailureExit;
   }
+  updates = make_update_environment(app.windows(), app.handle(), app.state(), *context->config,
+                                    options.automation, argc, argv);
+  app.set_main_window_hook([&app, &menu_target, config = context->config](AppWindow& window) {
+    build_menu(window, *config, menu_target, [&app] {
+      for (AppWindow* open : app.windows().all()) open->request_close();
+    });
+  });
   return app.run(*context, options, argc, argv);
 }
 

@@ -8,6 +8,7 @@ import { Sidebar } from './Sidebar';
 import { SidebarToggle } from './SidebarToggle';
 import { Topbar } from './Topbar';
 import { TopbarSlotContext } from './TopbarSlotContext';
+import { UpdateProgressToast } from './UpdateProgressToast';
 
 // Same breakpoint as the stylesheet's narrow-window rules.
 const NARROW_WINDOW_PX = 900;
@@ -45,6 +46,7 @@ export function DashboardLayout() {
       {isDragging && <DropOverlay />}
       <div className="desktop-toasts">
         {notice && <DesktopNotice text={notice} onDismiss={dismissNotice} />}
+        <UpdateProgressToast />
       </div>
     </div>
   );
