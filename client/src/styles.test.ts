@@ -85,4 +85,8 @@ describe('narrow windows', () => {
     expect(declarations('.markdown-view-row')).toMatchObject({ 'flex-direction': 'column', 'align-items': 'stretch' });
     expect(declarations('.markdown-document-map')).toMatchObject({ order: '-1', width: '100%', position: 'static' });
   });
+
+  it("the editor's split shows its panes one above the other", () => {
+    expect(declarations('.markdown-editor-panes')['grid-template-columns']).toBe('minmax(0, 1fr) !important');
+  });
 });
