@@ -54,6 +54,32 @@ vi.mock('pixi.js', () => {
       super();
     }
   }
+  class Buffer {
+    constructor(public data: Float32Array | Uint32Array) {}
+    update() {}
+  }
+  class Geometry {
+    addAttribute() {
+      return this;
+    }
+    addIndex() {
+      return this;
+    }
+    destroy() {}
+  }
+  class Shader {
+    uniforms: Record<string, unknown> = {};
+    static from(_vertex: string, _fragment: string, uniforms: Record<string, unknown>) {
+      const shader = new Shader();
+      shader.uniforms = { ...uniforms };
+      return shader;
+    }
+  }
+  class Mesh extends Container {
+    constructor(public geometry: Geometry, public shader: Shader) {
+      super();
+    }
+  }
   class Renderer {
     view = document.createElement('canvas');
     background = { color: 0 };
@@ -61,7 +87,7 @@ vi.mock('pixi.js', () => {
     resize = vi.fn();
     destroy = vi.fn();
   }
-  return { Container, Graphics, Text, Renderer };
+  return { Buffer, Container, Geometry, Graphics, Mesh, Renderer, Shader, Text };
 });
 
 // jsdom has no pointer events; mouse events carry the coordinates the canvas reads.
@@ -170,7 +196,7 @@ describe('PixiGraph pointer input', () => {
     expect(view.canvas.scale).toBeCloseTo(Math.min((W - 160) / 100, (H - 160) / 1, 2.5));
     view.canvas.setGraph([{ id: 'hub.md', label: 'hub.md', dir: '.', linkCount: 6, x: 0, y: 0 }], []);
     view.canvas._draw();
-    const node = (view.canvas as unknown as { nodeGraphics: Array<{ calls: string[] }> }).nodeGraphics[0];
-    expect(node.calls).toEqual(['circle 20']);
+    const batch = (view.canvas as unknown as { nodeBatch: { radii: Float32Array } }).nodeBatch;
+    expect([...batch.radii]).toEqual([20]);
   });
 });
