@@ -147,7 +147,8 @@ try {
   const { nodes, edges } = graph.ok ? graph.value : { nodes: [], edges: [] };
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => script('return !!document.querySelector(".markdown-body h1")'), { what: 'the Docs page', timeout: 60000 });
+  await waitFor(() => script('return [...document.querySelectorAll("nav a")].some((a) => a.textContent.trim() === "Doc Graph")'),
+    { what: 'the sidebar', timeout: 60000 });
   await script(INSTRUMENT);
 
   const start = Date.now();

@@ -76,8 +76,12 @@ vi.mock('pixi.js', () => {
     }
   }
   class Mesh extends Container {
-    constructor(public geometry: Geometry, public shader: Shader) {
+    constructor(public geometry: Geometry | null, public shader: Shader) {
       super();
+    }
+    // As PixiJS does: a destroyed mesh lets go of its geometry.
+    destroy() {
+      this.geometry = null;
     }
   }
   class Renderer {

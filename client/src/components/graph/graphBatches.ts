@@ -48,8 +48,9 @@ void main() {
   gl_Position = vec4((projectionMatrix * translationMatrix * vec3(aCenter + vOffset, 1.0)).xy, 0.0, 1.0);
 }`;
 
+// The vertex and fragment stages share uPixel, so both declare it at the same precision.
 const NODE_FRAGMENT = `
-precision mediump float;
+precision highp float;
 uniform float uPixel;
 varying vec2 vOffset;
 varying float vRadius;
@@ -149,8 +150,9 @@ export class EdgeBatch {
   }
 
   destroy(): void {
+    const { geometry } = this.mesh;
     this.mesh.destroy();
-    this.mesh.geometry.destroy();
+    geometry.destroy();
   }
 }
 
@@ -219,7 +221,8 @@ export class NodeBatch {
   }
 
   destroy(): void {
+    const { geometry } = this.mesh;
     this.mesh.destroy();
-    this.mesh.geometry.destroy();
+    geometry.destroy();
   }
 }
