@@ -311,34 +311,40 @@ export function flatCollide<N extends ForceNode>(radius: number): Force<N> {
     const fill = starts.slice(0, cells);
     for (let i = 0; i < count; i += 1) order[fill[cellOf[i]]++] = i;
 
-    for (let i = 0; i < count; i += 1) {
+    // Each pair once: a node against the nodes after it in its own cell and against every node of
+    // the four cells that follow its cell (right, and the row below).
+    const push = (i: number, j: number) => {
       const node = nodes[i];
-      const xi = xs[i];
-      const yi = ys[i];
-      const column = cellOf[i] % columns;
-      const row = (cellOf[i] - column) / columns;
-      for (let r = Math.max(0, row - 1); r <= Math.min(rows - 1, row + 1); r += 1) {
-        for (let c = Math.max(0, column - 1); c <= Math.min(columns - 1, column + 1); c += 1) {
-          const cell = r * columns + c;
-          for (let k = starts[cell]; k < starts[cell + 1]; k += 1) {
-            const j = order[k];
-            if (j <= i) continue;
-            const other = nodes[j];
-            let dx = xi - other.x - (other.vx ?? 0);
-            let dy = yi - other.y - (other.vy ?? 0);
-            let l = dx * dx + dy * dy;
-            if (l >= reach2) continue;
-            if (dx === 0) (dx = jiggle(random)), (l += dx * dx);
-            if (dy === 0) (dy = jiggle(random)), (l += dy * dy);
-            l = Math.sqrt(l);
-            l = (reach - l) / l;
-            // Equal radii: each node takes half of the push.
-            dx *= l * 0.5;
-            dy *= l * 0.5;
-            node.vx = (node.vx ?? 0) + dx;
-            node.vy = (node.vy ?? 0) + dy;
-            other.vx = (other.vx ?? 0) - dx;
-            other.vy = (other.vy ?? 0) - dy;
+      const other = nodes[j];
+      let dx = xs[i] - other.x - (other.vx ?? 0);
+      let dy = ys[i] - other.y - (other.vy ?? 0);
+      let l = dx * dx + dy * dy;
+      if (l >= reach2) return;
+      if (dx === 0) (dx = jiggle(random)), (l += dx * dx);
+      if (dy === 0) (dy = jiggle(random)), (l += dy * dy);
+      l = Math.sqrt(l);
+      l = (reach - l) / l;
+      // Equal radii: each node takes half of the push.
+      dx *= l * 0.5;
+      dy *= l * 0.5;
+      node.vx = (node.vx ?? 0) + dx;
+      node.vy = (node.vy ?? 0) + dy;
+      other.vx = (other.vx ?? 0) - dx;
+      other.vy = (other.vy ?? 0) - dy;
+    };
+    for (let row = 0; row < rows; row += 1) {
+      for (let column = 0; column < columns; column += 1) {
+        const cell = row * columns + column;
+        const end = starts[cell + 1];
+        for (let k = starts[cell]; k < end; k += 1) {
+          const i = order[k];
+          for (let m = k + 1; m < end; m += 1) push(i, order[m]);
+          if (column + 1 < columns) for (let m = starts[cell + 1]; m < starts[cell + 2]; m += 1) push(i, order[m]);
+          if (row + 1 < rows) {
+            const below = cell + columns;
+            const from = starts[column > 0 ? below - 1 : below];
+            const to = starts[column + 1 < columns ? below + 2 : below + 1];
+            for (let m = from; m < to; m += 1) push(i, order[m]);
           }
         }
       }

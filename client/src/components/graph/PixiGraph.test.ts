@@ -204,3 +204,41 @@ describe('PixiGraph pointer input', () => {
     expect([...batch.radii]).toEqual([20]);
   });
 });
+
+describe('PixiGraph hit testing', () => {
+  afterEach(() => document.body.replaceChildren());
+
+  // a: an orphan (hit radius 12); b: 6 links, drawn after a (24); c: one link (12); g: a ghost (12).
+  const NODES: GraphNode[] = [
+    { id: 'a', label: 'a', dir: '.', linkCount: 0 },
+    { id: 'b', label: 'b', dir: '.', linkCount: 6 },
+    { id: 'c', label: 'c', dir: '.', linkCount: 1 },
+    { id: 'g', label: 'g', dir: '.', linkCount: 1, ghost: true },
+  ];
+  const POSITIONS = new Float32Array([0, 0, 30, 0, 100, 50, -60, -40]);
+
+  test.each<[number, number, number, string | null]>([
+    [1, 200, 150, 'a'],
+    [1, 188, 150, 'a'],
+    [1, 187, 150, null],
+    [1, 215, 150, 'b'],
+    [2, 226, 150, 'b'],
+    [2, 400, 250, 'c'],
+    [2, 80, 70, 'g'],
+    [0.5, 194, 150, 'a'],
+    [0.5, 215, 150, 'b'],
+    [0.5, 256, 150, null],
+  ])('at zoom %s the pointer at (%s, %s) is over %s', (scale, clientX, clientY, expected) => {
+    const container = document.createElement('div');
+    document.body.append(container);
+    const canvas = new PixiGraph(container, W, H, () => {}, readGraphTheme());
+    canvas.setGraph(NODES.map((node) => ({ ...node })), [{ source: 'a', target: 'b' }]);
+    canvas.updatePositions(POSITIONS);
+    canvas._draw();
+    canvas.scale = scale;
+    const element = container.querySelector('canvas')!;
+    element.getBoundingClientRect = () => ({ left: 0, top: 0, width: W, height: H }) as DOMRect;
+    fireEvent.pointerMove(element, { clientX, clientY });
+    expect(canvas.hoveredId).toBe(expected);
+  });
+});
