@@ -6,7 +6,7 @@
 import { Program, waitFor } from '../e2e/support/program.js';
 
 const folder = process.argv[2];
-const FRAMES = 90;
+const FRAMES = 60;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
 
@@ -17,7 +17,7 @@ const goTo = (label) =>
   script("[...document.querySelectorAll('nav a')].find((a) => a.textContent.trim() === arguments[0]).click()", label);
 const simulating = () => script('return document.body.innerText.includes("simulating…")');
 
-// Records, in the page, when the bridge answered get_doc_graph, when the counts showed and when the first
+// Records, in the page, when the graph's answer was read, when the counts showed and when the first
 // positions reached the page; keeps the layout worker's URL and its "init" message for the
 // worker's own measurement.
 const INSTRUMENT = `
@@ -36,12 +36,13 @@ const INSTRUMENT = `
       super.postMessage(message, transfer);
     }
   };
-  const host = window.__VORLIN_HOST__;
-  const invoke = host.invoke.bind(host);
-  host.invoke = (command, args) => {
-    const answer = invoke(command, args);
-    if (command === 'get_doc_graph') answer.then(() => (marks.answer = performance.now()));
-    return answer;
+  // The answer as the page reads it: the body of the reply, parsed.
+  const json = Response.prototype.json;
+  Response.prototype.json = function () {
+    return json.call(this).then((body) => {
+      if (Array.isArray(body?.nodes) && Array.isArray(body?.edges)) marks.answer = performance.now();
+      return body;
+    });
   };
   const counts = () => {
     if (!marks.counts && /\\b\\d+ docs\\b/.test(document.body.innerText)) marks.counts = performance.now();
@@ -141,6 +142,7 @@ const BARE_FRAMES = `
   requestAnimationFrame(step);`;
 
 try {
+  await program.driver.manage().setTimeouts({ script: 600000 });
   const created = await program.invoke('create_project', { input: { name: 'Graph bench', folderPath: folder } });
   if (!created.ok) throw new Error(JSON.stringify(created.error));
   const graph = await program.invoke('get_doc_graph', {});
