@@ -35,6 +35,8 @@ class FlatQuadtree {
   value = new Float64Array(0);
   cx = new Float64Array(0);
   cy = new Float64Array(0);
+  // Per cell: the squared distance beyond which the cell counts as one body.
+  far2 = new Float64Array(0);
   // Per point: the next point of the same leaf (-1 ends the list).
   next = new Int32Array(0);
   cells = 0;
@@ -72,6 +74,7 @@ class FlatQuadtree {
     this.value = new Float64Array(capacity);
     this.cx = new Float64Array(capacity);
     this.cy = new Float64Array(capacity);
+    this.far2 = new Float64Array(capacity);
     this.left = new Float64Array(capacity);
     this.top = new Float64Array(capacity);
     this.depth = new Int32Array(capacity);
@@ -155,6 +158,7 @@ class FlatQuadtree {
   /** Sums each cell's strength and its centre; children always come after their parents. */
   accumulate(xs: Float64Array, ys: Float64Array, strength: number): void {
     for (let id = this.cells - 1; id >= 0; id -= 1) {
+      this.far2[id] = (this.width[id] * this.width[id]) / THETA2;
       const first = this.point[id];
       if (first >= 0) {
         let count = 0;
@@ -204,7 +208,7 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
     tree.build(xs, ys, count);
     if (count === 0) return;
     tree.accumulate(xs, ys, strength);
-    const { child, point, width, value, cx, cy, next } = tree;
+    const { child, point, far2, value, cx, cy, next } = tree;
     if (stack.length < tree.cells) stack = new Int32Array(tree.cells);
     for (let i = 0; i < count; i += 1) {
       const node = nodes[i];
@@ -216,14 +220,11 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
       stack[top++] = 0;
       while (top > 0) {
         const id = stack[--top];
-        if (value[id] === 0) continue;
-        let dx = cx[id] - nx;
-        let dy = cy[id] - ny;
+        const dx = cx[id] - nx;
+        const dy = cy[id] - ny;
         let l = dx * dx + dy * dy;
-        const w = width[id];
-        if ((w * w) / THETA2 < l) {
-          if (dx === 0) (dx = jiggle(random)), (l += dx * dx);
-          if (dy === 0) (dy = jiggle(random)), (l += dy * dy);
+        // Far enough: the whole cell acts from its centre (l > 0 here, as every cell has a width).
+        if (far2[id] < l) {
           if (l < DISTANCE_MIN2) l = Math.sqrt(DISTANCE_MIN2 * l);
           const scale = (value[id] * alpha) / l;
           vx += dx * scale;
@@ -238,16 +239,17 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
           }
           continue;
         }
-        if (first !== i || next[first] >= 0) {
-          if (dx === 0) (dx = jiggle(random)), (l += dx * dx);
-          if (dy === 0) (dy = jiggle(random)), (l += dy * dy);
-          if (l < DISTANCE_MIN2) l = Math.sqrt(DISTANCE_MIN2 * l);
-        }
+        if (first === i && next[first] < 0) continue;
+        let px = dx;
+        let py = dy;
+        if (px === 0) (px = jiggle(random)), (l += px * px);
+        if (py === 0) (py = jiggle(random)), (l += py * py);
+        if (l < DISTANCE_MIN2) l = Math.sqrt(DISTANCE_MIN2 * l);
+        const scale = (strength * alpha) / l;
         for (let p = first; p >= 0; p = next[p]) {
           if (p === i) continue;
-          const scale = (strength * alpha) / l;
-          vx += dx * scale;
-          vy += dy * scale;
+          vx += px * scale;
+          vy += py * scale;
         }
       }
       node.vx = (node.vx ?? 0) + vx;
