@@ -18,4 +18,6 @@ if [[ ! -d $docs ]]; then
   python3 graph_corpus.py docs "$docs" --documents 14000
 fi
 start_private_xvfb graph_page
+# Worker and frame times are absolute; the load says how much of the machine they had.
+echo "graph page: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 node graph_page.mjs "$(realpath "$docs")"
