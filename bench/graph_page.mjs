@@ -44,14 +44,13 @@ const INSTRUMENT = `
       return body;
     });
   };
-  // Seen when the DOM gets them, not on the next frame: a frame can take long here.
-  const counts = new MutationObserver(() => {
-    if (/\\b\\d+ docs\\b/.test(document.querySelector('.doc-graph-page')?.textContent ?? '')) {
+  // Looked for every few milliseconds rather than on each frame: a frame can take long here.
+  const counts = setInterval(() => {
+    if (/\\d+ docs/.test(document.querySelector('.doc-graph-page')?.textContent ?? '')) {
       marks.counts = performance.now();
-      counts.disconnect();
+      clearInterval(counts);
     }
-  });
-  counts.observe(document.body, { childList: true, subtree: true, characterData: true });`;
+  }, 5);`;
 
 // The page's own worker script in a worker whose timer and message handler are timed: the sum is
 // the worker's compute, whatever the 16 ms spacing between ticks.
@@ -182,7 +181,8 @@ try {
   console.log(`  counts ${(marks.counts - marks.answer).toFixed(0)} ms and first positions ` +
     `${(marks.firstTick - marks.answer).toFixed(0)} ms after the graph's answer (target ≤ 1000 ms)`);
   console.log(`  layout worker: ${median(worker.ticks).toFixed(1)} ms per tick median, ` +
-    `${quantile(worker.ticks, 0.95).toFixed(1)} ms 95th percentile, over ${worker.ticks.length} timed steps ` +
+    `${quantile(worker.ticks, 0.95).toFixed(1)} ms 95th percentile, the first (with the build) ` +
+    `${worker.initMs.toFixed(0)} ms, over ${worker.ticks.length} timed steps ` +
     `(target ≤ 16 ms: ${(median(worker.ticks) / 16).toFixed(2)} ×); ${worker.cut ? 'cut short, no end' : `to its end ${(workerEnd / 1000).toFixed(1)} s ` +
     `of worker time (target ≤ 10 s: ${(workerEnd / 10000).toFixed(2)} ×), ${(worker.wallMs / 1000).toFixed(1)} s on the clock`}`);
   console.log(`  in the page: ${ended === null ? `still "simulating…" after ${endTimeout / 1000} s` : `"simulating…" gone after ${(ended / 1000).toFixed(1)} s`}`);
