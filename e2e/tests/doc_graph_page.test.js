@@ -159,11 +159,7 @@ test('choosing another project closes the card of the last one', async () => {
 
   const select = await program.driver.findElement(By.css("select[aria-label='Select active project']"));
   await select.findElement(By.css(`option[value="${other.id}"]`)).click();
-  await waitFor(() => hasText('2 docs'), { what: 'the other project\'s graph' }).catch(async (failure) => {
-    console.log(await script('return [document.querySelector("select[aria-label=\'Select active project\']").value, document.body.innerText.slice(0, 400)]'), other.id);
-    await program.screenshot(path.join(artifacts, 'doc-graph-switch-failed.png'));
-    throw failure;
-  });
+  await waitFor(() => hasText('2 docs'), { what: 'the other project\'s graph' });
   await waitFor(() => script('return !document.querySelector(".doc-graph-card--open")'), { what: 'the card to close' });
   await program.driver.sleep(300);
   assert.equal(await script('return document.querySelector(".doc-graph-card-id")?.textContent ?? null'), null);
