@@ -68,3 +68,25 @@ describe('theme blocks', () => {
     expect([...new Set(used)].filter((name) => !defined.has(name))).toEqual([]);
   });
 });
+
+describe('narrow windows', () => {
+  const narrow = rules.find((r) => r.selector === '@media (max-width: 900px)');
+  const inner = topLevelRules(narrow?.body ?? '');
+  const declarations = (selector: string) =>
+    Object.fromEntries(
+      (inner.find((r) => r.selector === selector)?.body ?? '')
+        .split(';')
+        .map((part) => part.split(':').map((side) => side.trim()))
+        .filter(([name, value]) => name && value),
+    );
+
+  // Beside the text, a full-width map would leave the text no width at all.
+  it('the document map leaves the row and goes above the text', () => {
+    expect(declarations('.markdown-view-row')).toMatchObject({ 'flex-direction': 'column', 'align-items': 'stretch' });
+    expect(declarations('.markdown-document-map')).toMatchObject({ order: '-1', width: '100%', position: 'static' });
+  });
+
+  it("the editor's split shows its panes one above the other", () => {
+    expect(declarations('.markdown-editor-panes')['grid-template-columns']).toBe('minmax(0, 1fr) !important');
+  });
+});

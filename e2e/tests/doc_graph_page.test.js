@@ -94,13 +94,10 @@ function accentPatchCentre(image, rect, ratio, accent) {
   return { x: sum[0] / best.length / ratio, y: sum[1] / best.length / ratio, size: best.length };
 }
 
-test('the sidebar opens the graph; a node picked on the canvas opens its preview, and Escape closes it', async () => {
+// Waits for the layout to end, then clicks the node whose disc is the largest accent patch on the
+// canvas; answers the clicked node's id from its card.
+async function clickNodeByPixels(shotName) {
   const { driver } = program;
-  await (await driver.findElement(By.xpath('//nav//a[normalize-space()="Doc Graph"]'))).click();
-  await waitFor(async () => (await script('return location.pathname')) === '/graph/docs', { what: 'the graph route' });
-  for (const count of ['4 docs', '3 links', '1 orphans']) {
-    await waitFor(() => hasText(count), { what: `the count "${count}"` });
-  }
   await waitFor(() => script('return !!document.querySelector(".doc-graph-canvas canvas")'), { what: 'the canvas' });
   await waitFor(async () => !(await hasText('simulating…')), { what: 'the layout to end', timeout: 30000 });
   await program.waitForPaint();
@@ -108,7 +105,7 @@ test('the sidebar opens the graph; a node picked on the canvas opens its preview
   const rect = await script('return document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect().toJSON()');
   const accent = parseHex(await script('return getComputedStyle(document.documentElement).getPropertyValue("--accent")'));
   const shot = Buffer.from(await driver.takeScreenshot(), 'base64');
-  await program.screenshot(path.join(artifacts, 'doc-graph.png'));
+  await program.screenshot(path.join(artifacts, shotName));
   const image = decodePng(shot);
   const ratio = image.width / (await script('return window.innerWidth'));
   const centre = accentPatchCentre(image, rect, ratio, accent);
@@ -121,13 +118,21 @@ test('the sidebar opens the graph; a node picked on the canvas opens its preview
     .press()
     .release()
     .perform();
-  const open = await waitFor(
-    async () => (await driver.findElements(By.xpath('//button[normalize-space()="Open in viewer →"]')))[0],
-    { what: 'the detail card of the clicked node' },
-  );
-  const id = await script('return document.querySelector(".doc-graph-card-id")?.textContent');
+  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'),
+    { what: 'the detail card of the clicked node' });
+  return script('return document.querySelector(".doc-graph-card-id")?.textContent');
+}
+
+test('the sidebar opens the graph; a node picked on the canvas opens its preview, and Escape closes it', async () => {
+  const { driver } = program;
+  await (await driver.findElement(By.xpath('//nav//a[normalize-space()="Doc Graph"]'))).click();
+  await waitFor(async () => (await script('return location.pathname')) === '/graph/docs', { what: 'the graph route' });
+  for (const count of ['4 docs', '3 links', '1 orphans']) {
+    await waitFor(() => hasText(count), { what: `the count "${count}"` });
+  }
+  const id = await clickNodeByPixels('doc-graph.png');
   assert.ok(Object.hasOwn(HEADINGS, id), `a connected document (${id})`);
-  await open.click();
+  await (await driver.findElement(By.xpath('//button[normalize-space()="Open in viewer →"]'))).click();
   await expectPreviewClosesWithEscape(id);
   assert.equal(await script('return location.pathname'), '/graph/docs');
 });
@@ -139,4 +144,29 @@ test('opening the graph with a "doc" query shows that preview at once; Escape cl
   await expectPreviewClosesWithEscape('notes.md');
   await waitFor(() => hasText('4 docs'), { what: 'the page behind the preview' });
   assert.equal(await dialogLabel(), null);
+});
+
+test('choosing another project closes the card of the last one', async () => {
+  const other = await createProject(program, 'Other graph', await projectFolder({
+    'one.md': '# One\n\n[two](two.md)\n',
+    'two.md': '# Two\n\n[one](one.md)\n',
+  }));
+  await program.driver.get(new URL('/graph/docs', await program.driver.getCurrentUrl()).href);
+  await program.waitForBridge();
+  await waitFor(() => hasText('4 docs'), { what: 'the first project\'s graph' });
+  const id = await clickNodeByPixels('doc-graph-before-switch.png');
+  assert.ok(Object.hasOwn(HEADINGS, id), `a node of the first project (${id})`);
+
+  const select = await program.driver.findElement(By.css("select[aria-label='Select active project']"));
+  await select.findElement(By.css(`option[value="${other.id}"]`)).click();
+  await waitFor(() => hasText('2 docs'), { what: 'the other project\'s graph' }).catch(async (failure) => {
+    console.log(await script('return [document.querySelector("select[aria-label=\'Select active project\']").value, document.body.innerText.slice(0, 400)]'), other.id);
+    await program.screenshot(path.join(artifacts, 'doc-graph-switch-failed.png'));
+    throw failure;
+  });
+  await waitFor(() => script('return !document.querySelector(".doc-graph-card--open")'), { what: 'the card to close' });
+  await program.driver.sleep(300);
+  assert.equal(await script('return document.querySelector(".doc-graph-card-id")?.textContent ?? null'), null);
+  assert.equal(await hasText('Open in viewer →'), false);
+  await program.screenshot(path.join(artifacts, 'doc-graph-after-switch.png'));
 });

@@ -1,6 +1,7 @@
 // The document graph's force layout as a message handler, apart from the worker's globals so that
 // the steps can be driven by any scheduler.
-import { forceCenter, forceCollide, forceLink, forceManyBody, forceSimulation, forceX, forceY, type Simulation } from 'd3-force-3d';
+import { forceCenter, forceLink, forceSimulation, forceX, forceY, type Simulation } from 'd3-force-3d';
+import { flatCollide, flatManyBody } from './layoutForces';
 
 export const LAYOUT = {
   INITIAL_SPREAD: 0.14,
@@ -55,6 +56,7 @@ interface LayoutNode extends LayoutNodeInput {
 
 export function createDocGraphLayout(host: LayoutHost): (request: LayoutRequest) => void {
   const random = host.random ?? Math.random;
+  const now = () => (typeof performance === 'undefined' ? Date.now() : performance.now());
   let simulation: Simulation<LayoutNode> | null = null;
   let nodes: LayoutNode[] = [];
   let running = false;
@@ -68,6 +70,7 @@ export function createDocGraphLayout(host: LayoutHost): (request: LayoutRequest)
   function tick() {
     cancelNext = null;
     if (!running || !simulation) return;
+    const started = now();
     simulation.tick();
     const positions = new Float32Array(nodes.length * 2);
     nodes.forEach((node, i) => {
@@ -76,7 +79,8 @@ export function createDocGraphLayout(host: LayoutHost): (request: LayoutRequest)
     });
     host.post({ type: 'tick', positions }, [positions.buffer]);
     if (simulation.alpha() > simulation.alphaMin()) {
-      cancelNext = host.schedule(tick, TICK_INTERVAL_MS);
+      // Ticks start 16 ms apart: the step's own time is taken from the wait.
+      cancelNext = host.schedule(tick, Math.max(0, TICK_INTERVAL_MS - (now() - started)));
     } else {
       running = false;
       host.post({ type: 'end' }, []);
@@ -117,11 +121,11 @@ export function createDocGraphLayout(host: LayoutHost): (request: LayoutRequest)
               .distance(LAYOUT.LINK_DISTANCE)
               .strength(LAYOUT.LINK_STRENGTH),
           )
-          .force('charge', forceManyBody().strength(LAYOUT.CHARGE_STRENGTH))
+          .force('charge', flatManyBody<LayoutNode>(LAYOUT.CHARGE_STRENGTH))
           .force('center', forceCenter(0, 0))
           .force('x', forceX(0).strength(LAYOUT.CENTER_STRENGTH))
           .force('y', forceY(0).strength(LAYOUT.CENTER_STRENGTH))
-          .force('collide', forceCollide(LAYOUT.COLLIDE_RADIUS))
+          .force('collide', flatCollide<LayoutNode>(LAYOUT.COLLIDE_RADIUS))
           .alphaDecay(LAYOUT.ALPHA_DECAY)
           .velocityDecay(LAYOUT.VELOCITY_DECAY)
           .stop();

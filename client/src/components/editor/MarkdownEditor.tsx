@@ -65,6 +65,7 @@ export function MarkdownEditor({ editor, path, preview, previewRef }: MarkdownEd
         onToggleFullscreen={editor.toggleFullscreen}
       />
       <div
+        className="markdown-editor-panes"
         style={{
           display: 'grid',
           gridTemplateColumns: mode === 'split' ? 'minmax(0, 1fr) minmax(0, 1fr)' : 'minmax(0, 1fr)',

@@ -54,6 +54,36 @@ vi.mock('pixi.js', () => {
       super();
     }
   }
+  class Buffer {
+    constructor(public data: Float32Array | Uint32Array) {}
+    update() {}
+  }
+  class Geometry {
+    addAttribute() {
+      return this;
+    }
+    addIndex() {
+      return this;
+    }
+    destroy() {}
+  }
+  class Shader {
+    uniforms: Record<string, unknown> = {};
+    static from(_vertex: string, _fragment: string, uniforms: Record<string, unknown>) {
+      const shader = new Shader();
+      shader.uniforms = { ...uniforms };
+      return shader;
+    }
+  }
+  class Mesh extends Container {
+    constructor(public geometry: Geometry | null, public shader: Shader) {
+      super();
+    }
+    // As PixiJS does: a destroyed mesh lets go of its geometry.
+    destroy() {
+      this.geometry = null;
+    }
+  }
   class Renderer {
     view = document.createElement('canvas');
     background = { color: 0 };
@@ -61,7 +91,7 @@ vi.mock('pixi.js', () => {
     resize = vi.fn();
     destroy = vi.fn();
   }
-  return { Container, Graphics, Text, Renderer };
+  return { Buffer, Container, Geometry, Graphics, Mesh, Renderer, Shader, Text };
 });
 
 // jsdom has no pointer events; mouse events carry the coordinates the canvas reads.
@@ -170,7 +200,45 @@ describe('PixiGraph pointer input', () => {
     expect(view.canvas.scale).toBeCloseTo(Math.min((W - 160) / 100, (H - 160) / 1, 2.5));
     view.canvas.setGraph([{ id: 'hub.md', label: 'hub.md', dir: '.', linkCount: 6, x: 0, y: 0 }], []);
     view.canvas._draw();
-    const node = (view.canvas as unknown as { nodeGraphics: Array<{ calls: string[] }> }).nodeGraphics[0];
-    expect(node.calls).toEqual(['circle 20']);
+    const batch = (view.canvas as unknown as { nodeBatch: { radii: Float32Array } }).nodeBatch;
+    expect([...batch.radii]).toEqual([20]);
+  });
+});
+
+describe('PixiGraph hit testing', () => {
+  afterEach(() => document.body.replaceChildren());
+
+  // a: an orphan (hit radius 12); b: 6 links, drawn after a (24); c: one link (12); g: a ghost (12).
+  const NODES: GraphNode[] = [
+    { id: 'a', label: 'a', dir: '.', linkCount: 0 },
+    { id: 'b', label: 'b', dir: '.', linkCount: 6 },
+    { id: 'c', label: 'c', dir: '.', linkCount: 1 },
+    { id: 'g', label: 'g', dir: '.', linkCount: 1, ghost: true },
+  ];
+  const POSITIONS = new Float32Array([0, 0, 30, 0, 100, 50, -60, -40]);
+
+  test.each<[number, number, number, string | null]>([
+    [1, 200, 150, 'a'],
+    [1, 188, 150, 'a'],
+    [1, 187, 150, null],
+    [1, 215, 150, 'b'],
+    [2, 226, 150, 'b'],
+    [2, 400, 250, 'c'],
+    [2, 80, 70, 'g'],
+    [0.5, 194, 150, 'a'],
+    [0.5, 215, 150, 'b'],
+    [0.5, 256, 150, null],
+  ])('at zoom %s the pointer at (%s, %s) is over %s', (scale, clientX, clientY, expected) => {
+    const container = document.createElement('div');
+    document.body.append(container);
+    const canvas = new PixiGraph(container, W, H, () => {}, readGraphTheme());
+    canvas.setGraph(NODES.map((node) => ({ ...node })), [{ source: 'a', target: 'b' }]);
+    canvas.updatePositions(POSITIONS);
+    canvas._draw();
+    canvas.scale = scale;
+    const element = container.querySelector('canvas')!;
+    element.getBoundingClientRect = () => ({ left: 0, top: 0, width: W, height: H }) as DOMRect;
+    fireEvent.pointerMove(element, { clientX, clientY });
+    expect(canvas.hoveredId).toBe(expected);
   });
 });

@@ -5,6 +5,7 @@ import '@pixi/unsafe-eval';
 import { Container, Graphics, Renderer, Text } from 'pixi.js';
 import type { DocGraphEdge, GraphNode } from '../../lib/docGraph';
 import { GRAPH_STYLE, labelAlpha, nodeRadius, type GraphTheme } from '../../lib/graphStyle';
+import { EdgeBatch, NodeBatch, rgb } from './graphBatches';
 import { fitView, hasPosition, hitTest, screenToWorld, wheelZoom, type Point } from './graphView';
 
 export type NodeClickHandler = (node: GraphNode | null) => void;
@@ -15,6 +16,12 @@ const DRAG_THRESHOLD = 3;
 const LABEL_FONT = 'JetBrains Mono, monospace';
 const HALO_OUTER = 0.16;
 const HALO_INNER = 0.33;
+// Labels made per frame when zooming in on a crowded part: the rest follow on the next frames.
+const LABELS_PER_FRAME = 300;
+// Labels kept for nodes that left the screen, so panning back does not make them again.
+const LABEL_CACHE = 3000;
+// How far off screen (in CSS pixels) a label is still laid out: a label is wider than its node.
+const LABEL_MARGIN = 160;
 
 function devicePixelRatio(): number {
   return typeof window !== 'undefined' && window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
@@ -47,12 +54,26 @@ export class PixiGraph {
   private readonly canvas: HTMLCanvasElement;
   private readonly stage = new Container();
   private readonly world = new Container();
-  private readonly edgeGraphics = new Graphics();
+  private readonly edgeLayer = new Container();
+  private readonly litEdges = new Graphics();
   private readonly nodeLayer = new Container();
+  private readonly decorations = new Graphics();
   private readonly labelLayer = new Container();
-  private nodeGraphics: Graphics[] = [];
-  private labels: Text[] = [];
+  private edgeBatch: EdgeBatch | null = null;
+  private nodeBatch: NodeBatch | null = null;
+  // Node positions as the batches take them, and whether a node has one yet.
+  private xs = new Float32Array(0);
+  private ys = new Float32Array(0);
+  private placed = new Uint8Array(0);
+  private lowerLabels: string[] = [];
+  // Edge ends as node indices, and each node's edges (offsets into incidentEdges).
+  private edgeEnds = new Int32Array(0);
+  private incidentStart = new Int32Array(1);
+  private incidentEdges = new Int32Array(0);
+  private labels = new Map<number, Text>();
   private indexById = new Map<string, number>();
+  private positionsChanged = false;
+  private lookChanged = true;
   private destroyed = false;
   private readonly unbind: () => void;
 
@@ -75,7 +96,7 @@ export class PixiGraph {
     this.canvas.style.height = '100%';
     container.appendChild(this.canvas);
 
-    this.world.addChild(this.edgeGraphics, this.nodeLayer, this.labelLayer);
+    this.world.addChild(this.edgeLayer, this.litEdges, this.nodeLayer, this.decorations, this.labelLayer);
     this.stage.addChild(this.world);
     this.placeWorld();
     this.unbind = this.bindPointer();
@@ -91,24 +112,39 @@ export class PixiGraph {
       this.neighborMap.get(target)?.add(source);
     }
     this.indexById = new Map(nodes.map((node, i) => [node.id, i]));
+    this.lowerLabels = nodes.map((node) => node.label.toLowerCase());
 
-    this.nodeLayer.removeChildren().forEach((child) => child.destroy());
-    this.labelLayer.removeChildren().forEach((child) => child.destroy());
-    this.nodeGraphics = nodes.map(() => new Graphics());
-    this.labels = nodes.map((node) => {
-      const text = new Text(node.ghost ? `?${node.label}` : node.label, {
-        fontFamily: LABEL_FONT,
-        fontSize: 11,
-        fontStyle: node.ghost ? 'italic' : 'normal',
-        fill: node.ghost ? this.themeColors.ghostLabel : this.themeColors.label,
-      });
-      text.resolution = devicePixelRatio();
-      text.anchor.set(0.5, 0);
-      text.visible = false;
-      return text;
+    const ends: number[] = [];
+    for (const { source, target } of edges) {
+      const from = this.indexById.get(source);
+      const to = this.indexById.get(target);
+      if (from !== undefined && to !== undefined) ends.push(from, to);
+    }
+    this.edgeEnds = Int32Array.from(ends);
+    this.indexIncidentEdges();
+
+    const count = nodes.length;
+    this.xs = new Float32Array(count);
+    this.ys = new Float32Array(count);
+    this.placed = new Uint8Array(count);
+    nodes.forEach((node, i) => this.place(i, node));
+
+    this.edgeBatch?.destroy();
+    this.nodeBatch?.destroy();
+    this.edgeLayer.removeChildren();
+    this.nodeLayer.removeChildren();
+    this.edgeBatch = new EdgeBatch(this.edgeEnds);
+    this.nodeBatch = new NodeBatch(count);
+    nodes.forEach((node, i) => {
+      this.nodeBatch!.radii[i] = node.ghost ? 0 : nodeRadius(node.linkCount, node.ghost);
     });
-    if (this.nodeGraphics.length > 0) this.nodeLayer.addChild(...this.nodeGraphics);
-    if (this.labels.length > 0) this.labelLayer.addChild(...this.labels);
+    this.edgeLayer.addChild(this.edgeBatch.mesh);
+    this.nodeLayer.addChild(this.nodeBatch.mesh);
+
+    this.labelLayer.removeChildren().forEach((child) => child.destroy());
+    this.labels.clear();
+    this.positionsChanged = true;
+    this.lookChanged = true;
     this.dirty = true;
   }
 
@@ -116,25 +152,31 @@ export class PixiGraph {
   updatePositions(positions: ArrayLike<number>): void {
     const count = Math.min(this.nodes.length, Math.floor(positions.length / 2));
     for (let i = 0; i < count; i += 1) {
-      this.nodes[i].x = positions[2 * i];
-      this.nodes[i].y = positions[2 * i + 1];
+      const node = this.nodes[i];
+      node.x = positions[2 * i];
+      node.y = positions[2 * i + 1];
+      this.place(i, node);
     }
+    this.positionsChanged = true;
     this.dirty = true;
   }
 
   setHovered(id: string | null): void {
     if (this.hoveredId === id) return;
     this.hoveredId = id;
+    this.lookChanged = true;
     this.dirty = true;
   }
 
   setSelected(id: string | null): void {
     this.selectedId = id;
+    this.lookChanged = true;
     this.dirty = true;
   }
 
   setQuery(text: string): void {
     this.query = text;
+    this.lookChanged = true;
     this.dirty = true;
   }
 
@@ -145,9 +187,8 @@ export class PixiGraph {
   setTheme(colours: GraphTheme): void {
     this.themeColors = colours;
     this.renderer.background.color = colours.bg;
-    this.nodes.forEach((node, i) => {
-      this.labels[i].style.fill = node.ghost ? colours.ghostLabel : colours.label;
-    });
+    for (const [i, label] of this.labels) label.style.fill = this.nodes[i].ghost ? colours.ghostLabel : colours.label;
+    this.lookChanged = true;
     this.dirty = true;
   }
 
@@ -177,6 +218,8 @@ export class PixiGraph {
     cancelAnimationFrame(this.rafId);
     this.unbind();
     this.canvas.remove();
+    this.edgeBatch?.destroy();
+    this.nodeBatch?.destroy();
     this.stage.destroy({ children: true });
     this.renderer.destroy();
   }
@@ -205,70 +248,179 @@ export class PixiGraph {
     return { scale: this.scale, panX: this.panX, panY: this.panY };
   }
 
+  /** Brings the batches up to date with what changed since the last frame; a pan changes none. */
   _draw(): void {
-    const colours = this.themeColors;
-    const query = this.query;
-    const hovered = this.hoveredId;
-    const neighbours = hovered === null ? null : this.neighborMap.get(hovered) ?? null;
-    const textAlpha = labelAlpha(this.scale);
+    if (this.positionsChanged) {
+      this.edgeBatch?.setPositions(this.xs, this.ys, this.placed);
+      this.nodeBatch?.setPositions(this.xs, this.ys);
+    }
+    if (this.lookChanged || this.positionsChanged) {
+      if (this.lookChanged) this.restyle();
+      this.drawDecorations();
+    }
+    this.positionsChanged = false;
+    this.lookChanged = false;
+    this.nodeBatch?.setPixel(1 / (this.scale * devicePixelRatio()));
+    this.placeLabels();
+  }
 
-    const edges = this.edgeGraphics;
-    edges.clear();
-    for (const { source, target } of this.edges) {
-      const from = this.nodeAt(source);
-      const to = this.nodeAt(target);
-      if (!from || !to || !hasPosition(from) || !hasPosition(to)) continue;
-      const lit = hovered !== null && (source === hovered || target === hovered);
-      if (lit) edges.lineStyle(2, colours.edgeHighlight, 1);
-      else edges.lineStyle(1, colours.edge, hovered !== null ? GRAPH_STYLE.DIM : 1);
-      edges.moveTo(from.x, from.y);
-      edges.lineTo(to.x, to.y);
+  private place(i: number, node: GraphNode): void {
+    const shown = hasPosition(node);
+    this.placed[i] = shown ? 1 : 0;
+    this.xs[i] = shown ? node.x! : 0;
+    this.ys[i] = shown ? node.y! : 0;
+  }
+
+  private indexIncidentEdges(): void {
+    const count = this.nodes.length;
+    const ends = this.edgeEnds;
+    const start = new Int32Array(count + 1);
+    for (let k = 0; k < ends.length; k += 1) start[ends[k] + 1] += 1;
+    for (let i = 0; i < count; i += 1) start[i + 1] += start[i];
+    const fill = start.slice(0, count);
+    const list = new Int32Array(ends.length);
+    for (let k = 0; k < ends.length; k += 1) list[fill[ends[k]]++] = k >> 1;
+    this.incidentStart = start;
+    this.incidentEdges = list;
+  }
+
+  /** A node's opacity: dimmed beside the hovered node's neighbourhood and when the query misses it. */
+  private opacity(i: number, hoveredIndex: number, neighbours: Set<string> | null): number {
+    let opacity = 1;
+    if (hoveredIndex >= 0 && i !== hoveredIndex && !neighbours?.has(this.nodes[i].id)) opacity = GRAPH_STYLE.DIM;
+    if (this.query !== '' && !this.lowerLabels[i].includes(this.query)) opacity = Math.min(opacity, GRAPH_STYLE.DIM);
+    return opacity;
+  }
+
+  private restyle(): void {
+    const colours = this.themeColors;
+    const hovered = this.hoveredIndex();
+    const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
+    this.edgeBatch?.setLook(colours.edge, hovered >= 0 ? GRAPH_STYLE.DIM : 1);
+    const batch = this.nodeBatch;
+    if (!batch) return;
+    const accent = rgb(colours.accent);
+    const orphan = rgb(colours.orphan);
+    this.nodes.forEach((node, i) => {
+      const [r, g, b] = node.linkCount === 0 ? orphan : accent;
+      batch.colours.set([r, g, b, node.ghost ? 0 : this.opacity(i, hovered, neighbours)], 4 * i);
+    });
+    batch.commitLook();
+  }
+
+  private hoveredIndex(): number {
+    return this.hoveredId === null ? -1 : this.indexById.get(this.hoveredId) ?? -1;
+  }
+
+  /** The few shapes drawn apart from the batches: the hovered node's edges, halos and disc, the selection ring, ghosts. */
+  private drawDecorations(): void {
+    const colours = this.themeColors;
+    const hovered = this.hoveredIndex();
+    const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
+    const lit = this.litEdges;
+    lit.clear();
+    if (hovered >= 0) {
+      lit.lineStyle(2, colours.edgeHighlight, 1);
+      for (let k = this.incidentStart[hovered]; k < this.incidentStart[hovered + 1]; k += 1) {
+        const e = this.incidentEdges[k];
+        const s = this.edgeEnds[2 * e];
+        const t = this.edgeEnds[2 * e + 1];
+        if (!this.placed[s] || !this.placed[t]) continue;
+        lit.moveTo(this.xs[s], this.ys[s]);
+        lit.lineTo(this.xs[t], this.ys[t]);
+      }
     }
 
+    const shapes = this.decorations;
+    shapes.clear();
     this.nodes.forEach((node, i) => {
-      const graphics = this.nodeGraphics[i];
-      const label = this.labels[i];
-      graphics.clear();
-      if (!hasPosition(node)) {
-        label.visible = false;
-        return;
-      }
+      if (!this.placed[i]) return;
+      const isHovered = i === hovered;
+      const isSelected = node.id === this.selectedId;
+      if (!node.ghost && !isHovered && !isSelected) return;
+      const x = this.xs[i];
+      const y = this.ys[i];
       const radius = nodeRadius(node.linkCount, node.ghost);
-      const isHovered = node.id === hovered;
-      let opacity = 1;
-      if (hovered !== null && !isHovered && !neighbours?.has(node.id)) opacity = GRAPH_STYLE.DIM;
-      if (query !== '' && !node.label.toLowerCase().includes(query)) opacity = Math.min(opacity, GRAPH_STYLE.DIM);
-      graphics.alpha = opacity;
-
+      const alpha = this.opacity(i, hovered, neighbours);
       if (node.ghost) {
-        if (isHovered) graphics.beginFill(colours.ghostBorder, HALO_OUTER).drawCircle(node.x, node.y, radius + 5).endFill();
-        graphics.lineStyle(1.2, colours.ghostBorder, 1);
-        graphics.beginFill(colours.ghostFill, 1).drawCircle(node.x, node.y, radius).endFill();
-        graphics.lineStyle(0);
-      } else {
-        const colour = node.linkCount === 0 ? colours.orphan : colours.accent;
-        if (isHovered) {
-          graphics.beginFill(colours.accent, HALO_OUTER).drawCircle(node.x, node.y, radius + 5).endFill();
-          graphics.beginFill(colours.accent, HALO_INNER).drawCircle(node.x, node.y, radius + 2).endFill();
-        }
-        graphics.beginFill(colour, 1).drawCircle(node.x, node.y, radius).endFill();
+        if (isHovered) shapes.beginFill(colours.ghostBorder, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
+        shapes.lineStyle(1.2, colours.ghostBorder, alpha);
+        shapes.beginFill(colours.ghostFill, alpha).drawCircle(x, y, radius).endFill();
+        shapes.lineStyle(0);
+      } else if (isHovered) {
+        shapes.beginFill(colours.accent, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
+        shapes.beginFill(colours.accent, HALO_INNER * alpha).drawCircle(x, y, radius + 2).endFill();
+        shapes.beginFill(node.linkCount === 0 ? colours.orphan : colours.accent, alpha).drawCircle(x, y, radius).endFill();
       }
-      if (node.id === this.selectedId) {
-        graphics.lineStyle(1.5, colours.selectedRing, 1);
-        graphics.drawCircle(node.x, node.y, radius + 2.5);
-        graphics.lineStyle(0);
+      if (isSelected) {
+        shapes.lineStyle(1.5, colours.selectedRing, alpha);
+        shapes.drawCircle(x, y, radius + 2.5);
+        shapes.lineStyle(0);
       }
-
-      label.visible = textAlpha > 0.01 || isHovered;
-      label.alpha = opacity * (isHovered ? 1 : textAlpha);
-      label.position.set(node.x, node.y + radius + 2);
-      label.scale.set(1 / this.scale);
     });
   }
 
-  private nodeAt(id: string): GraphNode | undefined {
-    const index = this.indexById.get(id);
-    return index === undefined ? undefined : this.nodes[index];
+  /** Shows the labels of the nodes on screen once the zoom lets labels show, making them as needed. */
+  private placeLabels(): void {
+    const textAlpha = labelAlpha(this.scale);
+    const hovered = this.hoveredIndex();
+    const showAll = textAlpha > 0.01;
+    for (const label of this.labels.values()) label.visible = false;
+    if (!showAll && hovered < 0) return;
+    const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
+    const topLeft = screenToWorld(this.view(), this._cssW, this._cssH, { x: -LABEL_MARGIN, y: -LABEL_MARGIN });
+    const bottomRight = screenToWorld(this.view(), this._cssW, this._cssH, {
+      x: this._cssW + LABEL_MARGIN,
+      y: this._cssH + LABEL_MARGIN,
+    });
+    let made = 0;
+    const show = (i: number) => {
+      if (!this.placed[i]) return;
+      const x = this.xs[i];
+      const y = this.ys[i];
+      if (x < topLeft.x || x > bottomRight.x || y < topLeft.y || y > bottomRight.y) return;
+      let label = this.labels.get(i);
+      if (!label) {
+        if (made >= LABELS_PER_FRAME) {
+          this.dirty = true;
+          return;
+        }
+        made += 1;
+        label = this.makeLabel(this.nodes[i]);
+        this.labels.set(i, label);
+        this.labelLayer.addChild(label);
+      }
+      const node = this.nodes[i];
+      const isHovered = i === hovered;
+      label.visible = true;
+      label.alpha = this.opacity(i, hovered, neighbours) * (isHovered ? 1 : textAlpha);
+      label.position.set(x, y + nodeRadius(node.linkCount, node.ghost) + 2);
+      label.scale.set(1 / this.scale);
+    };
+    if (showAll) for (let i = 0; i < this.nodes.length; i += 1) show(i);
+    else show(hovered);
+    if (this.labels.size > LABEL_CACHE) this.dropHiddenLabels();
+  }
+
+  private makeLabel(node: GraphNode): Text {
+    const text = new Text(node.ghost ? `?${node.label}` : node.label, {
+      fontFamily: LABEL_FONT,
+      fontSize: 11,
+      fontStyle: node.ghost ? 'italic' : 'normal',
+      fill: node.ghost ? this.themeColors.ghostLabel : this.themeColors.label,
+    });
+    text.resolution = devicePixelRatio();
+    text.anchor.set(0.5, 0);
+    return text;
+  }
+
+  private dropHiddenLabels(): void {
+    for (const [i, label] of this.labels) {
+      if (label.visible) continue;
+      this.labelLayer.removeChild(label);
+      label.destroy();
+      this.labels.delete(i);
+    }
   }
 
   private pointerPoint(event: MouseEvent): Point {
@@ -296,6 +448,9 @@ export class PixiGraph {
           const world = screenToWorld(this.view(), this._cssW, this._cssH, point);
           this.dragNode.x = world.x;
           this.dragNode.y = world.y;
+          const index = this.indexById.get(this.dragNode.id);
+          if (index !== undefined) this.place(index, this.dragNode);
+          this.positionsChanged = true;
           this.onPinNode?.(this.dragNode.id, world.x, world.y);
           this.dirty = true;
         }

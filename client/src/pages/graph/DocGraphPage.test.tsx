@@ -2,6 +2,7 @@ import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, useLocation } from 'react-router-dom';
 import { ProjectProvider } from '../../components/ProjectProvider';
+import { useProjects } from '../../hooks/useProjects';
 import { ThemeProvider } from '../../components/ThemeProvider';
 import type { DocGraph, GraphNode } from '../../lib/docGraph';
 import { ROUTER_FUTURE } from '../../lib/routerFuture';
@@ -19,6 +20,7 @@ interface FakeCanvas {
   updatePositions: ReturnType<typeof vi.fn>;
   zoomToFit: ReturnType<typeof vi.fn>;
   setQuery: ReturnType<typeof vi.fn>;
+  setSelected: ReturnType<typeof vi.fn>;
   destroy: ReturnType<typeof vi.fn>;
 }
 vi.mock('../../components/graph/PixiGraph', () => ({
@@ -91,7 +93,15 @@ const ORPHANS: DocGraph = { nodes: [node('x.md', 0), node('y.md', 0)], edges: []
 
 function Probe() {
   const location = useLocation();
-  return <output data-testid="location">{location.pathname + location.search}</output>;
+  const { selectProject } = useProjects();
+  return (
+    <>
+      <output data-testid="location">{location.pathname + location.search}</output>
+      <button type="button" onClick={() => selectProject('q')}>
+        Switch to q
+      </button>
+    </>
+  );
 }
 
 let host: FakeHost;
@@ -102,7 +112,7 @@ function renderPage({ graph = LINKED as DocGraph | (() => unknown), entry = '/gr
   });
   return render(
     <ThemeProvider>
-      <ProjectProvider initialProjects={active ? [project('p')] : []} initialActiveProjectId={active ? 'p' : ''} skipInitialFetch>
+      <ProjectProvider initialProjects={active ? [project('p'), project('q')] : []} initialActiveProjectId={active ? 'p' : ''} skipInitialFetch>
         <MemoryRouter initialEntries={[entry]} future={ROUTER_FUTURE}>
           <DocGraphPage />
           <Probe />
@@ -272,5 +282,21 @@ describe('DocGraphPage', () => {
     expect(location()).toBe('/graph/docs');
     await expectCounts('3 docs');
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+  });
+
+  test('a project switch clears the selection, its card and the open preview', async () => {
+    const user = userEvent.setup();
+    renderPage();
+    const view = await canvas();
+    act(() => view.onNodeClick(node('docs/b.md', 1, 'docs')));
+    await user.click(screen.getByRole('button', { name: 'Open in viewer →' }));
+    await screen.findByRole('dialog', { name: 'Document docs/b.md' });
+    await user.click(screen.getByRole('button', { name: 'Switch to q' }));
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    expect(location()).toBe('/graph/docs');
+    const card = document.querySelector<HTMLElement>('.doc-graph-card')!;
+    expect(card).not.toHaveClass('doc-graph-card--open');
+    expect(within(card).queryByRole('heading')).not.toBeInTheDocument();
+    expect(view.setSelected).toHaveBeenLastCalledWith(null);
   });
 });

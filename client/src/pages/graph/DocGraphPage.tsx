@@ -5,6 +5,7 @@ import { DocumentPreviewModal } from '../../components/preview/DocumentPreviewMo
 import { useDebouncedValue } from '../../hooks/useDebouncedValue';
 import { useDocGraph } from '../../hooks/useDocGraph';
 import { useLatest } from '../../hooks/useLatest';
+import { useProjects } from '../../hooks/useProjects';
 import { PREVIEW_DOC_PARAM, searchWithoutPreviewDoc } from '../../hooks/usePreviewDocParam';
 import { useTheme } from '../../hooks/useTheme';
 import { graphCounts, visibleGraph, type GraphNode } from '../../lib/docGraph';
@@ -22,6 +23,7 @@ const CARD_CLEAR_DELAY_MS = 220;
 
 export function DocGraphPage() {
   const { data, loading, error, retry } = useDocGraph();
+  const { activeProjectId } = useProjects();
   const { theme } = useTheme();
   const location = useLocation();
   const navigate = useNavigate();
@@ -90,6 +92,18 @@ export function DocGraphPage() {
       navigate({ pathname, search: searchWithoutPreviewDoc(search) }, { replace: true });
     }
   }, [latestLocation, navigate]);
+
+  // The selection, its card and the preview name documents of the project that was active; in
+  // another project they would open files that are not there.
+  const shownProject = useRef(activeProjectId);
+  useEffect(() => {
+    if (shownProject.current === activeProjectId) return;
+    shownProject.current = activeProjectId;
+    window.clearTimeout(clearTimer.current);
+    setSelected(null);
+    setCardOpen(false);
+    closePreview();
+  }, [activeProjectId, closePreview]);
 
   const ready = !loading && !error;
   return (
