@@ -13,6 +13,10 @@ const DocGraphPage = lazy(() => import('./pages/graph/DocGraphPage').then((modul
 // The dashboard server's screens exist only in a browser; the desktop program never loads them.
 const WorkSessionPage = lazy(() => import('./pages/work/WorkSessionPage').then((module) => ({ default: module.WorkSessionPage })));
 const FeaturesPage = lazy(() => import('./pages/features/FeaturesPage').then((module) => ({ default: module.FeaturesPage })));
+const FeatureGraphPage = lazy(() =>
+  import('./pages/dashgraph/FeatureGraphPage').then((module) => ({ default: module.FeatureGraphPage })),
+);
+const FileGraphPage = lazy(() => import('./pages/dashgraph/FileGraphPage').then((module) => ({ default: module.FileGraphPage })));
 const GitActivityPage = lazy(() =>
   import('./pages/activity/GitActivityPage').then((module) => ({ default: module.GitActivityPage })),
 );
@@ -31,6 +35,8 @@ export function AppRoutes() {
           <>
             <Route index element={<Lazy><WorkSessionPage /></Lazy>} />
             <Route path="features" element={<Lazy><FeaturesPage /></Lazy>} />
+            <Route path="graph/deps" element={<Lazy><FeatureGraphPage /></Lazy>} />
+            <Route path="graph/files" element={<Lazy><FileGraphPage /></Lazy>} />
             <Route path="graph/activity" element={<Lazy><GitActivityPage /></Lazy>} />
           </>
         )}

@@ -8,6 +8,7 @@ import webdriver from 'selenium-webdriver';
 import { startDashboardServer } from '../support/dashboard_server.js';
 import { createProject, projectFolder } from '../support/fixtures.js';
 import { miniBrowserAvailable, startMiniBrowser } from '../support/minibrowser.js';
+import { decodePng } from '../support/png.js';
 import { Program, waitFor } from '../support/program.js';
 
 const { By } = webdriver;
@@ -97,6 +98,40 @@ describe('in a browser against the dashboard server', async () => {
     assert.equal(JSON.parse(put.body).name, 'Export to HTML');
     await writeScreenshot('browser-features.png');
   });
+
+  // Pixels of a colour inside the canvas: the node discs and squares the page drew.
+  async function pixelsOf(colour) {
+    const shot = Buffer.from(await browser.driver.takeScreenshot(), 'base64');
+    const image = decodePng(shot);
+    const box = await script(
+      'const r = document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom, devicePixelRatio];',
+    );
+    const [left, top, right, bottom, ratio] = box;
+    let count = 0;
+    for (let y = Math.ceil(top * ratio); y < Math.floor(bottom * ratio); y += 2) {
+      for (let x = Math.ceil(left * ratio); x < Math.floor(right * ratio); x += 2) {
+        if (image.pixel(x, y).every((value, i) => Math.abs(value - colour[i]) <= 12)) count += 1;
+      }
+    }
+    return count;
+  }
+
+  for (const [route, title, colours] of [
+    ['graph/deps', 'Feature Dependency DAG', { done: [0x22, 0xc5, 0x5e], fail: [0xef, 0x44, 0x44] }],
+    ['graph/files', 'File ↔ Feature Relations', { file: [0x3b, 0x82, 0xf6], 'in-progress': [0xf5, 0x9e, 0x0b] }],
+  ]) {
+    test(`the ${title} page draws its nodes`, { skip: !available }, async () => {
+      await browser.driver.get(`${server.url}/${route}`);
+      await waitFor(() => hasText(title), { what: title });
+      await waitFor(async () => !(await hasText('simulating…')), { what: 'the layout to end', timeout: 40000 });
+      await browser.driver.sleep(400);
+      for (const [name, colour] of Object.entries(colours)) {
+        const count = await pixelsOf(colour);
+        assert.ok(count > 10, `${name} nodes drawn on ${route} (${count} pixels)`);
+      }
+      await writeScreenshot(`browser-${route.replace('/', '-')}.png`);
+    });
+  }
 
   test('the activity heatmap counts the commits', { skip: !available }, async () => {
     await browser.driver.get(`${server.url}/graph/activity`);

@@ -66,6 +66,7 @@ describe('readGraphTheme', () => {
       ghostBorder: GRAPH_STYLE.GHOST_BORDER,
       label: '#f8fbff',
       ghostLabel: '#7d91b2',
+      secondaryLabel: '#a1a1aa',
       selectedRing: 0xf8fbff,
     });
   });
@@ -81,6 +82,7 @@ describe('readGraphTheme', () => {
       ghostBorder: GRAPH_STYLE.GHOST_BORDER,
       label: '#e5e5e5',
       ghostLabel: '#8878cc',
+      secondaryLabel: '#a1a1aa',
       selectedRing: 0xffffff,
     });
   });

@@ -25,12 +25,15 @@ export interface GraphTheme {
   /** CSS colour texts: labels are drawn as text, not as shapes. */
   label: string;
   ghostLabel: string;
+  /** Labels of lesser nodes (the file graph's files). */
+  secondaryLabel: string;
   selectedRing: number;
 }
 
 const DEFAULT_BG = 0x0a0a0b;
 const DEFAULT_LABEL = '#e5e5e5';
 const DEFAULT_GHOST_LABEL = '#8878cc';
+const DEFAULT_SECONDARY_LABEL = '#a1a1aa';
 const DEFAULT_SELECTED_RING = 0xffffff;
 
 /** A CSS colour text as a 24-bit RGB number; anything unreadable gives the fallback. */
@@ -72,6 +75,7 @@ export function readGraphTheme(): GraphTheme {
     ghostBorder: GRAPH_STYLE.GHOST_BORDER,
     label: text('--text-primary', DEFAULT_LABEL),
     ghostLabel: text('--text-muted', DEFAULT_GHOST_LABEL),
+    secondaryLabel: text('--text-secondary', DEFAULT_SECONDARY_LABEL),
     selectedRing: parseCssColor(variable('--text-primary'), DEFAULT_SELECTED_RING),
   };
 }

@@ -27,7 +27,8 @@ vi.mock('pixi.js', () => {
       this.calls = [];
       return this;
     }
-    lineStyle() {
+    lineStyle(_width: number, _colour?: number, alpha?: number) {
+      if (alpha !== undefined) this.calls.push(`alpha ${alpha}`);
       return this;
     }
     beginFill() {
@@ -40,7 +41,12 @@ vi.mock('pixi.js', () => {
       this.calls.push(`circle ${r}`);
       return this;
     }
+    drawRoundedRect(_x: number, _y: number, w: number) {
+      this.calls.push(`square ${w}`);
+      return this;
+    }
     moveTo() {
+      this.calls.push('edge');
       return this;
     }
     lineTo() {
@@ -240,5 +246,47 @@ describe('PixiGraph hit testing', () => {
     element.getBoundingClientRect = () => ({ left: 0, top: 0, width: W, height: H }) as DOMRect;
     fireEvent.pointerMove(element, { clientX, clientY });
     expect(canvas.hoveredId).toBe(expected);
+  });
+});
+
+describe('PixiGraph variants', () => {
+  afterEach(() => document.body.replaceChildren());
+
+  type Inner = {
+    nodeBatch: { radii: Float32Array; colours: Float32Array };
+    decorations: { calls: string[] };
+    litEdges: { calls: string[] };
+  };
+
+  test('square nodes leave the disc batch for rounded squares; colours and edge opacity come from the variant', () => {
+    const container = document.createElement('div');
+    document.body.append(container);
+    const canvas = new PixiGraph(container, W, H, () => {}, readGraphTheme());
+    canvas.setGraph(
+      [
+        { id: 'doc.md', label: 'doc.md', dir: '', linkCount: 1 },
+        { id: 'F-1', label: 'F-1', dir: '', linkCount: 1 },
+      ],
+      [{ source: 'doc.md', target: 'F-1' }],
+    );
+    canvas.updatePositions(new Float32Array([0, 0, 50, 0]));
+    canvas.setVariant({
+      nodeColour: (node) => (node.id === 'F-1' ? 0xff0000 : 0x0000ff),
+      isSquare: (node) => node.id.endsWith('.md'),
+      edgeAlpha: () => 0.03,
+    });
+    canvas._draw();
+    const inner = canvas as unknown as Inner;
+    expect([...inner.nodeBatch.radii]).toEqual([0, 7.5]);
+    expect([...inner.nodeBatch.colours.subarray(4, 7)]).toEqual([1, 0, 0]);
+    expect(inner.decorations.calls).toEqual(['square 15']);
+    expect(inner.litEdges.calls).toEqual(['alpha 0.03', 'edge']);
+    // The same pointer positions hit the same nodes as without a variant.
+    const element = container.querySelector('canvas')!;
+    element.getBoundingClientRect = () => ({ left: 0, top: 0, width: W, height: H }) as DOMRect;
+    fireEvent.pointerMove(element, { clientX: 250, clientY: 150 });
+    expect(canvas.hoveredId).toBe('F-1');
+    fireEvent.pointerMove(element, { clientX: 205, clientY: 150 });
+    expect(canvas.hoveredId).toBe('doc.md');
   });
 });

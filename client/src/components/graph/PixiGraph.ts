@@ -12,6 +12,29 @@ export type NodeClickHandler = (node: GraphNode | null) => void;
 /** A null x releases the node. */
 export type PinNodeHandler = (id: string, x: number | null, y: number | null) => void;
 
+export interface LabelLook {
+  fontSize: number;
+  italic: boolean;
+  fill: string;
+}
+
+/**
+ * How another page's graph differs from the document graph: node colours, nodes dimmed by a
+ * filter of its own, edges with their own opacity, nodes drawn as rounded squares, label looks.
+ * What a variant leaves out looks as in the document graph.
+ */
+export interface GraphVariant {
+  nodeColour?: (node: GraphNode, theme: GraphTheme) => number;
+  /** When given, it decides the dimming that hovering would otherwise do. */
+  nodeDimmed?: (node: GraphNode) => boolean;
+  /** When given, every edge is drawn with this opacity and hovering lights none. */
+  edgeAlpha?: (source: GraphNode, target: GraphNode) => number;
+  isSquare?: (node: GraphNode) => boolean;
+  label?: (node: GraphNode, theme: GraphTheme) => LabelLook;
+}
+
+const SQUARE_CORNER = 3;
+
 const DRAG_THRESHOLD = 3;
 const LABEL_FONT = 'JetBrains Mono, monospace';
 const HALO_OUTER = 0.16;
@@ -75,6 +98,7 @@ export class PixiGraph {
   private positionsChanged = false;
   private lookChanged = true;
   private destroyed = false;
+  private variant: GraphVariant = {};
   private readonly unbind: () => void;
 
   constructor(container: HTMLElement, width: number, height: number, onNodeClick: NodeClickHandler, themeColors: GraphTheme) {
@@ -135,9 +159,7 @@ export class PixiGraph {
     this.nodeLayer.removeChildren();
     this.edgeBatch = new EdgeBatch(this.edgeEnds);
     this.nodeBatch = new NodeBatch(count);
-    nodes.forEach((node, i) => {
-      this.nodeBatch!.radii[i] = node.ghost ? 0 : nodeRadius(node.linkCount, node.ghost);
-    });
+    this.setRadii();
     this.edgeLayer.addChild(this.edgeBatch.mesh);
     this.nodeLayer.addChild(this.nodeBatch.mesh);
 
@@ -184,10 +206,19 @@ export class PixiGraph {
     this.dirty = true;
   }
 
+  setVariant(variant: GraphVariant): void {
+    this.variant = variant;
+    this.labelLayer.removeChildren().forEach((child) => child.destroy());
+    this.labels.clear();
+    this.setRadii();
+    this.lookChanged = true;
+    this.dirty = true;
+  }
+
   setTheme(colours: GraphTheme): void {
     this.themeColors = colours;
     this.renderer.background.color = colours.bg;
-    for (const [i, label] of this.labels) label.style.fill = this.nodes[i].ghost ? colours.ghostLabel : colours.label;
+    for (const [i, label] of this.labels) label.style.fill = this.labelLook(this.nodes[i]).fill;
     this.lookChanged = true;
     this.dirty = true;
   }
@@ -264,6 +295,36 @@ export class PixiGraph {
     this.placeLabels();
   }
 
+  // Ghosts and squares are drawn apart from the batch of discs.
+  private drawnApart(node: GraphNode): boolean {
+    return Boolean(node.ghost) || Boolean(this.variant.isSquare?.(node));
+  }
+
+  private setRadii(): void {
+    const batch = this.nodeBatch;
+    if (!batch) return;
+    this.nodes.forEach((node, i) => {
+      batch.radii[i] = this.drawnApart(node) ? 0 : nodeRadius(node.linkCount, node.ghost);
+    });
+    this.lookChanged = true;
+  }
+
+  private nodeColour(node: GraphNode): number {
+    const colours = this.themeColors;
+    return this.variant.nodeColour?.(node, colours) ?? (node.linkCount === 0 ? colours.orphan : colours.accent);
+  }
+
+  private labelLook(node: GraphNode): LabelLook {
+    const colours = this.themeColors;
+    return (
+      this.variant.label?.(node, colours) ?? {
+        fontSize: 11,
+        italic: Boolean(node.ghost),
+        fill: node.ghost ? colours.ghostLabel : colours.label,
+      }
+    );
+  }
+
   private place(i: number, node: GraphNode): void {
     const shown = hasPosition(node);
     this.placed[i] = shown ? 1 : 0;
@@ -287,7 +348,11 @@ export class PixiGraph {
   /** A node's opacity: dimmed beside the hovered node's neighbourhood and when the query misses it. */
   private opacity(i: number, hoveredIndex: number, neighbours: Set<string> | null): number {
     let opacity = 1;
-    if (hoveredIndex >= 0 && i !== hoveredIndex && !neighbours?.has(this.nodes[i].id)) opacity = GRAPH_STYLE.DIM;
+    if (this.variant.nodeDimmed) {
+      if (this.variant.nodeDimmed(this.nodes[i])) opacity = GRAPH_STYLE.DIM;
+    } else if (hoveredIndex >= 0 && i !== hoveredIndex && !neighbours?.has(this.nodes[i].id)) {
+      opacity = GRAPH_STYLE.DIM;
+    }
     if (this.query !== '' && !this.lowerLabels[i].includes(this.query)) opacity = Math.min(opacity, GRAPH_STYLE.DIM);
     return opacity;
   }
@@ -296,14 +361,13 @@ export class PixiGraph {
     const colours = this.themeColors;
     const hovered = this.hoveredIndex();
     const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
-    this.edgeBatch?.setLook(colours.edge, hovered >= 0 ? GRAPH_STYLE.DIM : 1);
+    const ownEdgeAlpha = Boolean(this.variant.edgeAlpha);
+    this.edgeBatch?.setLook(colours.edge, ownEdgeAlpha ? 0 : hovered >= 0 ? GRAPH_STYLE.DIM : 1);
     const batch = this.nodeBatch;
     if (!batch) return;
-    const accent = rgb(colours.accent);
-    const orphan = rgb(colours.orphan);
     this.nodes.forEach((node, i) => {
-      const [r, g, b] = node.linkCount === 0 ? orphan : accent;
-      batch.colours.set([r, g, b, node.ghost ? 0 : this.opacity(i, hovered, neighbours)], 4 * i);
+      const [r, g, b] = rgb(this.nodeColour(node));
+      batch.colours.set([r, g, b, this.drawnApart(node) ? 0 : this.opacity(i, hovered, neighbours)], 4 * i);
     });
     batch.commitLook();
   }
@@ -319,7 +383,17 @@ export class PixiGraph {
     const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
     const lit = this.litEdges;
     lit.clear();
-    if (hovered >= 0) {
+    const edgeAlpha = this.variant.edgeAlpha;
+    if (edgeAlpha) {
+      for (let e = 0; e < this.edgeEnds.length / 2; e += 1) {
+        const s = this.edgeEnds[2 * e];
+        const t = this.edgeEnds[2 * e + 1];
+        if (!this.placed[s] || !this.placed[t]) continue;
+        lit.lineStyle(1, colours.edge, edgeAlpha(this.nodes[s], this.nodes[t]));
+        lit.moveTo(this.xs[s], this.ys[s]);
+        lit.lineTo(this.xs[t], this.ys[t]);
+      }
+    } else if (hovered >= 0) {
       lit.lineStyle(2, colours.edgeHighlight, 1);
       for (let k = this.incidentStart[hovered]; k < this.incidentStart[hovered + 1]; k += 1) {
         const e = this.incidentEdges[k];
@@ -337,20 +411,41 @@ export class PixiGraph {
       if (!this.placed[i]) return;
       const isHovered = i === hovered;
       const isSelected = node.id === this.selectedId;
-      if (!node.ghost && !isHovered && !isSelected) return;
+      const square = Boolean(this.variant.isSquare?.(node));
+      if (!node.ghost && !square && !isHovered && !isSelected) return;
       const x = this.xs[i];
       const y = this.ys[i];
       const radius = nodeRadius(node.linkCount, node.ghost);
       const alpha = this.opacity(i, hovered, neighbours);
+      const colour = this.nodeColour(node);
+      const halo = this.variant.nodeColour ? colour : colours.accent;
+      const roundRect = (grow: number) =>
+        shapes.drawRoundedRect(x - radius - grow, y - radius - grow, 2 * (radius + grow), 2 * (radius + grow), SQUARE_CORNER);
+      if (square) {
+        if (isHovered) {
+          shapes.beginFill(colour, HALO_OUTER * alpha);
+          roundRect(5);
+          shapes.endFill();
+        }
+        shapes.beginFill(colour, alpha);
+        roundRect(0);
+        shapes.endFill();
+        if (isSelected) {
+          shapes.lineStyle(1.5, colours.selectedRing, alpha);
+          roundRect(2.5);
+          shapes.lineStyle(0);
+        }
+        return;
+      }
       if (node.ghost) {
         if (isHovered) shapes.beginFill(colours.ghostBorder, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
         shapes.lineStyle(1.2, colours.ghostBorder, alpha);
         shapes.beginFill(colours.ghostFill, alpha).drawCircle(x, y, radius).endFill();
         shapes.lineStyle(0);
       } else if (isHovered) {
-        shapes.beginFill(colours.accent, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
-        shapes.beginFill(colours.accent, HALO_INNER * alpha).drawCircle(x, y, radius + 2).endFill();
-        shapes.beginFill(node.linkCount === 0 ? colours.orphan : colours.accent, alpha).drawCircle(x, y, radius).endFill();
+        shapes.beginFill(halo, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
+        shapes.beginFill(halo, HALO_INNER * alpha).drawCircle(x, y, radius + 2).endFill();
+        shapes.beginFill(colour, alpha).drawCircle(x, y, radius).endFill();
       }
       if (isSelected) {
         shapes.lineStyle(1.5, colours.selectedRing, alpha);
@@ -403,11 +498,12 @@ export class PixiGraph {
   }
 
   private makeLabel(node: GraphNode): Text {
+    const look = this.labelLook(node);
     const text = new Text(node.ghost ? `?${node.label}` : node.label, {
       fontFamily: LABEL_FONT,
-      fontSize: 11,
-      fontStyle: node.ghost ? 'italic' : 'normal',
-      fill: node.ghost ? this.themeColors.ghostLabel : this.themeColors.label,
+      fontSize: look.fontSize,
+      fontStyle: look.italic ? 'italic' : 'normal',
+      fill: look.fill,
     });
     text.resolution = devicePixelRatio();
     text.anchor.set(0.5, 0);

@@ -1,16 +1,11 @@
-import type { DocGraphEdge } from '../docGraph';
+import type { DocGraphEdge, GraphNode } from '../docGraph';
 import { arrayOf, asRecord, textList } from './collections';
 import type { Feature } from './serverTypes';
 
-/** A node of the feature or file graph; positions arrive from the layout. */
-export interface DashboardGraphNode {
-  id: string;
-  label: string;
+/** A node of the feature or file graph, drawn by the document graph's canvas. */
+export interface DashboardGraphNode extends GraphNode {
   status: string;
-  linkCount: number;
   nodeType: 'feature' | 'file';
-  x?: number;
-  y?: number;
 }
 
 export interface DashboardGraph {
@@ -23,7 +18,7 @@ export function buildFeatureGraph(features: readonly Feature[]): DashboardGraph 
   const nodes = new Map<string, DashboardGraphNode>(
     features.map((feature) => [
       feature.id,
-      { id: feature.id, label: feature.name || feature.id, status: feature.status ?? '', linkCount: 0, nodeType: 'feature' },
+      { id: feature.id, label: feature.name || feature.id, dir: '', status: feature.status ?? '', linkCount: 0, nodeType: 'feature' },
     ]),
   );
   const edges: DocGraphEdge[] = [];
@@ -62,7 +57,7 @@ export function buildFileGraph(
     const feature = listed.get(node.id);
     const label = feature?.name || (typeof node.label === 'string' && node.label) || node.id;
     const status = feature?.status ?? (typeof node.status === 'string' ? node.status : '');
-    nodes.set(node.id, { id: node.id, nodeType, label, status, linkCount: 0 });
+    nodes.set(node.id, { id: node.id, nodeType, label, dir: '', status, linkCount: 0 });
   }
   const edges: DocGraphEdge[] = [];
   for (const entry of arrayOf<unknown>(record?.edges)) {

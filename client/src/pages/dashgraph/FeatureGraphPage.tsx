@@ -1,0 +1,82 @@
+import { useMemo, useState } from 'react';
+import { useFeatures } from '../../hooks/server/useFeatures';
+import { buildFeatureGraph, statusNodeColor } from '../../lib/server/featureGraph';
+import { FEATURE_STATUS_STYLES, FEATURE_STATUSES } from '../../lib/server/featureStatus';
+import { featureGraphVariant } from '../../lib/server/graphVariants';
+import type { Feature } from '../../lib/server/serverTypes';
+import { DashboardGraphPanel } from './DashboardGraphPanel';
+import { DashboardGraphStage } from './DashboardGraphStage';
+import { FeatureDrawer } from './FeatureDrawer';
+import { useFeatureDrawer } from './useFeatureDrawer';
+import '../../components/server/serverPanels.css';
+
+function hex(colour: number): string {
+  return `#${colour.toString(16).padStart(6, '0')}`;
+}
+
+export function FeatureGraphPage() {
+  const { features, loading, error } = useFeatures();
+  const [filter, setFilter] = useState('');
+  const [statusFilter, setStatusFilter] = useState<string | null>(null);
+  const graph = useMemo(() => buildFeatureGraph(features), [features]);
+  const variant = useMemo(() => featureGraphVariant(statusFilter), [statusFilter]);
+  const drawer = useFeatureDrawer<{ feature: Feature; linkCount: number }>();
+  const byId = useMemo(() => new Map(features.map((feature) => [feature.id, feature])), [features]);
+
+  return (
+    <div className="doc-graph-page">
+      <DashboardGraphStage
+        graph={graph}
+        variant={variant}
+        filter={filter}
+        loading={loading}
+        error={error}
+        onNodeClick={(node) => {
+          const feature = node ? byId.get(node.id) : undefined;
+          drawer.show(feature && node ? { feature, linkCount: node.linkCount } : null);
+        }}
+      >
+        <DashboardGraphPanel
+          title="Feature Dependency DAG"
+          filter={filter}
+          onFilterChange={setFilter}
+          hints={['Scroll to zoom · drag to pan · drag nodes']}
+        >
+          <ul className="doc-graph-legend">
+            {FEATURE_STATUSES.map((status) => {
+              const active = statusFilter === status;
+              const colour = hex(statusNodeColor(status));
+              return (
+                <li key={status}>
+                  <button
+                    type="button"
+                    className="server-button"
+                    aria-pressed={active}
+                    onClick={() => setStatusFilter(active ? null : status)}
+                    style={{
+                      width: '100%',
+                      opacity: statusFilter !== null && !active ? 0.45 : 1,
+                      outline: active ? `1px solid ${colour}` : undefined,
+                    }}
+                  >
+                    <span className="doc-graph-dot" style={{ width: 10, height: 10, background: colour }} />
+                    {FEATURE_STATUS_STYLES[status].label}
+                    <span className="server-muted">
+                      {features.filter((feature) => feature.status === status).length}
+                    </span>
+                  </button>
+                </li>
+              );
+            })}
+          </ul>
+        </DashboardGraphPanel>
+      </DashboardGraphStage>
+      <FeatureDrawer
+        feature={drawer.item?.feature ?? null}
+        linkCount={drawer.item?.linkCount ?? null}
+        open={drawer.open}
+        onClose={() => drawer.show(null)}
+      />
+    </div>
+  );
+}
