@@ -11,6 +11,7 @@
 #include "bench_registry.h"
 #include "doc_graph/doc_graph_commands.h"
 #include "projects/app_state.h"
+#include "shell/command_channel.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || (argc == 3 && std::strcmp(argv[2], "--no-json") != 0) || argc > 3) {
@@ -21,15 +22,16 @@ int main(int argc, char** argv) {
   const std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
   const vorlin::bench::BenchRegistry registry(folder);
   const vorlin::projects::AppState state(registry.path());
-  const auto graph = vorlin::doc_graph::get_doc_graph(state, std::string("bench"));
+  auto graph = vorlin::doc_graph::get_doc_graph(state, std::string("bench"));
   if (!graph) {
     std::fprintf(stderr, "%s\n", graph.error().message.c_str());
     return 1;
   }
+  std::fprintf(stderr, "%zu nodes, %zu edges\n", graph->nodes.size(), graph->edges.size());
   if (json) {
-    const std::string text = vorlin::Json(std::move(*graph)).dump();
+    const std::string text =
+        vorlin::shell::channel_response(200, vorlin::OrderedJson(std::move(*graph))).body;
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
-  std::fprintf(stderr, "%zu nodes, %zu edges\n", graph->nodes.size(), graph->edges.size());
   return 0;
 }

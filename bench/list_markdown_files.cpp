@@ -1,5 +1,5 @@
 // Lists a project's Markdown files through the command body, as the page's call would. With
-// --json it also writes the answer's JSON text to standard output, as the reply would be sent.
+// --json it also writes the answer's JSON text to standard output, as the channel sends it.
 //   vorlin_bench_list_markdown_files FOLDER [--content] [--json] [--repeat N]
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "bench_registry.h"
 #include "documents/document_commands.h"
 #include "projects/app_state.h"
+#include "shell/command_channel.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
       break;
     }
     if (json) {
-      const std::string text = listed->dump();
+      const std::string text = vorlin::shell::channel_response(200, *listed).body;
       std::fwrite(text.data(), 1, text.size(), stdout);
     } else if (run == 0) {
       std::fprintf(stderr, "%zu documents\n", listed->size());

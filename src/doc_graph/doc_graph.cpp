@@ -13,6 +13,7 @@
 #include "doc_graph/link_paths.h"
 #include "doc_graph/link_patterns.h"
 #include "documents/file_io.h"
+#include "util/parallel.h"
 #include "util/utf8.h"
 
 namespace vorlin::doc_graph {
@@ -33,43 +34,6 @@ const Index* find_known(const std::unordered_map<std::string_view, Index>& known
   normalized += ".md";
   if (const auto found = known.find(normalized); found != known.end()) return &found->second;
   return nullptr;
-}
-
-// Runs work(0..count-1), spread over up to `threads` threads taking indices in turn. A failure
-// on a helper thread comes back to the caller, as it would without helpers.
-template <class Work>
-void for_each_index(std::size_t count, std::size_t threads, const Work& work) {
-  std::atomic<std::size_t> next{0};
-  const auto drain = [&] {
-    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
-  };
-  if (threads <= 1 || count <= 1) {
-    drain();
-    return;
-  }
-  std::mutex failure_lock;
-  std::exception_ptr failure;
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back([&] {
-          try {
-            drain();
-          } catch (...) {
-            const std::lock_guard lock(failure_lock);
-            if (!failure) failure = std::current_exception();
-            next.store(count);
-          }
-        });
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the ones running share the work
-      }
-    }
-    drain();
-  }
-  if (failure) std::rethrow_exception(failure);
 }
 
 // Reading and scanning is spread over a few threads once there are enough documents to pay for
@@ -130,7 +94,7 @@ DocGraph build_doc_graph_from(const std::vector<documents::MarkdownFileEntry>& l
       if (found != nullptr && *found != source) targets[i].push_back(*found);
     }
   };
-  for_each_index(listing.size(), threads, scan);
+  util::for_each_index(listing.size(), threads, scan);
 
   std::unordered_set<std::uint64_t> taken;
   std::vector<std::uint64_t> counts(listing.size(), 0);

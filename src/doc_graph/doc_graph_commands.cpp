@@ -22,7 +22,7 @@ void add_doc_graph_commands(shell::CommandRoutes& routes) {
         if (!graph) {
           return std::unexpected(shell::command_error_to_invoke_error(std::move(graph.error())));
         }
-        return Json(std::move(*graph));
+        return OrderedJson(std::move(*graph));
       });
 }
 

@@ -12,7 +12,7 @@ template <class T>
 shell::Reply reply_json(shell::CommandResult<T> result) {
   if (!result)
     return std::unexpected(shell::command_error_to_invoke_error(std::move(result.error())));
-  return Json(to_json(std::move(*result)));
+  return to_json(std::move(*result));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "util/json_writer.h"
 #include "util/percent.h"
 
 namespace vorlin::shell {
@@ -45,7 +46,7 @@ UriSchemeResponse channel_response(std::uint16_t status, const OrderedJson& body
   response.status = status;
   response.content_type = "application/json";
   // Texts from files may hold broken UTF-8; the page gets U+FFFD rather than no answer.
-  response.body = body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  response.body = util::write_json(body);
   response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kAppOrigin));
   return response;
 }
