@@ -11,7 +11,6 @@
 #include "bench_registry.h"
 #include "documents/document_commands.h"
 #include "projects/app_state.h"
-#include "shell/command_channel.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
       break;
     }
     if (json) {
-      const std::string text = vorlin::shell::channel_response(200, *listed).body;
+      const std::string text = vorlin::documents::to_json_text(*listed);
       std::fwrite(text.data(), 1, text.size(), stdout);
     } else if (run == 0) {
       std::fprintf(stderr, "%zu documents\n", listed->size());

@@ -29,9 +29,9 @@ void write_as_nlohmann(Writer& writer, const BasicJson& value) {
 }
 
 // Invalid UTF-8 becomes U+FFFD per maximal invalid subpart, as nlohmann's replace handler does.
-void write_string(Writer& writer, const std::string& text, bool key) {
+void write_string(Writer& writer, std::string_view text, bool key) {
   const std::string replaced = is_valid_utf8(text) ? std::string() : lossy_utf8(text);
-  const std::string& valid = replaced.empty() ? text : replaced;
+  const std::string_view valid = replaced.empty() ? text : replaced;
   const auto size = static_cast<rapidjson::SizeType>(valid.size());
   if (key) {
     writer.Key(valid.data(), size);
@@ -146,25 +146,50 @@ bool has_long_array(const BasicJson& value) {
                      [](const BasicJson& item) { return has_long_array(item); });
 }
 
-template <class BasicJson>
-void write_long_array(Pieces& pieces, const BasicJson& array) {
+// An array of `count` items, item i written by write_item(writer, i); a long one in slices.
+template <class WriteItem>
+void write_array(Pieces& pieces, std::size_t count, const WriteItem& write_item) {
   pieces.current().Put('[');
   const std::size_t threads = worker_threads();
-  const std::size_t slices = std::min(threads * 4, array.size() / kItemsPerSlice);
-  const auto buffers = pieces.add_slices(slices);
-  util::for_each_index(slices, threads, [&](std::size_t slice) {
-    Buffer& buffer = *buffers[slice];
-    const std::size_t begin = array.size() * slice / slices;
-    const std::size_t end = array.size() * (slice + 1) / slices;
+  const std::size_t slices =
+      count < 2 * kItemsPerSlice ? 0 : std::min(threads * 4, count / kItemsPerSlice);
+  const auto write_slice = [&](Buffer& buffer, std::size_t begin, std::size_t end) {
     Writer writer(buffer);
     for (std::size_t i = begin; i < end; ++i) {
       if (i != 0) buffer.Put(',');
       writer.Reset(buffer);
-      write_value(writer, array[i]);
+      write_item(writer, i);
     }
-  });
+  };
+  if (slices == 0) {
+    write_slice(pieces.current(), 0, count);
+  } else {
+    const auto buffers = pieces.add_slices(slices);
+    util::for_each_index(slices, threads, [&](std::size_t slice) {
+      write_slice(*buffers[slice], count * slice / slices, count * (slice + 1) / slices);
+    });
+  }
   pieces.current().Put(']');
 }
+
+template <class BasicJson>
+void write_long_array(Pieces& pieces, const BasicJson& array) {
+  write_array(pieces, array.size(),
+              [&](Writer& writer, std::size_t i) { write_value(writer, array[i]); });
+}
+
+class RecordWriter final : public JsonRecordWriter {
+ public:
+  explicit RecordWriter(Writer& writer) : writer_(writer) {}
+  void start_object() override { writer_.StartObject(); }
+  void end_object() override { writer_.EndObject(); }
+  void key(std::string_view name) override { write_string(writer_, name, true); }
+  void text(std::string_view value) override { write_string(writer_, value, false); }
+  void number(std::uint64_t value) override { writer_.Uint64(value); }
+
+ private:
+  Writer& writer_;
+};
 
 template <class BasicJson>
 void write_pieces(Pieces& pieces, const BasicJson& value) {
@@ -202,6 +227,15 @@ std::string write_json(const OrderedJson& value) {
 
 std::string write_json(const Json& value) {
   return write(value);
+}
+
+std::string write_json_array(std::size_t count, const WriteRecord& write_record) {
+  Pieces pieces;
+  write_array(pieces, count, [&](Writer& writer, std::size_t i) {
+    RecordWriter record(writer);
+    write_record(record, i);
+  });
+  return pieces.join();
 }
 
 }  // namespace vorlin::util
