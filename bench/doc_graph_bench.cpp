@@ -11,7 +11,6 @@
 #include "bench_registry.h"
 #include "doc_graph/doc_graph_commands.h"
 #include "projects/app_state.h"
-#include "shell/command_channel.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || (argc == 3 && std::strcmp(argv[2], "--no-json") != 0) || argc > 3) {
@@ -29,8 +28,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "%zu nodes, %zu edges\n", graph->nodes.size(), graph->edges.size());
   if (json) {
-    const std::string text =
-        vorlin::shell::channel_response(200, vorlin::OrderedJson(std::move(*graph))).body;
+    const std::string text = vorlin::doc_graph::to_json_text(*graph);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   return 0;
