@@ -116,16 +116,27 @@ class Pieces {
     return slices;
   }
 
+  // The pieces are mended and copied into place on several threads: for a reply of a hundred
+  // megabytes the copy, and the fresh pages it touches, cost as much as the writing.
   std::string join() {
-    util::for_each_index(parts_.size(), worker_threads(), [&](std::size_t i) {
-      auto& part = *parts_[i];
-      lower_unicode_escapes(const_cast<char*>(part.GetString()), part.GetSize());
-    });
+    std::vector<std::size_t> offsets;
     std::size_t total = 0;
-    for (const auto& part : parts_) total += part->GetSize();
+    for (const auto& part : parts_) {
+      offsets.push_back(total);
+      total += part->GetSize();
+    }
     std::string text;
-    text.reserve(total);
-    for (const auto& part : parts_) text.append(part->GetString(), part->GetSize());
+    // The size handed to the callback can be the grown capacity (libstdc++ 12), so the callback
+    // answers `total` itself.
+    text.resize_and_overwrite(total, [&](char* out, std::size_t) {
+      util::for_each_index(parts_.size(), worker_threads(), [&](std::size_t i) {
+        auto& part = *parts_[i];
+        char* at = out + offsets[i];
+        std::memcpy(at, part.GetString(), part.GetSize());
+        lower_unicode_escapes(at, part.GetSize());
+      });
+      return total;
+    });
     return text;
   }
 
