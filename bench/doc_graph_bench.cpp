@@ -21,15 +21,15 @@ int main(int argc, char** argv) {
   const std::string folder = std::filesystem::absolute(argv[1]).lexically_normal().string();
   const vorlin::bench::BenchRegistry registry(folder);
   const vorlin::projects::AppState state(registry.path());
-  const auto graph = vorlin::doc_graph::get_doc_graph(state, std::string("bench"));
+  auto graph = vorlin::doc_graph::get_doc_graph(state, std::string("bench"));
   if (!graph) {
     std::fprintf(stderr, "%s\n", graph.error().message.c_str());
     return 1;
   }
+  std::fprintf(stderr, "%zu nodes, %zu edges\n", graph->nodes.size(), graph->edges.size());
   if (json) {
-    const std::string text = vorlin::Json(std::move(*graph)).dump();
+    const std::string text = vorlin::doc_graph::to_json_text(*graph);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
-  std::fprintf(stderr, "%zu nodes, %zu edges\n", graph->nodes.size(), graph->edges.size());
   return 0;
 }

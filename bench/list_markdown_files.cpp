@@ -1,5 +1,5 @@
 // Lists a project's Markdown files through the command body, as the page's call would. With
-// --json it also writes the answer's JSON text to standard output, as the reply would be sent.
+// --json it also writes the answer's JSON text to standard output, as the channel sends it.
 //   vorlin_bench_list_markdown_files FOLDER [--content] [--json] [--repeat N]
 
 #include <cstdio>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
       break;
     }
     if (json) {
-      const std::string text = listed->dump();
+      const std::string text = vorlin::documents::to_json_text(*listed);
       std::fwrite(text.data(), 1, text.size(), stdout);
     } else if (run == 0) {
       std::fprintf(stderr, "%zu documents\n", listed->size());

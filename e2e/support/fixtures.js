@@ -61,3 +61,18 @@ export function png(width, height) {
     chunk('IEND', Buffer.alloc(0)),
   ]);
 }
+
+// The keys of a command's answer (and of its first item, for an array member), in the order the
+// page received them: read in the page, as WebDriver does not keep an object's key order.
+export async function answerKeysInPage(program, command, args, member) {
+  return program.driver.executeAsyncScript(
+    `const [command, args, member, done] = arguments;
+     window.__VORLIN_HOST__.invoke(command, args).then((value) => {
+       const keys = Object.keys(value);
+       done(member ? [keys, Object.keys(value[member][0])] : keys);
+     }, (error) => done(String(error)));`,
+    command,
+    args,
+    member ?? null,
+  );
+}

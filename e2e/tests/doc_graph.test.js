@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { projectFolder } from '../support/fixtures.js';
+import { answerKeysInPage, projectFolder } from '../support/fixtures.js';
 import { Program } from '../support/program.js';
 
 // Each document's links, and the edges they should give, in discovery order.
@@ -11,11 +11,16 @@ const FILES = {
   'docs/c.md': '# C\nNo links here.\n',
   'archive/old.md': '# Old\n[a](../a.md)\n',
   'node_modules/pkg/x.md': '[a](../../a.md)\n',
+  // Links the viewer follows: an escaped space, an angle-bracket destination.
+  'spaced.md': '[a](with%20space/my%20doc.md) and [b](<with space/my doc.md>)\n',
+  'with space/my doc.md': '# Spaced\n',
 };
 const EDGES_FROM = {
   'a.md': ['docs/b.md', 'docs/c.md'],
   'docs/b.md': ['a.md', 'docs/c.md'],
   'docs/c.md': [],
+  'spaced.md': ['with space/my doc.md'],
+  'with space/my doc.md': [],
 };
 
 let program;
@@ -61,10 +66,12 @@ for (const [label, projectId] of [
   ['no id (null): the first enabled project', () => null],
 ]) {
   test(`get_doc_graph with ${label} answers the fixture project's graph`, async () => {
-    assert.deepEqual(await program.invoke('get_doc_graph', { projectId: projectId() }), {
-      ok: true,
-      value: await expectedGraph(),
-    });
+    const answer = await program.invoke('get_doc_graph', { projectId: projectId() });
+    assert.deepEqual(answer, { ok: true, value: await expectedGraph() });
+    assert.deepEqual(
+      await answerKeysInPage(program, 'get_doc_graph', { projectId: projectId() }, 'nodes'),
+      [['nodes', 'edges'], ['id', 'label', 'dir', 'linkCount']],
+    );
   });
 }
 

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { readdir, readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { createProject, projectFolder } from '../support/fixtures.js';
+import { answerKeysInPage, createProject, projectFolder } from '../support/fixtures.js';
 import { Program } from '../support/program.js';
 
 const GUIDE = '# Guide\n\nGrüße aus Köln — 東京.\n';
@@ -19,6 +19,9 @@ after(async () => {
   await program?.stop();
 });
 
+// The record's keys in the order the page receives them.
+const RECORD_KEYS = ['path', 'name', 'content', 'size', 'lastModified'];
+
 const lastModifiedOf = async (file) => {
   const { mtimeNs } = await stat(file, { bigint: true });
   return new Date(Number(mtimeNs / 1000000n)).toISOString();
@@ -26,8 +29,10 @@ const lastModifiedOf = async (file) => {
 
 test('read_markdown_file answers the document as it is on disk', async () => {
   const file = path.join(folder, 'guide/a.md');
+  const args = { projectId: project.id, path: 'guide/a.md' };
+  assert.deepEqual(await answerKeysInPage(program, 'read_markdown_file', args), RECORD_KEYS);
   assert.deepEqual(
-    await program.invoke('read_markdown_file', { projectId: project.id, path: 'guide/a.md' }),
+    await program.invoke('read_markdown_file', args),
     {
       ok: true,
       value: {
@@ -66,6 +71,10 @@ test('save_markdown_file writes the exact bytes and answers the saved record', a
     path: 'guide/a.md',
   });
   assert.equal(reread.value.content, content);
+  assert.deepEqual(
+    await answerKeysInPage(program, 'save_markdown_file', { projectId: project.id, path: 'guide/a.md', content }),
+    RECORD_KEYS,
+  );
 });
 
 test('a save to a missing file answers "File not found" and creates nothing', async (t) => {

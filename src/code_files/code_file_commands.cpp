@@ -40,7 +40,7 @@ void add_code_file_commands(shell::CommandRoutes& routes) {
                VORLIN_TAKE(path, call.args().text("path"));
                auto record = read_code_file(*state, project_id, path);
                if (!record) return rejection(std::move(record.error()));
-               return Json(documents::to_json(std::move(*record)));
+               return documents::to_json(std::move(*record));
              });
   routes.add("resolve_code_refs", shell::CommandMode::async,
              [](const shell::CommandCall& call) -> shell::Reply {

@@ -17,12 +17,22 @@ struct SchemeEntry {
   WindowLabelOf label_of;
 };
 
-void finish(WebKitURISchemeRequest* request, const shell::UriSchemeResponse& answer) {
-  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+// The body's bytes, handed to WebKit where they are: a large reply is not copied once more.
+GBytes* take_body(std::string&& body) {
+  auto owned = std::make_unique<std::string>(std::move(body));
+  const auto* data = owned->data();
+  const auto size = owned->size();
+  return g_bytes_new_with_free_func(
+      data, size, [](gpointer text) { delete static_cast<std::string*>(text); }, owned.release());
+}
+
+void finish(WebKitURISchemeRequest* request, shell::UriSchemeResponse&& answer) {
+  const auto length = static_cast<gint64>(answer.body.size());
+  GBytes* bytes = take_body(std::move(answer.body));
   auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
   auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
+      webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), answer.status, nullptr);
   if (!answer.content_type.empty()) {
     webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
@@ -65,8 +75,8 @@ class PendingRequest {
 
  private:
   static void send(GObjectPtr<WebKitURISchemeRequest> request, shell::UriSchemeResponse response) {
-    invoke_on_main([request = std::move(request), response = std::move(response)] {
-      finish(request.get(), response);
+    invoke_on_main([request = std::move(request), response = std::move(response)]() mutable {
+      finish(request.get(), std::move(response));
     });
   }
 

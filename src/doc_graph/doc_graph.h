@@ -20,21 +20,33 @@ struct DocGraphNode {
   std::uint64_t link_count = 0;
 };
 
+// Source and target as indices into the graph's nodes.
 struct DocGraphEdge {
-  std::string source;
-  std::string target;
+  std::uint32_t source = 0;
+  std::uint32_t target = 0;
 };
 
 // The link graph of one project's Markdown documents.
 struct DocGraph {
   std::vector<DocGraphNode> nodes;  // listing order
   std::vector<DocGraphEdge> edges;  // discovery order, each (source, target) pair once
+
+  const std::string& source_of(const DocGraphEdge& edge) const { return nodes[edge.source].id; }
+  const std::string& target_of(const DocGraphEdge& edge) const { return nodes[edge.target].id; }
 };
 
 // {"nodes": [{"id", "label", "dir", "linkCount"}], "edges": [{"source", "target"}]}, keys added
-// in that order (an ordered JSON keeps it). The texts are moved into the JSON.
+// in that order (an ordered JSON keeps it). The texts are moved into the JSON, edges first.
 template <class BasicJson>
 void to_json(BasicJson& json, DocGraph&& graph) {
+  BasicJson edges = BasicJson::array();
+  edges.template get_ref<typename BasicJson::array_t&>().reserve(graph.edges.size());
+  for (const auto& edge : graph.edges) {
+    BasicJson item = BasicJson::object();
+    item["source"] = graph.source_of(edge);
+    item["target"] = graph.target_of(edge);
+    edges.push_back(std::move(item));
+  }
   BasicJson nodes = BasicJson::array();
   nodes.template get_ref<typename BasicJson::array_t&>().reserve(graph.nodes.size());
   for (auto& node : graph.nodes) {
@@ -45,14 +57,6 @@ void to_json(BasicJson& json, DocGraph&& graph) {
     item["linkCount"] = node.link_count;
     nodes.push_back(std::move(item));
   }
-  BasicJson edges = BasicJson::array();
-  edges.template get_ref<typename BasicJson::array_t&>().reserve(graph.edges.size());
-  for (auto& edge : graph.edges) {
-    BasicJson item = BasicJson::object();
-    item["source"] = std::move(edge.source);
-    item["target"] = std::move(edge.target);
-    edges.push_back(std::move(item));
-  }
   json = BasicJson::object();
   json["nodes"] = std::move(nodes);
   json["edges"] = std::move(edges);
@@ -62,6 +66,9 @@ template <class BasicJson>
 void to_json(BasicJson& json, const DocGraph& graph) {
   to_json(json, DocGraph(graph));
 }
+
+// The same JSON's text, written without a JSON value in between: the reply of get_doc_graph.
+std::string to_json_text(const DocGraph& graph);
 
 // Edges touching each listed path.
 using LinkCounts = std::unordered_map<std::string_view, std::uint64_t>;
@@ -80,8 +87,9 @@ using DocumentReader = std::function<std::optional<std::string>(std::string_view
 DocGraph build_doc_graph_from(const std::vector<documents::MarkdownFileEntry>& listing,
                               const DocumentReader& read, std::size_t threads = 1);
 
-// The graph of the Markdown files below `folder`, as the listing finds them. Never fails:
-// unreadable documents only lose their links.
+// The graph of the Markdown files below `folder`, as the listing finds them; each document is
+// read and scanned once, by the listing's walk on all cores. Never fails: unreadable documents
+// only lose their links.
 DocGraph build_doc_graph(std::string_view folder, const std::vector<std::string>& excluded);
 
 }  // namespace vorlin::doc_graph

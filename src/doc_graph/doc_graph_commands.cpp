@@ -13,16 +13,16 @@ shell::CommandResult<DocGraph> get_doc_graph(const projects::AppState& state,
 }
 
 void add_doc_graph_commands(shell::CommandRoutes& routes) {
-  routes.add(
+  routes.add_text(
       "get_doc_graph", shell::CommandMode::async,
-      [](const shell::CommandCall& call) -> shell::Reply {
+      [](const shell::CommandCall& call) -> shell::TextReply {
         VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
         VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
         auto graph = get_doc_graph(*state, project_id);
         if (!graph) {
           return std::unexpected(shell::command_error_to_invoke_error(std::move(graph.error())));
         }
-        return Json(std::move(*graph));
+        return to_json_text(*graph);
       });
 }
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "util/percent.h"
 #include "util/unicode_space.h"
+#include "util/utf8.h"
 
 namespace vorlin::doc_graph {
 
@@ -10,6 +12,20 @@ std::string_view cut_link_target(std::string_view raw) {
   std::string_view target = raw.substr(0, raw.find('#'));
   target = target.substr(0, target.find('?'));
   return util::trim_unicode_white_space(target);
+}
+
+std::string_view markdown_link_target(std::string_view raw, std::string& scratch) {
+  std::string_view target = util::trim_unicode_white_space(raw);
+  if (target.starts_with('<')) {
+    const auto close = target.find('>');
+    if (close != std::string_view::npos) target = target.substr(1, close - 1);
+  }
+  target = cut_link_target(target);
+  if (target.find('%') == std::string_view::npos) return target;
+  auto decoded = util::percent_decode(target);
+  if (!decoded || !util::is_valid_utf8(*decoded)) return target;
+  scratch = std::move(*decoded);
+  return scratch;
 }
 
 std::string_view source_directory(std::string_view source_path) {

@@ -12,9 +12,17 @@ re2::RE2::Options pattern_options() {
   return options;
 }
 
+bool ends_with_md(std::string_view text) {
+  return text.ends_with(".md");
+}
+
+}  // namespace
+
+namespace detail {
+
 // Every group-1 match, left to right, non-overlapping.
-template <class Take>
-void for_each_match(const re2::RE2& pattern, std::string_view text, Take take) {
+void for_each_match(const re2::RE2& pattern, std::string_view text,
+                    const std::function<void(std::string_view)>& take) {
   const re2::StringPiece input(text.data(), text.size());
   re2::StringPiece groups[2];
   std::size_t position = 0;
@@ -27,11 +35,7 @@ void for_each_match(const re2::RE2& pattern, std::string_view text, Take take) {
   }
 }
 
-bool ends_with_md(std::string_view text) {
-  return text.ends_with(".md");
-}
-
-}  // namespace
+}  // namespace detail
 
 const re2::RE2& markdown_link_regex() {
   static const re2::RE2 pattern(R"(\[[^\r\n]*?\]\(([^)]+\.md[^)]*)\))", pattern_options());
@@ -45,13 +49,13 @@ const re2::RE2& wiki_link_regex() {
 
 std::vector<std::string> collect_raw_targets(std::string_view text) {
   std::vector<std::string> targets;
-  for_each_match(markdown_link_regex(), text,
-                 [&](std::string_view target) { targets.emplace_back(target); });
-  for_each_match(wiki_link_regex(), text, [&](std::string_view target) {
-    std::string wiki(util::trim_unicode_white_space(target));
-    if (!ends_with_md(wiki)) wiki += ".md";
-    targets.push_back(std::move(wiki));
-  });
+  for_each_raw_target(
+      text, [&](std::string_view target) { targets.emplace_back(target); },
+      [&](std::string_view target) {
+        std::string wiki(util::trim_unicode_white_space(target));
+        if (!ends_with_md(wiki)) wiki += ".md";
+        targets.push_back(std::move(wiki));
+      });
   return targets;
 }
 

@@ -13,18 +13,18 @@ template <class T>
 shell::Reply reply_json(shell::CommandResult<T> result) {
   if (!result)
     return std::unexpected(shell::command_error_to_invoke_error(std::move(result.error())));
-  return Json(to_json(std::move(*result)));
+  return to_json(std::move(*result));
 }
 
 }  // namespace
 
-shell::CommandResult<OrderedJson> list_markdown_files(const projects::AppState& state,
-                                                      const std::optional<std::string>& project_id,
-                                                      bool include_content) {
+shell::CommandResult<std::vector<MarkdownFileEntry>> list_markdown_files(
+    const projects::AppState& state, const std::optional<std::string>& project_id,
+    bool include_content) {
   auto project = projects::resolve_project(state.registry_path, project_id);
   if (!project) return std::unexpected(std::move(project.error()));
-  return to_json(collect_markdown_files(project->folder_path, include_content,
-                                        project->excluded_markdown_folders));
+  return collect_markdown_files(project->folder_path, include_content,
+                                project->excluded_markdown_folders);
 }
 
 shell::CommandResult<FileRecord> read_markdown_file(const projects::AppState& state,
@@ -79,13 +79,17 @@ void add_document_commands(shell::CommandRoutes& routes) {
   using shell::CommandMode;
   using shell::Reply;
 
-  routes.add("list_markdown_files", CommandMode::async, [](const CommandCall& call) -> Reply {
-    VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
-    VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
-    VORLIN_TAKE(include_content, call.args().optional_boolean("includeContent"));
-    return shell::reply_from(
-        list_markdown_files(*state, project_id, include_content.value_or(false)));
-  });
+  routes.add_text(
+      "list_markdown_files", CommandMode::async, [](const CommandCall& call) -> shell::TextReply {
+        VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
+        VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
+        VORLIN_TAKE(include_content, call.args().optional_boolean("includeContent"));
+        auto listed = list_markdown_files(*state, project_id, include_content.value_or(false));
+        if (!listed) {
+          return std::unexpected(shell::command_error_to_invoke_error(std::move(listed.error())));
+        }
+        return to_json_text(*listed);
+      });
 
   routes.add("read_markdown_file", CommandMode::async, [](const CommandCall& call) -> Reply {
     VORLIN_TAKE(state, call.managed<projects::AppState>("state"));

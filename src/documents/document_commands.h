@@ -5,6 +5,7 @@
 
 #include "documents/dropped_path.h"
 #include "documents/file_record.h"
+#include "documents/markdown_listing.h"
 #include "projects/app_state.h"
 #include "shell/app_handle.h"
 #include "shell/command_error.h"
@@ -14,9 +15,9 @@
 namespace vorlin::documents {
 
 // The command bodies: each resolves the project first and answers its error unchanged.
-shell::CommandResult<OrderedJson> list_markdown_files(const projects::AppState& state,
-                                                      const std::optional<std::string>& project_id,
-                                                      bool include_content);
+shell::CommandResult<std::vector<MarkdownFileEntry>> list_markdown_files(
+    const projects::AppState& state, const std::optional<std::string>& project_id,
+    bool include_content);
 shell::CommandResult<FileRecord> read_markdown_file(const projects::AppState& state,
                                                     const std::optional<std::string>& project_id,
                                                     const std::string& path);

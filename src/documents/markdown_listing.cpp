@@ -5,11 +5,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 #include <variant>
 
 #include "documents/file_io.h"
+#include "util/json_writer.h"
+#include "util/parallel.h"
 #include "util/relative_path.h"
 #include "util/utf8.h"
 
@@ -21,51 +26,71 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
+// One directory's results in listing order: finished documents and the walk's index of each
+// subfolder, whose documents go where the subfolder was met.
+using Item = std::variant<MarkdownFileEntry, std::size_t>;
+
 struct Subfolder {
   std::string path;    // on disk
   std::string prefix;  // project-relative
 };
 
-// One directory's results in listing order: finished documents and folders still to walk.
-using Item = std::variant<MarkdownFileEntry, Subfolder>;
+struct Folder {
+  Subfolder where;
+  std::vector<Item> items;
+};
 
 struct Walk {
   bool include_content;
   std::unordered_set<std::string_view> excluded;
+  const DocumentScan* scan;
 };
 
 // The document entry for a regular file of the directory, or none when it is not one (a FIFO, a
-// device, a link swapped in since the listing) or cannot be read.
+// device, a link swapped in since the listing) or cannot be listed. The file is stat'ed once;
+// its text is read only for content or a scan, into one buffer.
 std::optional<MarkdownFileEntry> read_entry(int dir_fd, const char* raw_name, std::string name,
                                             std::string relative, std::string_view prefix,
                                             const Walk& walk) {
   MarkdownFileEntry entry;
   struct stat info {};
-  if (walk.include_content) {
-    auto fd = open_for_reading_at(dir_fd, raw_name, false);
-    if (!fd || ::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    auto text = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
-    if (!text || !util::is_valid_utf8(*text)) return std::nullopt;
-    entry.content = std::move(*text);
-  } else {
-    if (::fstatat(dir_fd, raw_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
-      return std::nullopt;
-    }
+  std::optional<std::string> text;
+  std::optional<UniqueFd> fd;
+  if (walk.include_content || walk.scan != nullptr) {
+    if (auto opened = open_for_reading_at(dir_fd, raw_name, false)) fd = std::move(*opened);
   }
+  // A document that cannot be opened is still listed without content, from its metadata.
+  if (fd) {
+    if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    auto bytes = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+    if (bytes && util::is_valid_utf8(*bytes)) text = std::move(*bytes);
+  } else if (::fstatat(dir_fd, raw_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+             !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  if (walk.include_content && !text) return std::nullopt;
   entry.path = std::move(relative);
   entry.name = std::move(name);
   entry.dir = prefix.empty() ? std::string(".") : std::string(prefix);
   entry.size = static_cast<std::uint64_t>(info.st_size);
   entry.last_modified = last_modified_text(info);
+  if (walk.scan != nullptr) {
+    entry.content = (*walk.scan)(entry, text ? &*text : nullptr);
+  } else if (walk.include_content) {
+    entry.content = std::move(text);
+  }
   return entry;
 }
 
-// Lists one directory. An unlistable directory gives nothing; an enumeration error ends it
+// Lists one directory into its items; its subfolders are handed to `found`, which answers the
+// index each will have. An unlistable directory gives nothing; an enumeration error ends it
 // (a failure that repeats must not make the walk spin).
-std::vector<Item> list_directory(const std::string& path, std::string_view prefix,
-                                 const Walk& walk) {
+template <class Found>
+std::vector<Item> list_directory(const Subfolder& where, const Walk& walk, const Found& found) {
   std::vector<Item> items;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  std::vector<Subfolder> subfolders;
+  std::vector<std::size_t> subfolder_items;
+  const int fd = ::open(where.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return items;
   DirHandle dir(::fdopendir(fd));
   if (!dir) {
@@ -73,6 +98,7 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
     return items;
   }
   const int dir_fd = ::dirfd(dir.get());
+  const std::string_view prefix = where.prefix;
   while (const dirent* ent = ::readdir(dir.get())) {
     const std::string_view raw(ent->d_name);
     if (raw == "." || raw == "..") continue;
@@ -88,10 +114,12 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
       if (is_skipped_directory_name(raw)) continue;
       std::string relative = util::join_relative(prefix, name_text(raw));
       if (walk.excluded.contains(relative)) continue;
-      std::string child = path;
+      std::string child = where.path;
       if (child.empty() || child.back() != '/') child.push_back('/');
       child.append(raw);
-      items.emplace_back(Subfolder{std::move(child), std::move(relative)});
+      subfolders.push_back(Subfolder{std::move(child), std::move(relative)});
+      subfolder_items.push_back(items.size());
+      items.emplace_back(std::size_t{0});
       continue;
     }
     // Only the name is looked at here; read_entry keeps regular files alone.
@@ -103,13 +131,108 @@ std::vector<Item> list_directory(const std::string& path, std::string_view prefi
       items.emplace_back(std::move(*entry));
     }
   }
+  dir.reset();
+  // Handed over once the directory is closed, so the walk holds few descriptors at a time.
+  const std::size_t first = found(std::move(subfolders));
+  for (std::size_t i = 0; i < subfolder_items.size(); ++i) items[subfolder_items[i]] = first + i;
   return items;
 }
 
-struct Frame {
-  std::vector<Item> items;
-  std::size_t next = 0;
+// Directories are listed on several threads, each taking the next one found; the documents are
+// put in walk order once every directory has been listed, so the answer does not depend on the
+// thread count.
+class ParallelWalk {
+ public:
+  ParallelWalk(std::string_view root, const Walk& walk) : walk_(walk) {
+    folders_.push_back(Folder{Subfolder{std::string(root), ""}, {}});
+    queue_.push_back(&folders_.back());
+    pending_ = 1;
+  }
+
+  std::vector<MarkdownFileEntry> run(std::size_t threads) {
+    util::for_each_index(threads, threads, [this](std::size_t) { work(); });
+    return in_walk_order();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      Folder* folder = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !queue_.empty() || pending_ == 0; });
+        if (queue_.empty()) return;
+        folder = queue_.front();
+        queue_.pop_front();
+      }
+      try {
+        folder->items = list_directory(folder->where, walk_, [this](std::vector<Subfolder> found) {
+          const std::lock_guard lock(mutex_);
+          const std::size_t first = folders_.size();
+          if (stopped_) return first;
+          for (auto& where : found) {
+            folders_.push_back(Folder{std::move(where), {}});
+            queue_.push_back(&folders_.back());
+          }
+          pending_ += found.size();
+          if (!found.empty()) ready_.notify_all();
+          return first;
+        });
+      } catch (...) {
+        stop();
+        throw;
+      }
+      const std::lock_guard lock(mutex_);
+      if (!stopped_ && --pending_ == 0) ready_.notify_all();
+    }
+  }
+
+  // After a failure (out of memory) the other threads end too, so it reaches the caller.
+  void stop() {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+    queue_.clear();
+    pending_ = 0;
+    ready_.notify_all();
+  }
+
+  // Depth first without recursion: one frame per open level.
+  std::vector<MarkdownFileEntry> in_walk_order() {
+    std::vector<MarkdownFileEntry> out;
+    struct Frame {
+      std::vector<Item>* items;
+      std::size_t next = 0;
+    };
+    std::vector<Frame> stack{{&folders_.front().items}};
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next == top.items->size()) {
+        stack.pop_back();
+        continue;
+      }
+      Item& item = (*top.items)[top.next++];
+      if (auto* entry = std::get_if<MarkdownFileEntry>(&item)) {
+        out.push_back(std::move(*entry));
+      } else {
+        stack.push_back(Frame{&folders_[std::get<std::size_t>(item)].items});
+      }
+    }
+    return out;
+  }
+
+  const Walk& walk_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Folder> folders_;  // a deque: pushing keeps the others where they are
+  std::deque<Folder*> queue_;
+  std::size_t pending_ = 0;  // queued or being listed
+  bool stopped_ = false;
 };
+
+std::vector<MarkdownFileEntry> collect(std::string_view root, const Walk& walk,
+                                       std::size_t threads) {
+  return ParallelWalk(root, walk).run(std::max<std::size_t>(threads, 1));
+}
 
 }  // namespace
 
@@ -140,28 +263,40 @@ OrderedJson to_json(std::vector<MarkdownFileEntry>&& entries) {
   return array;
 }
 
+std::string to_json_text(const std::vector<MarkdownFileEntry>& entries) {
+  return util::write_json_array(entries.size(), [&](util::JsonRecordWriter& out, std::size_t i) {
+    const auto& entry = entries[i];
+    out.start_object();
+    out.key("path");
+    out.text(entry.path);
+    out.key("name");
+    out.text(entry.name);
+    out.key("dir");
+    out.text(entry.dir);
+    out.key("size");
+    out.number(entry.size);
+    out.key("lastModified");
+    out.text(entry.last_modified);
+    if (entry.content) {
+      out.key("content");
+      out.text(*entry.content);
+    }
+    out.end_object();
+  });
+}
+
 std::vector<MarkdownFileEntry> collect_markdown_files(std::string_view root, bool include_content,
-                                                      const std::vector<std::string>& excluded) {
-  Walk walk{include_content, {excluded.begin(), excluded.end()}};
-  std::vector<MarkdownFileEntry> out;
-  // Depth first without recursion: one frame per open level, one directory handle at a time.
-  std::vector<Frame> stack;
-  stack.push_back(Frame{list_directory(std::string(root), "", walk)});
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.items.size()) {
-      stack.pop_back();
-      continue;
-    }
-    Item item = std::move(top.items[top.next++]);
-    if (auto* entry = std::get_if<MarkdownFileEntry>(&item)) {
-      out.push_back(std::move(*entry));
-    } else {
-      auto& folder = std::get<Subfolder>(item);
-      stack.push_back(Frame{list_directory(folder.path, folder.prefix, walk)});
-    }
-  }
-  return out;
+                                                      const std::vector<std::string>& excluded,
+                                                      std::size_t threads) {
+  const Walk walk{include_content, {excluded.begin(), excluded.end()}, nullptr};
+  return collect(root, walk, threads);
+}
+
+std::vector<MarkdownFileEntry> scan_markdown_files(std::string_view root,
+                                                   const std::vector<std::string>& excluded,
+                                                   const DocumentScan& scan, std::size_t threads) {
+  const Walk walk{false, {excluded.begin(), excluded.end()}, &scan};
+  return collect(root, walk, threads);
 }
 
 }  // namespace vorlin::documents

@@ -79,7 +79,7 @@ void add_asset_commands(shell::CommandRoutes& routes) {
         if (!result) {
           return std::unexpected(shell::command_error_to_invoke_error(std::move(result.error())));
         }
-        return Json(to_json(std::move(*result)));
+        return to_json(std::move(*result));
       });
 }
 

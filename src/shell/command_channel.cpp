@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "util/json_writer.h"
 #include "util/percent.h"
 
 namespace vorlin::shell {
@@ -41,11 +42,15 @@ std::uint16_t rejection_status(const Rejection& rejection) {
 }
 
 UriSchemeResponse channel_response(std::uint16_t status, const OrderedJson& body) {
+  // Texts from files may hold broken UTF-8; the page gets U+FFFD rather than no answer.
+  return channel_text_response(status, util::write_json(body));
+}
+
+UriSchemeResponse channel_text_response(std::uint16_t status, std::string body) {
   UriSchemeResponse response;
   response.status = status;
   response.content_type = "application/json";
-  // Texts from files may hold broken UTF-8; the page gets U+FFFD rather than no answer.
-  response.body = body.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  response.body = std::move(body);
   response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kAppOrigin));
   return response;
 }
@@ -81,7 +86,11 @@ void CommandChannel::handle(UriSchemeRequest request, UriSchemeResponder respond
         403, Json("Command " + name + " refused: only the main window's own page may call it")));
   }
 
-  Invocation invocation{name, std::move(args), [respond](Reply reply) { respond(answer(reply)); }};
+  Invocation invocation{name, std::move(args), [respond](Reply reply) { respond(answer(reply)); },
+                        [respond](TextReply reply) {
+                          if (!reply) return respond(answer(std::unexpected(reply.error())));
+                          respond(channel_text_response(200, std::move(*reply)));
+                        }};
   if (!dispatcher_.dispatch_command(invocation)) {
     respond(channel_response(404, Json(command_not_found(name))));
   }

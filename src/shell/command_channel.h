@@ -43,6 +43,8 @@ std::uint16_t rejection_status(const Rejection& rejection);
 // A JSON answer with the header that lets the application origin read it. Ordered, so a
 // reply's keys reach the page in the order the command wrote them.
 UriSchemeResponse channel_response(std::uint16_t status, const OrderedJson& body);
+// The same for a JSON text already written.
+UriSchemeResponse channel_text_response(std::uint16_t status, std::string body);
 
 std::string command_not_found(std::string_view name);
 std::string command_not_allowed(std::string_view name);

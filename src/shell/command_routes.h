@@ -48,15 +48,24 @@ class CommandCall {
 
 using CommandHandler = std::function<Reply(const CommandCall&)>;
 
+// A large result as its JSON text, written by the command without a JSON value in between, or
+// the rejection value.
+using TextReply = std::expected<std::string, Rejection>;
+using TextCommandHandler = std::function<TextReply(const CommandCall&)>;
+
 struct CommandRoute {
   CommandMode mode;
   CommandHandler handler;
+  TextCommandHandler text_handler;  // set for the commands that write their own text
 };
 
 // The commands the dispatcher knows, by exact name.
 class CommandRoutes {
  public:
   void add(std::string name, CommandMode mode, CommandHandler handler);
+  // A command that writes its result's text; its `handler` parses that text, for callers that
+  // want the value.
+  void add_text(std::string name, CommandMode mode, TextCommandHandler handler);
   const CommandRoute* find(std::string_view name) const;
 
  private:

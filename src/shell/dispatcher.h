@@ -16,6 +16,8 @@ struct Invocation {
   std::string name;
   Json args;
   std::function<void(Reply)> respond;
+  // When set, commands that write their own text answer through it instead of `respond`.
+  std::function<void(TextReply)> respond_text = {};
 };
 
 // The answer to a command that arrives while the program is closing.
@@ -39,5 +41,6 @@ class Dispatcher {
 
 // Runs a handler, turning any escaping exception into a 500 rejection.
 Reply run_guarded(const CommandHandler& handler, const CommandCall& call);
+TextReply run_guarded(const TextCommandHandler& handler, const CommandCall& call);
 
 }  // namespace vorlin::shell

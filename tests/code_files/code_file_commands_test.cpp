@@ -9,6 +9,7 @@
 #include "shell/managed_state.h"
 #include "support/fake_app_handle.h"
 #include "support/registry_file.h"
+#include "support/reply_keys.h"
 #include "support/temp_dir.h"
 
 namespace vorlin::code_files {
@@ -120,6 +121,9 @@ TEST_F(CodeFileCommandsWithProject, GraphOfTheFirstEnabledProject) {
                                      {{"source", "docs/guide.md"}, {"target", "README.md"}}}));
   ASSERT_EQ((*reply)["nodes"].size(), 2u);
   for (const auto& node : (*reply)["nodes"]) EXPECT_EQ(node["linkCount"], 2) << node;
+  EXPECT_EQ(testing_support::reply_keys(*reply), (std::vector<std::string>{"nodes", "edges"}));
+  EXPECT_EQ(testing_support::reply_keys((*reply)["nodes"][0]),
+            (std::vector<std::string>{"id", "label", "dir", "linkCount"}));
 }
 
 TEST_F(CodeFileCommandsWithProject, ProjectErrorsComeBackUnchanged) {
@@ -137,6 +141,7 @@ TEST_F(CodeFileCommandsWithProject, ReadsACodeFile) {
   EXPECT_EQ((*reply)["content"], "print('hi')\n");
   EXPECT_EQ((*reply)["name"], "main.py");
   EXPECT_EQ((*reply)["size"], 12);
+  EXPECT_EQ(testing_support::reply_keys(*reply), testing_support::kFileRecordKeys);
   const auto refused = call("read_code_file", Json{{"path", "../x"}});
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error(), (Json{{"error", "Access denied"}, {"status", 403}}));

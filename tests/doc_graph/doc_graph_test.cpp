@@ -30,7 +30,8 @@ void PrintTo(const GraphCase& c, std::ostream* out) {
 
 std::vector<Edge> edges_of(const DocGraph& graph) {
   std::vector<Edge> out;
-  for (const auto& edge : graph.edges) out.emplace_back(edge.source, edge.target);
+  for (const auto& edge : graph.edges)
+    out.emplace_back(graph.source_of(edge), graph.target_of(edge));
   return out;
 }
 
@@ -116,6 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"bad.md", "caf\xe9 [x](a.md)"}, {"a.md", "[y](bad.md)"}},
                   {},
                   {{"a.md", "bad.md"}}},
+        // As the viewer follows them: angle brackets unwrapped, escapes decoded once.
+        GraphCase{"spaced_targets_as_the_viewer_follows_them",
+                  {{"a.md",
+                    "[a](with%20space/my%20doc.md) [b](<with space/my doc.md>) "
+                    "[c](<other doc.md#top>) [d](bad%zz.md) [e](twice%2520.md)"},
+                   {"with space/my doc.md", ""},
+                   {"other doc.md", ""},
+                   {"bad%zz.md", ""},
+                   {"twice%20.md", ""}},
+                  {},
+                  {{"a.md", "with space/my doc.md"},
+                   {"a.md", "other doc.md"},
+                   {"a.md", "bad%zz.md"},
+                   {"a.md", "twice%20.md"}}},
         GraphCase{"markdown_links_before_wiki_links",
                   {{"a.md", "[[c]] then [b](b.md)"}, {"b.md", ""}, {"c.md", ""}},
                   {},
@@ -202,11 +217,14 @@ TEST(DocGraph, JsonKeepsItsKeyOrder) {
   DocGraph graph;
   graph.nodes.push_back({"d/a.md", "a.md", "d", 1});
   graph.nodes.push_back({"b.md", "b.md", ".", 1});
-  graph.edges.push_back({"d/a.md", "b.md"});
-  EXPECT_EQ(OrderedJson(graph).dump(),
-            R"({"nodes":[{"id":"d/a.md","label":"a.md","dir":"d","linkCount":1},)"
-            R"({"id":"b.md","label":"b.md","dir":".","linkCount":1}],)"
-            R"("edges":[{"source":"d/a.md","target":"b.md"}]})");
+  graph.edges.push_back({0, 1});
+  const std::string expected =
+      R"({"nodes":[{"id":"d/a.md","label":"a.md","dir":"d","linkCount":1},)"
+      R"({"id":"b.md","label":"b.md","dir":".","linkCount":1}],)"
+      R"("edges":[{"source":"d/a.md","target":"b.md"}]})";
+  EXPECT_EQ(to_json_text(graph), expected);
+  EXPECT_EQ(OrderedJson(graph).dump(), expected);
+  EXPECT_EQ(to_json_text(DocGraph{}), R"({"nodes":[],"edges":[]})");
   EXPECT_EQ(OrderedJson(DocGraph{}).dump(), R"({"nodes":[],"edges":[]})");
 }
 

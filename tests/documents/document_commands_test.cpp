@@ -5,6 +5,7 @@
 #include "documents/document_tree.h"
 #include "support/fake_app_handle.h"
 #include "support/registry_file.h"
+#include "support/reply_keys.h"
 
 namespace vorlin::documents {
 namespace {
@@ -119,10 +120,12 @@ TEST_F(DocumentCommands, ReadsAndSavesThroughTheGuard) {
   EXPECT_EQ((*read)["path"], "guide\\a.md");
   EXPECT_EQ((*read)["name"], "a.md");
   EXPECT_EQ((*read)["content"], "# Guide A\n");
+  EXPECT_EQ(testing_support::reply_keys(*read), testing_support::kFileRecordKeys);
 
   const auto saved = call("save_markdown_file", {{"path", "guide/a.md"}, {"content", "new"}});
   ASSERT_TRUE(saved.has_value()) << saved.error();
   EXPECT_EQ((*saved)["size"], 3);
+  EXPECT_EQ(testing_support::reply_keys(*saved), testing_support::kFileRecordKeys);
   EXPECT_EQ(tree.read("guide/a.md"), "new");
 
   EXPECT_EQ(call("save_markdown_file", {{"path", "a.md"}, {"content", 5}}).error(),
@@ -147,7 +150,7 @@ TEST_F(DocumentCommands, InspectsDroppedPathsWithoutAProject) {
   std::filesystem::remove(registry_path);
   const auto folder = call("inspect_dropped_path", {{"path", tree.root()}});
   ASSERT_TRUE(folder.has_value()) << folder.error();
-  EXPECT_EQ(*folder, (Json{{"path", tree.root()}, {"name", "proj"}, {"isDirectory", true}}));
+  EXPECT_EQ(*folder, (OrderedJson{{"path", tree.root()}, {"name", "proj"}, {"isDirectory", true}}));
   EXPECT_EQ(call("inspect_dropped_path", {{"path", "proj"}}).error(),
             error("Dropped path must be absolute", 400));
 }

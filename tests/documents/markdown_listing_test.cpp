@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <map>
 
 #include "documents/document_tree.h"
 
 namespace vorlin::documents {
+
+void PrintTo(const MarkdownFileEntry& entry, std::ostream* out) {
+  *out << entry.path;
+}
+
 namespace {
 
 std::vector<std::string> sorted_paths(const std::vector<MarkdownFileEntry>& entries) {
@@ -108,6 +117,70 @@ TEST(CollectMarkdownFilesDetail, MissingOrNonFolderRootListsNothing) {
   EXPECT_TRUE(collect_markdown_files(tree.root() + "/a.md", false, {}).empty());
   EXPECT_TRUE(collect_markdown_files(tree.root() + "/fifo.md", false, {}).empty());
   EXPECT_TRUE(collect_markdown_files("", false, {}).empty());
+}
+
+// The document tree and enough nested folders that several threads share the walk, one of them
+// unlistable (a user other than root cannot enter it; root still can, and the walks must agree
+// either way).
+class ParallelListing : public ::testing::Test {
+ protected:
+  ParallelListing() {
+    for (int top = 0; top < 12; ++top) {
+      for (int sub = 0; sub < 6; ++sub) {
+        const std::string folder = "many/t" + std::to_string(top) + "/s" + std::to_string(sub);
+        tree.write(folder + "/doc.md", folder);
+        tree.write(folder + "/deeper/node_modules/skip.md", "skipped");
+        tree.write(folder + "/deeper/leaf.md", "leaf");
+      }
+      tree.write("many/t" + std::to_string(top) + "/index.md", "index");
+    }
+    tree.write("locked/inside.md", "locked");
+    locked = tree.root() + "/locked";
+    ::chmod(locked.c_str(), 0);
+  }
+  ~ParallelListing() override { ::chmod(locked.c_str(), 0755); }
+
+  testing::DocumentTree tree;
+  std::string locked;
+};
+
+TEST_F(ParallelListing, EqualsTheSingleThreadedWalk) {
+  const std::vector<std::vector<std::string>> exclusions = {
+      {}, {"guide/old", "many/t3", "many/t5/s2/deeper"}};
+  for (const auto& excluded : exclusions) {
+    for (const bool content : {false, true}) {
+      const auto single = collect_markdown_files(tree.root(), content, excluded, 1);
+      ASSERT_GT(single.size(), 100u);
+      for (const std::size_t threads : {2u, 8u}) {
+        EXPECT_EQ(collect_markdown_files(tree.root(), content, excluded, threads), single)
+            << threads << " threads, content " << content << ", " << excluded.size()
+            << " exclusions";
+      }
+    }
+  }
+}
+
+TEST_F(ParallelListing, ScanSeesEachDocumentOnceAndListsLikeTheWalkWithoutContent) {
+  std::atomic<int> scans{0};
+  const DocumentScan scan = [&](const MarkdownFileEntry& entry, const std::string* text) {
+    ++scans;
+    return entry.path + (text == nullptr ? " unreadable" : " " + *text);
+  };
+  const auto single = collect_markdown_files(tree.root(), false, {"guide/old"}, 1);
+  std::map<std::string, std::string> texts;
+  for (auto& entry : collect_markdown_files(tree.root(), true, {"guide/old"}, 1)) {
+    texts[entry.path] = *entry.content;
+  }
+  auto scanned = scan_markdown_files(tree.root(), {"guide/old"}, scan, 8);
+  EXPECT_EQ(scans.load(), static_cast<int>(scanned.size()));
+  ASSERT_EQ(scanned.size(), single.size());
+  for (std::size_t i = 0; i < scanned.size(); ++i) {
+    const auto text = texts.find(scanned[i].path);
+    EXPECT_EQ(scanned[i].content,
+              scanned[i].path + (text == texts.end() ? " unreadable" : " " + text->second));
+    scanned[i].content.reset();
+    EXPECT_EQ(scanned[i], single[i]);
+  }
 }
 
 TEST(SkippedDirectoryNames, AreExactAndCaseSensitive) {

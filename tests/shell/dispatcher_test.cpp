@@ -97,6 +97,12 @@ class DispatcherTest : public testing::Test {
     add_shell_commands(routes_);
     routes_.add("boom", CommandMode::async,
                 [](const CommandCall&) -> Reply { throw std::runtime_error("disk on fire"); });
+    routes_.add_text("written", CommandMode::async, [](const CommandCall& call) -> TextReply {
+      if (call.args().optional_boolean("fail").value_or(std::nullopt)) {
+        throw std::runtime_error("no text");
+      }
+      return R"({"z":1,"a":[]})";
+    });
     dispatcher_.emplace(routes_, state_, app_, pool_);
   }
 
@@ -148,6 +154,24 @@ TEST_F(DispatcherTest, ExceptionsBecomeA500CommandError) {
   const Reply reply = call("boom", Json::object());
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error().dump(), R"({"error":"disk on fire","status":500})");
+}
+
+TEST_F(DispatcherTest, TextCommandsAnswerTheirTextOrItsValue) {
+  testing_support::OneAnswer<TextReply> text;
+  Invocation inv{"written", Json::object(), [](Reply) { ADD_FAILURE() << "not the text"; },
+                 text.callback()};
+  ASSERT_TRUE(dispatcher_->dispatch_command(inv));
+  EXPECT_EQ(text.wait(), TextReply(R"({"z":1,"a":[]})"));
+
+  // A caller without a text responder gets the value, keys in the text's order.
+  const Reply value = call("written", Json::object());
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->dump(), R"({"z":1,"a":[]})");
+
+  testing_support::OneAnswer<TextReply> failed;
+  Invocation failing{"written", {{"fail", true}}, [](Reply) {}, failed.callback()};
+  ASSERT_TRUE(dispatcher_->dispatch_command(failing));
+  EXPECT_EQ(failed.wait().error().dump(), R"({"error":"no text","status":500})");
 }
 
 }  // namespace
