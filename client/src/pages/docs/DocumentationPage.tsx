@@ -26,6 +26,8 @@ import { useOpenQuickSearchState } from '../../hooks/useOpenQuickSearchState';
 import { useProjects } from '../../hooks/useProjects';
 import { useQuickSearch } from '../../hooks/useQuickSearch';
 import { useReadingFullscreen } from '../../hooks/useReadingFullscreen';
+import { useSearchContent } from '../../hooks/useSearchContent';
+import { useFirstDocumentMark } from '../../hooks/useFirstDocumentMark';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
@@ -59,7 +61,8 @@ export function DocumentationPage() {
   const location = useLocation();
   const navigate = useNavigate();
   const { activeProject, activeProjectId, reload: reloadProjects } = useProjects();
-  const { files, loading: filesLoading, reload: reloadFiles } = useMarkdownFiles({ includeContent: true });
+  // Without texts: quick search reads them itself, off the page's thread.
+  const { files, loading: filesLoading, reload: reloadFiles } = useMarkdownFiles();
   const slot = useTopbarSlot();
   const desktop = isDesktopApp();
 
@@ -82,7 +85,7 @@ export function DocumentationPage() {
     changedOnDisk: doc.changedOnDisk,
     onSaved: (record) => {
       doc.applySaved(record);
-      // Quick search reads the texts of the list.
+      // Quick search reads the saved text again when the list shows it changed.
       reloadFiles();
     },
     onReloadFromDisk: () => void reloadFromDisk(true),
@@ -146,7 +149,11 @@ export function DocumentationPage() {
     scrollContainer: activeScrollContainer,
     onRevealFind: () => setMapCollapsed(false),
   });
-  const search = useQuickSearch({ files, selectDocument, onJump: find.setPendingJump });
+  // The texts are read once the first document is in, so that they never hold it up.
+  const firstDocumentIn = Boolean(path) && !doc.loading && (doc.loadedPath === path || Boolean(doc.loadError));
+  const searchContent = useSearchContent(activeProjectId, files, filesLoading, firstDocumentIn);
+  useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  const search = useQuickSearch({ files, ...searchContent, selectDocument, onJump: find.setPendingJump });
   useOpenQuickSearchState(path, filesLoading, files.length, search.openDialog);
   useFindShortcut(
     !search.open && Boolean(path) && (!editor.editing || previewShown),
@@ -245,7 +252,12 @@ export function DocumentationPage() {
     <div className={`markdown-page-shell${readingFullscreen ? ' markdown-page-shell--reading' : ''}`}>
       <aside className="markdown-file-sidebar" aria-hidden={readingFullscreen || undefined}>
         <div className="docs-caption">Documentation</div>
-        <button type="button" className="docs-button docs-search-button" onClick={search.openDialog}>
+        <button
+          type="button"
+          className="docs-button docs-search-button"
+          data-search-state={search.status.state}
+          onClick={search.openDialog}
+        >
           <Search size={14} aria-hidden />
           <span>Search document content</span>
           <kbd>{shortcutLabel()}</kbd>

@@ -1,0 +1,199 @@
+// Start, memory and quick search of the real program on a real documentation set, against a bare
+// WebKitGTK window (blank_page.c) started in the same run:
+// - start: from the process's start to the second frame after the default document is rendered;
+// - memory: PSS of the program and all its processes 2 s after that;
+// - quick search in the web view: each keystroke to the frame that shows it, each keystroke to its
+//   results, and the results of ten fast keystrokes after the last one.
+//
+//   node start_memory.mjs CORPUS_DIR BLANK_PAGE_BINARY   (VORLIN_BINARY, VORLIN_E2E_TMP, DISPLAY set)
+import { spawn } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import { Program, freshProfile, sleep, waitFor } from '../e2e/support/program.js';
+
+const [corpus, blankPage] = process.argv.slice(2);
+const RUNS = 3;
+const SPACED_QUERY = 'remove computer';
+const FAST_QUERY = 'get-adcomp';
+const RENDERED_MARK = 'vorlin:document-rendered';
+
+const ticks = 100;
+const bootMs = Number(/^btime (\d+)$/m.exec(readFileSync('/proc/stat', 'utf8'))[1]) * 1000;
+const statFields = (pid) => readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+const startedAtMs = (pid) => bootMs + (Number(statFields(pid)[19]) * 1000) / ticks;
+
+function descendants(root) {
+  const children = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const parent = Number(statFields(name)[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(name));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const all = [root];
+  for (let i = 0; i < all.length; i += 1) all.push(...(children.get(all[i]) ?? []));
+  return all;
+}
+
+function pssMb(root) {
+  let kb = 0;
+  for (const pid of descendants(root)) {
+    try {
+      kb += Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return kb / 1024;
+}
+
+async function floorRun() {
+  const child = spawn(blankPage, [], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  child.stdout.on('data', (chunk) => (out += chunk));
+  await waitFor(async () => out.includes('ready'), { what: 'the blank page', timeout: 30000, interval: 20 });
+  const paintedMs = Number(out.split('\n')[0]);
+  const startMs = paintedMs - startedAtMs(child.pid);
+  await sleep(2000);
+  const memory = pssMb(child.pid);
+  child.kill('SIGTERM');
+  await new Promise((resolve) => child.once('exit', resolve));
+  return { startMs, memory };
+}
+
+// The time of the second frame after the default document was rendered: the page's own mark when
+// it sets one, else found by looking on every frame.
+const RENDERED_AT = `
+  const [mark, done] = arguments;
+  const entry = () => performance.getEntriesByName(mark)[0];
+  const check = () => {
+    const marked = entry();
+    if (marked) return done(performance.timeOrigin + marked.startTime);
+    const body = document.querySelector('.markdown-body');
+    if (body && body.children.length > 0) {
+      return requestAnimationFrame(() => requestAnimationFrame(() => done(Date.now())));
+    }
+    setTimeout(check, 10);
+  };
+  check();`;
+
+async function programRun(profile) {
+  const program = await Program.start(profile);
+  try {
+    await program.driver.manage().setTimeouts({ script: 180000 });
+    const renderedMs = await program.driver.executeAsyncScript(RENDERED_AT, RENDERED_MARK);
+    const startMs = renderedMs - startedAtMs(program.pid);
+    const wait = renderedMs + 2000 - Date.now();
+    if (wait > 0) await sleep(wait);
+    return { startMs, memory: pssMb(program.pid), program };
+  } catch (error) {
+    await program.stop();
+    throw error;
+  }
+}
+
+const INSTRUMENT = `
+  const input = document.querySelector('input[aria-label="Quick search documents"]');
+  const log = { keys: [], mutations: [] };
+  window.__benchSearch = log;
+  input.addEventListener('keydown', () => {
+    const at = performance.now();
+    const key = { at, frame: null };
+    log.keys.push(key);
+    requestAnimationFrame(() => requestAnimationFrame(() => (key.frame = performance.now() - at)));
+  }, true);
+  // Each change of the list, with what it then shows first, to find when the final results came.
+  const shows = () => {
+    const rows = document.querySelectorAll('[data-quick-search-index]');
+    return rows.length + ':' + (rows[0]?.textContent ?? '') + ':' + (document.querySelector('[role="status"]')?.textContent ?? '');
+  };
+  log.states = [];
+  new MutationObserver(() => {
+    log.mutations.push(performance.now());
+    log.states.push([performance.now(), shows()]);
+  }).observe(
+    document.querySelector('.quick-search-results') ?? input.closest('[role="dialog"]') ?? document.body,
+    { subtree: true, childList: true, characterData: true },
+  );`;
+
+async function typeQuery(program, text, gapMs) {
+  const { driver } = program;
+  await driver.executeScript(`document.querySelector('.docs-search-button').click()`);
+  await waitFor(() => driver.executeScript(`return document.activeElement?.getAttribute('aria-label') === 'Quick search documents'`), { what: 'the quick search input' });
+  await sleep(500);
+  await driver.executeScript(INSTRUMENT);
+  const input = await driver.switchTo().activeElement();
+  for (const character of text) {
+    await input.sendKeys(character);
+    if (gapMs) await sleep(gapMs);
+  }
+  // Settled: no change in the result list for 1.5 s.
+  await waitFor(
+    () => driver.executeScript(`const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1500`),
+    { what: 'the results to settle', timeout: 120000 },
+  );
+  const log = await driver.executeScript('return window.__benchSearch');
+  await driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
+  return log;
+}
+
+const median = (values) => (values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN);
+const range = (values) => `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
+
+function perKeystroke(log) {
+  const frames = log.keys.map((key) => key.frame).filter((value) => value !== null);
+  const results = log.keys.map((key, index) => {
+    const next = log.keys[index + 1]?.at ?? Infinity;
+    const own = log.mutations.filter((at) => at >= key.at && at < next);
+    return own.length ? own[own.length - 1] - key.at : null;
+  }).filter((value) => value !== null);
+  return { frames, results };
+}
+
+const floors = [];
+const runs = [];
+const profile = await freshProfile();
+{
+  const setup = await Program.start(profile);
+  const created = await setup.invoke('create_project', { input: { name: 'Corpus', folderPath: corpus } });
+  await setup.stop();
+  if (!created.ok) throw new Error(JSON.stringify(created.error));
+}
+// One start to warm the page cache for both.
+await floorRun();
+await (await programRun(profile)).program.stop();
+
+let spaced = null;
+let fast = null;
+for (let run = 0; run < RUNS; run += 1) {
+  floors.push(await floorRun());
+  const { startMs, memory, program } = await programRun(profile);
+  runs.push({ startMs, memory });
+  try {
+    if (run === RUNS - 1) {
+      spaced = perKeystroke(await typeQuery(program, SPACED_QUERY, 250));
+      const log = await typeQuery(program, FAST_QUERY, 0);
+      const lastKey = log.keys[log.keys.length - 1].at;
+      const final = log.states[log.states.length - 1]?.[1];
+      const reached = log.states.find(([at, state]) => at >= lastKey && state === final);
+      fast = { afterLast: reached ? reached[0] - lastKey : 0, frames: perKeystroke(log).frames };
+    }
+  } finally {
+    await program.stop();
+  }
+}
+
+const floorStart = median(floors.map((f) => f.startMs));
+const floorMemory = median(floors.map((f) => f.memory));
+const start = median(runs.map((r) => r.startMs));
+const memory = median(runs.map((r) => r.memory));
+const markdownMb = Number(readFileSync('/dev/stdin', 'utf8').trim()) / 1048576;
+const memoryGoal = 1.3 * floorMemory + markdownMb;
+console.log(`blank WebKitGTK page: start ${range(floors.map((f) => f.startMs))} ms, memory ${floorMemory.toFixed(0)} MB PSS`);
+console.log(`start to the rendered default document: ${range(runs.map((r) => r.startMs))} ms, median ${start.toFixed(0)} ms = ${(start / floorStart).toFixed(2)} × floor (target ≤ 1.3 ×)`);
+console.log(`memory 2 s after: ${memory.toFixed(0)} MB PSS = ${(memory / memoryGoal).toFixed(2)} × the target (1.3 × floor + ${markdownMb.toFixed(0)} MB of Markdown = ${memoryGoal.toFixed(0)} MB)`);
+console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: keystroke to its frame median ${median(spaced.frames).toFixed(1)} ms, slowest ${Math.max(...spaced.frames).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
+console.log(`quick search, "${FAST_QUERY}" typed at once: keystroke to its frame slowest ${Math.max(...fast.frames).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);
