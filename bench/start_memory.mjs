@@ -15,6 +15,7 @@ const RUNS = 3;
 const SPACED_QUERY = 'remove computer';
 const FAST_QUERY = 'get-adcomp';
 const RENDERED_MARK = 'vorlin:document-rendered';
+const SEARCH_READY_MARK = 'vorlin:search-ready';
 
 const ticks = 100;
 const bootMs = Number(/^btime (\d+)$/m.exec(readFileSync('/proc/stat', 'utf8'))[1]) * 1000;
@@ -80,6 +81,18 @@ const RENDERED_AT = `
   };
   check();`;
 
+// Null for a page that sets no such mark; else once it is set, its wall-clock time.
+const SEARCH_READY_AT = `
+  const [mark, done] = arguments;
+  const hasMarks = performance.getEntriesByName('vorlin:document-shown').length > 0;
+  if (!hasMarks) return done(null);
+  const check = () => {
+    const entry = performance.getEntriesByName(mark)[0];
+    if (entry) return done(performance.timeOrigin + entry.startTime);
+    setTimeout(check, 20);
+  };
+  check();`;
+
 async function programRun(profile) {
   const program = await Program.start(profile);
   try {
@@ -88,7 +101,11 @@ async function programRun(profile) {
     const startMs = renderedMs - startedAtMs(program.pid);
     const wait = renderedMs + 2000 - Date.now();
     if (wait > 0) await sleep(wait);
-    return { startMs, memory: pssMb(program.pid), program };
+    const memory = pssMb(program.pid);
+    // Where the page says when quick search had every text: that time, and the memory then.
+    const readyMs = await program.driver.executeAsyncScript(SEARCH_READY_AT, SEARCH_READY_MARK);
+    const searchReady = readyMs === null ? null : { atMs: readyMs - startedAtMs(program.pid), memory: pssMb(program.pid) };
+    return { startMs, memory, searchReady, program };
   } catch (error) {
     await program.stop();
     throw error;
@@ -170,8 +187,8 @@ let spaced = null;
 let fast = null;
 for (let run = 0; run < RUNS; run += 1) {
   floors.push(await floorRun());
-  const { startMs, memory, program } = await programRun(profile);
-  runs.push({ startMs, memory });
+  const { startMs, memory, searchReady, program } = await programRun(profile);
+  runs.push({ startMs, memory, searchReady });
   try {
     if (run === RUNS - 1) {
       spaced = perKeystroke(await typeQuery(program, SPACED_QUERY, 250));
@@ -195,5 +212,9 @@ const memoryGoal = 1.3 * floorMemory + markdownMb;
 console.log(`blank WebKitGTK page: start ${range(floors.map((f) => f.startMs))} ms, memory ${floorMemory.toFixed(0)} MB PSS`);
 console.log(`start to the rendered default document: ${range(runs.map((r) => r.startMs))} ms, median ${start.toFixed(0)} ms = ${(start / floorStart).toFixed(2)} × floor (target ≤ 1.3 ×)`);
 console.log(`memory 2 s after: ${memory.toFixed(0)} MB PSS = ${(memory / memoryGoal).toFixed(2)} × the target (1.3 × floor + ${markdownMb.toFixed(0)} MB of Markdown = ${memoryGoal.toFixed(0)} MB)`);
+const readies = runs.map((r) => r.searchReady).filter(Boolean);
+if (readies.length) {
+  console.log(`quick search has every text ${median(readies.map((r) => r.atMs)).toFixed(0)} ms after the start (off the page's thread), memory then ${median(readies.map((r) => r.memory)).toFixed(0)} MB PSS = ${(median(readies.map((r) => r.memory)) / memoryGoal).toFixed(2)} × the target`);
+}
 console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: keystroke to its frame median ${median(spaced.frames).toFixed(1)} ms, slowest ${Math.max(...spaced.frames).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
 console.log(`quick search, "${FAST_QUERY}" typed at once: keystroke to its frame slowest ${Math.max(...fast.frames).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);

@@ -3,6 +3,10 @@
 import { useEffect, useState } from 'react';
 import type { MarkdownFileEntry } from '../lib/markdownFiles';
 import { QuickSearchClient, type SearchStatus } from '../lib/quickSearchClient';
+import { markOnce } from '../lib/performanceMarks';
+
+/** When quick search first had every text of this page load, for the benchmark and the tests. */
+export const SEARCH_READY_MARK = 'vorlin:search-ready';
 
 export interface SearchContent {
   client: QuickSearchClient;
@@ -24,6 +28,9 @@ export function useSearchContent(
   const [startedFor, setStartedFor] = useState<string | null>(null);
 
   useEffect(() => client.onStatus(setStatus), [client]);
+  useEffect(() => {
+    if (status.state === 'ready') markOnce(SEARCH_READY_MARK);
+  }, [status.state]);
   useEffect(() => () => client.close(), [client]);
 
   useEffect(() => {
