@@ -2,8 +2,8 @@
 // WebKitGTK window (blank_page.c) started in the same run:
 // - start: from the process's start to the second frame after the default document is rendered;
 // - memory: PSS of the program and all its processes 2 s after that;
-// - quick search in the web view: each keystroke to the frame that shows it, each keystroke to its
-//   results, and the results of ten fast keystrokes after the last one.
+// - quick search in the web view: how long the page's thread is busy after each keystroke, each
+//   keystroke to its results, and the results of ten fast keystrokes after the last one.
 //
 //   node start_memory.mjs CORPUS_DIR BLANK_PAGE_BINARY   (VORLIN_BINARY, VORLIN_E2E_TMP, DISPLAY set)
 import { spawn } from 'node:child_process';
@@ -116,12 +116,15 @@ const INSTRUMENT = `
   const input = document.querySelector('input[aria-label="Quick search documents"]');
   const log = { keys: [], mutations: [] };
   window.__benchSearch = log;
-  input.addEventListener('keydown', () => {
-    const at = performance.now();
-    const key = { at, frame: null };
-    log.keys.push(key);
-    requestAnimationFrame(() => requestAnimationFrame(() => (key.frame = performance.now() - at)));
-  }, true);
+  // Frames are not a measure here: a window under Xvfb draws when it can. What a keystroke costs
+  // the page is how long after it the page's thread is free again, seen by a chain of timers.
+  input.addEventListener('keydown', () => log.keys.push({ at: performance.now(), frame: null }), true);
+  const tick = () => {
+    const now = performance.now();
+    for (const key of log.keys) if (key.frame === null) key.frame = now - key.at;
+    if (!log.stopped) setTimeout(tick, 0);
+  };
+  tick();
   // Each change of the list, with what it then shows first, to find when the final results came.
   const shows = () => {
     const rows = document.querySelectorAll('[data-quick-search-index]');
@@ -152,7 +155,7 @@ async function typeQuery(program, text, gapMs) {
     () => driver.executeScript(`const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1500`),
     { what: 'the results to settle', timeout: 120000 },
   );
-  const log = await driver.executeScript('return window.__benchSearch');
+  const log = await driver.executeScript('window.__benchSearch.stopped = true; return window.__benchSearch');
   await driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
   return log;
 }
@@ -216,5 +219,5 @@ const readies = runs.map((r) => r.searchReady).filter(Boolean);
 if (readies.length) {
   console.log(`quick search has every text ${median(readies.map((r) => r.atMs)).toFixed(0)} ms after the start (off the page's thread), memory then ${median(readies.map((r) => r.memory)).toFixed(0)} MB PSS = ${(median(readies.map((r) => r.memory)) / memoryGoal).toFixed(2)} × the target`);
 }
-console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: keystroke to its frame median ${median(spaced.frames).toFixed(1)} ms, slowest ${Math.max(...spaced.frames).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
-console.log(`quick search, "${FAST_QUERY}" typed at once: keystroke to its frame slowest ${Math.max(...fast.frames).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);
+console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: the page's thread busy after a keystroke median ${median(spaced.frames).toFixed(1)} ms, longest ${Math.max(...spaced.frames).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
+console.log(`quick search, "${FAST_QUERY}" typed at once: the page's thread busy after a keystroke at most ${Math.max(...fast.frames).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);

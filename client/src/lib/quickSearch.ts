@@ -420,21 +420,42 @@ function withSnippet<F extends SearchableFile>(
   return { ...prepared.entry, matchSnippet: snippetOfCompact(prepared.compact(), query) };
 }
 
+// Entries scored between two pauses of a ranking that gives way.
+const RANK_STEP = 500;
+
+/**
+ * The ranking as steps: it pauses after every few hundred entries, so that whoever runs it can
+ * stop it for a newer query; its value is the shown results.
+ */
+export function* rankDocuments<F extends SearchableFile>(
+  index: SearchIndex<F>,
+  query: SearchQuery | null,
+  holds?: ContentHolds,
+): Generator<void, SearchResult<F>[]> {
+  if (!query) {
+    return index.sorted.slice(0, QUICK_SEARCH_LIMIT).map((prepared) => withSnippet(prepared, null));
+  }
+  // Taken in path order; the stable sort by score then leaves ties in path order.
+  const scored: { prepared: PreparedEntry<F>; score: number }[] = [];
+  for (let position = 0; position < index.sorted.length; position += 1) {
+    if (position % RANK_STEP === RANK_STEP - 1) yield;
+    const prepared = index.sorted[position];
+    const score = scorePrepared(prepared, query, holds);
+    if (score > 0) scored.push({ prepared, score });
+  }
+  scored.sort((a, b) => b.score - a.score);
+  return scored.slice(0, QUICK_SEARCH_LIMIT).map(({ prepared }) => withSnippet(prepared, query));
+}
+
 /** The shown results: ranked, cut to the limit, snippets built for those only. */
 export function searchDocuments<F extends SearchableFile>(
   index: SearchIndex<F>,
   query: SearchQuery | null,
   holds?: ContentHolds,
 ): SearchResult<F>[] {
-  if (!query) {
-    return index.sorted.slice(0, QUICK_SEARCH_LIMIT).map((prepared) => withSnippet(prepared, null));
+  const steps = rankDocuments(index, query, holds);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
   }
-  // Taken in path order; the stable sort by score then leaves ties in path order.
-  const scored: { prepared: PreparedEntry<F>; score: number }[] = [];
-  for (const prepared of index.sorted) {
-    const score = scorePrepared(prepared, query, holds);
-    if (score > 0) scored.push({ prepared, score });
-  }
-  scored.sort((a, b) => b.score - a.score);
-  return scored.slice(0, QUICK_SEARCH_LIMIT).map(({ prepared }) => withSnippet(prepared, query));
 }

@@ -6,6 +6,7 @@ import {
   buildSearchIndex,
   buildSearchQuery,
   locateMatch,
+  rankDocuments,
   searchDocuments,
   type ContentHolds,
   type MatchLocation,
@@ -17,6 +18,7 @@ import {
 } from './quickSearch';
 
 const REMEMBERED_TEXTS = 64;
+const NARROWING_TEXTS = 3;
 
 // For one looked-for text, per document in path order: 1 where its content holds the text, 0 where
 // not, UNKNOWN until looked at.
@@ -45,6 +47,11 @@ export class QuickSearchEngine<F extends SearchableFile = SearchableFile> {
     return searchDocuments(this.index, buildSearchQuery(text, options), this.holds);
   }
 
+  /** The same search in steps; the steps are void once the files change. */
+  searchSteps(text: string, options: SearchOptions): Generator<void, SearchResult<F>[]> {
+    return rankDocuments(this.index, buildSearchQuery(text, options), this.holds);
+  }
+
   locate(path: string, text: string, options: SearchOptions): MatchLocation | null {
     const prepared = this.byPath.get(path);
     if (!prepared) return null;
@@ -63,7 +70,8 @@ export class QuickSearchEngine<F extends SearchableFile = SearchableFile> {
     return flag === 1;
   };
 
-  // Every remembered text inside this one rules out the documents that lack it.
+  // The longest remembered texts inside this one (the last keystrokes' terms, mostly) rule out
+  // the documents that lack them.
   private holdersOf(text: string, caseSensitive: boolean): Uint8Array {
     const remembered = caseSensitive ? this.holders.cased : this.holders.folded;
     const found = remembered.get(text);
@@ -73,8 +81,10 @@ export class QuickSearchEngine<F extends SearchableFile = SearchableFile> {
       return found;
     }
     const flags = new Uint8Array(this.index.sorted.length).fill(UNKNOWN);
-    for (const [other, otherFlags] of remembered) {
-      if (!text.includes(other)) continue;
+    const inside = [...remembered.keys()].filter((other) => text.includes(other));
+    inside.sort((a, b) => b.length - a.length);
+    for (const other of inside.slice(0, NARROWING_TEXTS)) {
+      const otherFlags = remembered.get(other)!;
       for (let position = 0; position < flags.length; position += 1) {
         if (otherFlags[position] === 0) flags[position] = 0;
       }

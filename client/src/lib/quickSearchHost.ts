@@ -37,6 +37,8 @@ export interface SearchHostDeps {
 // More changed documents than this are read again with one listing rather than one by one.
 const MAX_SINGLE_READS = 200;
 const PARALLEL_READS = 6;
+// How long a search runs before it looks for a newer one.
+const SLICE_MS = 8;
 
 interface Held {
   /** What the list said when the text was read. */
@@ -71,16 +73,41 @@ export function createSearchHost(deps: SearchHostDeps): (message: ToSearchHost) 
 
   const toHit = ({ content: _content, ...rest }: SearchResult<MarkdownFileEntry>): QuickSearchHit => rest;
 
-  // Only the latest search is worth an answer: the ones typed over are dropped unanswered.
+  // Only the latest search is worth an answer: a search runs in slices, and between two slices a
+  // newer one (or a new file list) takes its place; the ones typed over go unanswered.
+  let running = false;
+  let filesVersion = 0;
   const runSearch = () => {
     searchScheduled = false;
-    if (!ready || !pendingSearch) return;
-    const { id, text, options } = pendingSearch;
+    if (running || !ready || !pendingSearch) return;
+    const request = pendingSearch;
     pendingSearch = null;
-    deps.post({ type: 'results', id, results: engine.search(text, options).map(toHit) });
+    const version = filesVersion;
+    const steps = engine.searchSteps(request.text, request.options);
+    running = true;
+    const slice = () => {
+      if (pendingSearch || version !== filesVersion) {
+        pendingSearch ??= request;
+        running = false;
+        runSearch();
+        return;
+      }
+      const until = Date.now() + SLICE_MS;
+      for (;;) {
+        const step = steps.next();
+        if (step.done) {
+          running = false;
+          deps.post({ type: 'results', id: request.id, results: step.value.map(toHit) });
+          return;
+        }
+        if (Date.now() >= until) break;
+      }
+      deps.defer(slice);
+    };
+    slice();
   };
   const scheduleSearch = () => {
-    if (searchScheduled) return;
+    if (searchScheduled || running) return;
     searchScheduled = true;
     deps.defer(runSearch);
   };
@@ -140,6 +167,7 @@ export function createSearchHost(deps: SearchHostDeps): (message: ToSearchHost) 
         if (entry) entries.push(entry);
       }
       engine.setFiles(entries);
+      filesVersion += 1;
       ready = true;
       deps.post({ type: 'ready', projectId, count: engine.size });
       answerLocates();
