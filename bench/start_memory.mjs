@@ -131,12 +131,17 @@ const INSTRUMENT = `
     return rows.length + ':' + (rows[0]?.textContent ?? '') + ':' + (document.querySelector('[role="status"]')?.textContent ?? '');
   };
   log.states = [];
+  // Where the list says which text its results are for, that is when the final text's came.
+  log.resultsFor = [];
   new MutationObserver(() => {
     log.mutations.push(performance.now());
     log.states.push([performance.now(), shows()]);
+    const list = document.querySelector('.quick-search-results');
+    const text = list?.getAttribute('data-results-for');
+    if (text != null && log.resultsFor[log.resultsFor.length - 1]?.[1] !== text) log.resultsFor.push([performance.now(), text]);
   }).observe(
     document.querySelector('.quick-search-results') ?? input.closest('[role="dialog"]') ?? document.body,
-    { subtree: true, childList: true, characterData: true },
+    { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['data-results-for'] },
   );`;
 
 async function typeQuery(program, text, gapMs) {
@@ -146,10 +151,12 @@ async function typeQuery(program, text, gapMs) {
   await sleep(500);
   await driver.executeScript(INSTRUMENT);
   const input = await driver.switchTo().activeElement();
-  for (const character of text) {
-    await input.sendKeys(character);
-    if (gapMs) await sleep(gapMs);
-  }
+  if (gapMs) {
+    for (const character of text) {
+      await input.sendKeys(character);
+      await sleep(gapMs);
+    }
+  } else await input.sendKeys(text);
   // Settled: no change in the result list for 1.5 s.
   await waitFor(
     () => driver.executeScript(`const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1500`),
@@ -198,8 +205,9 @@ for (let run = 0; run < RUNS; run += 1) {
       const log = await typeQuery(program, FAST_QUERY, 0);
       const lastKey = log.keys[log.keys.length - 1].at;
       const final = log.states[log.states.length - 1]?.[1];
-      const reached = log.states.find(([at, state]) => at >= lastKey && state === final);
-      fast = { afterLast: reached ? reached[0] - lastKey : 0, frames: perKeystroke(log).frames };
+      const forFinal = log.resultsFor.find(([, text]) => text === FAST_QUERY);
+      const reached = forFinal ?? log.states.find(([at, state]) => at >= lastKey && state === final);
+      fast = { afterLast: reached ? Math.max(0, reached[0] - lastKey) : 0, frames: perKeystroke(log).frames };
     }
   } finally {
     await program.stop();

@@ -134,7 +134,11 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
             <span>{statusText(search, panel)}</span>
             <span>Use arrows + Enter</span>
           </div>
-          <div className="quick-search-results" style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}>
+          <div
+            className="quick-search-results"
+            data-results-for={panel.preparing ? undefined : panel.shownQuery}
+            style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}
+          >
             {panel.preparing ? null : results.length === 0 ? (
               <p style={{ padding: 16, color: 'var(--text-muted)', fontSize: 13 }}>
                 No documents match &quot;{panel.query}&quot;.
