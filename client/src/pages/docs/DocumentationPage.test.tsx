@@ -160,7 +160,7 @@ describe('DocumentationPage', () => {
   it('excludes the folder of the open document and opens the default one', async () => {
     const { host, state } = setup('/docs/guide/intro.md', { 'README.md': '# Home', 'guide/intro.md': '# Intro' });
     await article();
-    fireEvent.contextMenu(screen.getByRole('treeitem', { name: 'guide' }));
+    fireEvent.contextMenu(await screen.findByRole('treeitem', { name: 'guide' }));
     fireEvent.click(screen.getByRole('menuitem'));
     expect(await screen.findByRole('heading', { level: 1, name: 'Home' })).toBeInTheDocument();
     expect(window.location.pathname).toBe('/docs/README.md');
@@ -174,7 +174,7 @@ describe('DocumentationPage', () => {
     const excluded = { ...project('p1'), excludedMarkdownFolders: ['old'] };
     const { host } = setup('/docs/README.md', { 'README.md': '# Home', 'old/x.md': '# X' }, excluded, true);
     await article();
-    fireEvent.contextMenu(screen.getByRole('treeitem', { name: 'old' }));
+    fireEvent.contextMenu(await screen.findByRole('treeitem', { name: 'old' }));
     fireEvent.click(screen.getByRole('menuitem'));
     expect(await screen.findByText('Folder is already excluded: old')).toBeInTheDocument();
     expect(host.commandNames()).not.toContain('update_project');

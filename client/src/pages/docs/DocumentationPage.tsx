@@ -74,7 +74,14 @@ export function DocumentationPage() {
   const [renderedContainer, setRenderedContainer] = useState<HTMLElement | null>(null);
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
 
-  const onLoaded = useCallback(() => setReadingFullscreen(false), [setReadingFullscreen]);
+  // Which project the shown document was read for: a new project's texts wait for its document.
+  const [documentProject, setDocumentProject] = useState('');
+  const projectRef = useRef(activeProjectId);
+  projectRef.current = activeProjectId;
+  const onLoaded = useCallback(() => {
+    setReadingFullscreen(false);
+    setDocumentProject(projectRef.current);
+  }, [setReadingFullscreen]);
   const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
   const doc = useLoadedDocument(path, activeProjectId, onLoaded, editorGuard);
   const { reloadFromDisk, setChangedOnDisk } = doc;
@@ -150,7 +157,10 @@ export function DocumentationPage() {
     onRevealFind: () => setMapCollapsed(false),
   });
   // The texts are read once the first document is in, so that they never hold it up.
-  const firstDocumentIn = Boolean(path) && !doc.loading && (doc.loadedPath === path || Boolean(doc.loadError));
+  const firstDocumentIn =
+    Boolean(path) &&
+    !doc.loading &&
+    ((doc.loadedPath === path && documentProject === activeProjectId) || Boolean(doc.loadError));
   const searchContent = useSearchContent(activeProjectId, files, filesLoading, firstDocumentIn);
   useFirstDocumentMark(firstDocumentIn && !doc.loadError);
   const search = useQuickSearch({ files, ...searchContent, selectDocument, onJump: find.setPendingJump });
