@@ -25,10 +25,11 @@ async function fetchThroughPage(url: string): Promise<unknown> {
   return response.json();
 }
 
-function openChannel(receive: (message: FromSearchHost) => void): Channel {
+function openChannel(receive: (message: FromSearchHost) => void, fail: (message: string) => void): Channel {
   const worker = startQuickSearchWorker();
   if (worker) {
     worker.onmessage = (event: MessageEvent<FromSearchHost>) => receive(event.data);
+    worker.onerror = (event) => fail(event.message || 'The search stopped');
     worker.postMessage({ type: 'init', desktop: isDesktopApp() });
     return { send: (message) => worker.postMessage(message), close: () => worker.terminate() };
   }
@@ -105,7 +106,13 @@ export class QuickSearchClient {
   }
 
   private open(): Channel {
-    this.channel ??= openChannel((message) => this.receive(message));
+    this.channel ??= openChannel(
+      (message) => this.receive(message),
+      (message) => {
+        const { status } = this;
+        if (status.state !== 'idle') this.setStatus({ state: 'failed', projectId: status.projectId, message });
+      },
+    );
     return this.channel;
   }
 
