@@ -11,7 +11,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { Program, freshProfile, sleep, waitFor } from '../e2e/support/program.js';
 
 const [corpus, blankPage] = process.argv.slice(2);
-const RUNS = 3;
+const RUNS = Number(process.env.VORLIN_BENCH_RUNS ?? 3);
 const SPACED_QUERY = 'remove computer';
 const FAST_QUERY = 'get-adcomp';
 const RENDERED_MARK = 'vorlin:document-rendered';
@@ -157,7 +157,11 @@ async function typeQuery(program, text, gapMs) {
       await sleep(gapMs);
     }
   } else await input.sendKeys(text);
-  // Settled: no change in the result list for 1.5 s.
+  // The results of the whole text are in, then nothing changes for a while.
+  await waitFor(
+    () => driver.executeScript(`return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === arguments[0]`, text),
+    { what: 'the results of the whole text', timeout: 120000 },
+  ).catch(() => undefined);
   await waitFor(
     () => driver.executeScript(`const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1500`),
     { what: 'the results to settle', timeout: 120000 },
@@ -201,7 +205,9 @@ for (let run = 0; run < RUNS; run += 1) {
   runs.push({ startMs, memory, searchReady });
   try {
     if (run === RUNS - 1) {
-      spaced = perKeystroke(await typeQuery(program, SPACED_QUERY, 250));
+      const spacedLog = await typeQuery(program, SPACED_QUERY, 250);
+      if (process.env.VORLIN_BENCH_DEBUG) console.log(JSON.stringify({ keys: spacedLog.keys, mutations: spacedLog.mutations.length, resultsFor: spacedLog.resultsFor }));
+      spaced = perKeystroke(spacedLog);
       const log = await typeQuery(program, FAST_QUERY, 0);
       const lastKey = log.keys[log.keys.length - 1].at;
       const final = log.states[log.states.length - 1]?.[1];

@@ -34,6 +34,16 @@ const fetchFromServer: FetchJson = async (url) => {
   return response.json();
 };
 
+// Gives way to the messages already waiting (a newer search), without the wait that nested timers
+// get.
+const queued: (() => void)[] = [];
+const wakeUp = new MessageChannel();
+wakeUp.port1.onmessage = () => queued.shift()?.();
+const defer = (callback: () => void) => {
+  queued.push(callback);
+  wakeUp.port2.postMessage(null);
+};
+
 let handle: ((message: ToSearchHost) => void) | null = null;
 
 scope.onmessage = (event: MessageEvent<ToSearchHost | { type: 'init'; desktop: boolean }>) => {
@@ -44,7 +54,7 @@ scope.onmessage = (event: MessageEvent<ToSearchHost | { type: 'init'; desktop: b
       fetchJson: message.desktop ? fetchFromDesktop : fetchFromServer,
       listUrl: contentListUrl,
       documentUrl: markdownFileUrl,
-      defer: (callback) => setTimeout(callback, 0),
+      defer,
     });
     return;
   }
