@@ -74,12 +74,9 @@ export class QuickSearchEngine<F extends SearchableFile = SearchableFile> {
   // the documents that lack them.
   private holdersOf(text: string, caseSensitive: boolean): Uint8Array {
     const remembered = caseSensitive ? this.holders.cased : this.holders.folded;
+    // Asked once per document and text: a plain look-up (the oldest text is the one forgotten).
     const found = remembered.get(text);
-    if (found) {
-      remembered.delete(text);
-      remembered.set(text, found);
-      return found;
-    }
+    if (found) return found;
     const flags = new Uint8Array(this.index.sorted.length).fill(UNKNOWN);
     const inside = [...remembered.keys()].filter((other) => text.includes(other));
     inside.sort((a, b) => b.length - a.length);
