@@ -8,6 +8,11 @@ cd "$(dirname "$0")"
 corpus=.corpus/docs-20k
 python3 generate_corpus.py "$corpus"
 ../client/node_modules/.bin/vite-node --root ../client quick_search.ts "$(realpath "$corpus")"
+real=${VORLIN_BENCH_CORPUS:-/tmp/vorlin-corpora/windows-powershell-docs}
+if [[ -d $real ]]; then
+  echo "-- the same on $real"
+  ../client/node_modules/.bin/vite-node --root ../client quick_search.ts "$real" || true
+fi
 
 binary=${BUILD_DIR:-../build}/vorlin
 if [[ ! -x $binary || ! -d ../e2e/node_modules ]]; then

@@ -12,6 +12,7 @@ import {
   searchDocuments,
   type SearchableFile,
 } from '../client/src/lib/quickSearch';
+import { QuickSearchEngine } from '../client/src/lib/quickSearchEngine';
 
 const FRAME_MS = 16;
 const ROUNDS = 15;
@@ -92,6 +93,29 @@ for (const { label, text, exact, caseSensitive } of cases) {
   console.log(
     `${label.padEnd(22)} "${text}": per keystroke median ${median(perKeystroke).toFixed(2)} ms, ` +
       `slowest keystroke ${slowest.toFixed(2)} ms (target ${FRAME_MS} ms)`,
+  );
+}
+// The worker's engine, typed a key at a time as the dialog asks it: each keystroke reads only the
+// documents that held what was typed before. A fresh engine per round, so nothing is remembered
+// from the round before.
+const ENGINE_ROUNDS = 5;
+const engine = new QuickSearchEngine();
+for (const { label, text, exact, caseSensitive } of cases) {
+  const rounds: number[][] = [];
+  for (let round = 0; round < ENGINE_ROUNDS; round += 1) {
+    engine.setFiles(files.map((file) => ({ ...file })));
+    const times: number[] = [];
+    for (let length = 1; length <= text.length; length += 1) {
+      const begin = performance.now();
+      engine.search(text.slice(0, length), { exact, caseSensitive });
+      times.push(performance.now() - begin);
+    }
+    rounds.push(times);
+  }
+  const perKeystroke = rounds[0].map((_, key) => median(rounds.map((times) => times[key])));
+  console.log(
+    `${`${label}, worker's engine`.padEnd(22)} "${text}": per keystroke median ${median(perKeystroke).toFixed(2)} ms, ` +
+      `slowest keystroke ${Math.max(...perKeystroke).toFixed(2)} ms (off the page's thread; results ≤ 50 ms)`,
   );
 }
 if (worst > FRAME_MS) {

@@ -33,16 +33,18 @@ function listDocuments(root) {
 // The search module as one script that leaves its functions on the page's global object.
 const bundle = execFileSync(
   path.join(here, '../client/node_modules/.bin/esbuild'),
-  [path.join(here, '../client/src/lib/quickSearch.ts'), '--bundle', '--format=iife', '--global-name=__vorlinQuickSearch'],
+  [path.join(here, 'quick_search_bundle.ts'), '--bundle', '--format=iife', '--global-name=__vorlinQuickSearch'],
   { encoding: 'utf8' },
 );
 
 const MEASURE = `
-  const { buildSearchIndex, buildSearchQuery, searchDocuments } = __vorlinQuickSearch;
+  const { buildSearchIndex, buildSearchQuery, searchDocuments, QuickSearchEngine } = __vorlinQuickSearch;
   const [files, cases, rounds] = arguments;
   let started = performance.now();
   const index = buildSearchIndex(files);
   const prepareMs = performance.now() - started;
+  const engine = new QuickSearchEngine();
+  engine.setFiles(files);
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const results = cases.map(({ text, exact, caseSensitive }) => {
     const perKeystroke = [];
@@ -55,7 +57,26 @@ const MEASURE = `
       }
       perKeystroke.push(median(times));
     }
-    return { median: median(perKeystroke), slowest: Math.max(...perKeystroke) };
+    // The worker's engine, a key at a time.
+    const engineRounds = [];
+    for (let round = 0; round < rounds; round += 1) {
+      // Prepared once, each round without what earlier rounds looked for.
+      engine.setFiles(files.map((file) => ({ ...file })));
+      const times = [];
+      for (let length = 1; length <= text.length; length += 1) {
+        const begin = performance.now();
+        engine.search(text.slice(0, length), { exact, caseSensitive });
+        times.push(performance.now() - begin);
+      }
+      engineRounds.push(times);
+    }
+    const engineKeys = engineRounds[0].map((_, key) => median(engineRounds.map((times) => times[key])));
+    return {
+      median: median(perKeystroke),
+      slowest: Math.max(...perKeystroke),
+      engineMedian: median(engineKeys),
+      engineSlowest: Math.max(...engineKeys),
+    };
   });
   return { prepareMs, results };`;
 
@@ -68,12 +89,14 @@ const cases = [
 
 const files = listDocuments(process.argv[2]);
 const program = await Program.start(await freshProfile());
+await program.driver.manage().setTimeouts({ script: 600000 });
 try {
   const { prepareMs, results } = await program.driver.executeScript(`${bundle}\n${MEASURE}`, files, cases, 5);
   console.log(`in the web view: preparing the list ${prepareMs.toFixed(0)} ms (once per list)`);
-  results.forEach(({ median, slowest }, position) => {
+  results.forEach(({ median, slowest, engineMedian, engineSlowest }, position) => {
     const { label, text } = cases[position];
     console.log(`${label.padEnd(22)} "${text}": per keystroke median ${median.toFixed(1)} ms, slowest keystroke ${slowest.toFixed(1)} ms (target 16 ms)`);
+    console.log(`${''.padEnd(22)} the worker's engine: median ${engineMedian.toFixed(1)} ms, slowest ${engineSlowest.toFixed(1)} ms (off the page's thread)`);
   });
 } finally {
   await program.stop();

@@ -1,17 +1,12 @@
 // Quick search on the Documentation page: whether the dialog is open, its two toggles, the
-// prepared file list, the shortcuts that open it, and opening a result at the matched text. The
-// typed query lives in the dialog itself (useQuickSearchPanel), so that typing renders the
-// dialog alone and not the page around it.
+// search over the project's texts (off the page's thread), the shortcuts that open it, and
+// opening a result at the matched text. The typed query lives in the dialog itself
+// (useQuickSearchPanel), so that typing renders the dialog alone and not the page around it.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { QUICK_SEARCH_EVENT } from '../lib/desktopEvents';
 import type { MarkdownFileEntry } from '../lib/markdownFiles';
-import {
-  buildSearchIndex,
-  locateMatch,
-  type SearchIndex,
-  type SearchQuery,
-  type SearchResult,
-} from '../lib/quickSearch';
+import type { QuickSearchClient, SearchStatus } from '../lib/quickSearchClient';
+import type { QuickSearchHit } from '../lib/quickSearchHost';
 
 export interface QuickSearchJump {
   path: string;
@@ -21,13 +16,15 @@ export interface QuickSearchJump {
 
 export interface QuickSearchOptions {
   files: readonly MarkdownFileEntry[];
+  client: QuickSearchClient;
+  status: SearchStatus;
   /** Moves to a document; false when the user refused to discard unsaved edits. */
   selectDocument: (path: string) => boolean;
   /** The matched text to find in the opened document, or null when nothing was located. */
   onJump: (jump: QuickSearchJump | null) => void;
 }
 
-export type QuickSearchResult = SearchResult<MarkdownFileEntry>;
+export type QuickSearchResult = QuickSearchHit;
 
 export interface QuickSearch {
   open: boolean;
@@ -35,54 +32,46 @@ export interface QuickSearch {
   caseSensitive: boolean;
   /** All documents of the list. */
   total: number;
-  /** The file list prepared for searching; made when first asked for, then reused. */
-  prepareIndex: () => SearchIndex<MarkdownFileEntry>;
+  client: QuickSearchClient;
+  status: SearchStatus;
   openDialog: () => void;
   close: () => void;
   toggleExact: () => void;
   toggleCaseSensitive: () => void;
-  /** Opens a result at the text that the query matched in it. */
-  openResult: (result: QuickSearchResult | undefined, query: SearchQuery | null, typed: string) => void;
+  /** Opens a result at the text that the query typed as shown matched in it. */
+  openResult: (result: QuickSearchResult | undefined, typed: string) => void;
 }
 
 function isQuickSearchShortcut(event: KeyboardEvent): boolean {
   return (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'k' || event.code === 'KeyK');
 }
 
-export function useQuickSearch({ files, selectDocument, onJump }: QuickSearchOptions): QuickSearch {
+export function useQuickSearch({ files, client, status, selectDocument, onJump }: QuickSearchOptions): QuickSearch {
   const [open, setOpen] = useState(false);
   const [exact, setExact] = useState(false);
   const [caseSensitive, setCaseSensitive] = useState(false);
-
-  // Normalised once per file list, and only once the dialog is used; unchanged files keep what
-  // an earlier list prepared, so a refreshed list costs only its changed files.
-  const indexCache = useRef<{ files: readonly MarkdownFileEntry[]; index: SearchIndex<MarkdownFileEntry> } | null>(null);
-  const prepareIndex = useCallback(() => {
-    const cached = indexCache.current;
-    if (cached && cached.files === files) return cached.index;
-    const index = buildSearchIndex(files, cached?.index);
-    indexCache.current = { files, index };
-    return index;
-  }, [files]);
 
   const openDialog = useCallback(() => setOpen(true), []);
   const close = useCallback(() => setOpen(false), []);
   const toggleExact = useCallback(() => setExact((on) => !on), []);
   const toggleCaseSensitive = useCallback(() => setCaseSensitive((on) => !on), []);
 
-  const latest = useRef({ selectDocument, onJump });
-  latest.current = { selectDocument, onJump };
+  const latest = useRef({ selectDocument, onJump, exact, caseSensitive });
+  latest.current = { selectDocument, onJump, exact, caseSensitive };
 
   const openResult = useCallback(
-    (result: QuickSearchResult | undefined, query: SearchQuery | null, typed: string) => {
+    (result: QuickSearchResult | undefined, typed: string) => {
       if (!result) return;
-      const location = locateMatch(result.content ?? '', query, typed);
-      // Refusing to discard unsaved edits keeps the dialog open.
-      if (!latest.current.selectDocument(result.path)) return;
-      setOpen(false);
-      latest.current.onJump(location ? { path: result.path, ...location } : null);
+      const { exact: isExact, caseSensitive: isCaseSensitive } = latest.current;
+      // The texts are with the search: it finds where the query matched.
+      void client.locate(result.path, typed, { exact: isExact, caseSensitive: isCaseSensitive }).then((location) => {
+        // Refusing to discard unsaved edits keeps the dialog open.
+        if (!latest.current.selectDocument(result.path)) return;
+        setOpen(false);
+        latest.current.onJump(location ? { path: result.path, ...location } : null);
+      });
     },
-    [],
+    [client],
   );
 
   // Ctrl+K / Cmd+K and the menu's Quick Search open the dialog.
@@ -107,13 +96,14 @@ export function useQuickSearch({ files, selectDocument, onJump }: QuickSearchOpt
       exact,
       caseSensitive,
       total: files.length,
-      prepareIndex,
+      client,
+      status,
       openDialog,
       close,
       toggleExact,
       toggleCaseSensitive,
       openResult,
     }),
-    [open, exact, caseSensitive, files.length, prepareIndex, openDialog, close, toggleExact, toggleCaseSensitive, openResult],
+    [open, exact, caseSensitive, files.length, client, status, openDialog, close, toggleExact, toggleCaseSensitive, openResult],
   );
 }

@@ -1,13 +1,15 @@
 // The open quick search dialog: the typed query, its ranked results, the selection and the keys.
-import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { buildSearchQuery, searchDocuments, type SearchQuery } from '../lib/quickSearch';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { buildSearchQuery, type SearchQuery } from '../lib/quickSearch';
 import { isEditableTarget } from '../lib/shortcuts';
 import type { QuickSearch, QuickSearchResult } from './useQuickSearch';
 
 export interface QuickSearchPanel {
   query: string;
-  /** The query the shown results belong to; it may trail the typing by a frame. */
+  /** The query the shown results belong to; it trails the typing until the search answers. */
   shownQuery: string;
+  /** The texts are still being read: there are no results yet. */
+  preparing: boolean;
   searchQuery: SearchQuery | null;
   results: QuickSearchResult[];
   selectedIndex: number;
@@ -19,21 +21,40 @@ export interface QuickSearchPanel {
   openResult: (result: QuickSearchResult | undefined) => void;
 }
 
+interface Shown {
+  text: string;
+  exact: boolean;
+  caseSensitive: boolean;
+  results: QuickSearchResult[];
+}
+
 export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
-  const { exact, caseSensitive, prepareIndex } = search;
+  const { exact, caseSensitive, client, status } = search;
   const [query, setQueryText] = useState('');
   const [rawIndex, setSelectedIndex] = useState(0);
   const inputRef = useRef<HTMLInputElement>(null);
+  const ready = status.state === 'ready';
+  const version = status.state === 'ready' ? status.version : 0;
 
-  const index = useMemo(() => prepareIndex(), [prepareIndex]);
-  // The input follows every keystroke at once; ranking and the result rows follow when there is
-  // time, so fast typing is never held up by them.
-  const shownQuery = useDeferredValue(query);
+  // The input follows every keystroke at once; the search runs off the page's thread and its
+  // answer replaces the results when it comes, unless a later keystroke asked again meanwhile.
+  const [shown, setShown] = useState<Shown>({ text: '', exact, caseSensitive, results: [] });
+  useEffect(() => {
+    if (!ready) return undefined;
+    let current = true;
+    void client.search(query, { exact, caseSensitive }).then((results) => {
+      if (current && results) setShown({ text: query, exact, caseSensitive, results });
+    });
+    return () => {
+      current = false;
+    };
+  }, [client, ready, version, query, exact, caseSensitive]);
+  const shownQuery = shown.text;
+  const results = shown.results;
   const searchQuery = useMemo(
-    () => buildSearchQuery(shownQuery, { exact, caseSensitive }),
-    [shownQuery, exact, caseSensitive],
+    () => buildSearchQuery(shown.text, { exact: shown.exact, caseSensitive: shown.caseSensitive }),
+    [shown],
   );
-  const results = useMemo(() => searchDocuments(index, searchQuery), [index, searchQuery]);
   // A list that shrank keeps the selection on its last row.
   const selectedIndex = Math.min(rawIndex, Math.max(0, results.length - 1));
 
@@ -68,14 +89,14 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
 
   // What is on screen, for the key handler: taken at commit, as a deferred rendering may be
   // started and dropped again.
-  const latest = useRef({ typed: query, query: shownQuery, searchQuery, results, selectedIndex, search, index });
+  const latest = useRef({ typed: query, query: shownQuery, results, selectedIndex, search, ready });
   useLayoutEffect(() => {
-    latest.current = { typed: query, query: shownQuery, searchQuery, results, selectedIndex, search, index };
+    latest.current = { typed: query, query: shownQuery, results, selectedIndex, search, ready };
   });
 
   const openResult = useCallback((result: QuickSearchResult | undefined) => {
     const current = latest.current;
-    current.search.openResult(result, current.searchQuery, current.query);
+    current.search.openResult(result, current.query);
   }, []);
 
   useEffect(() => {
@@ -110,11 +131,13 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
         }
         // Enter came before the results of the last keystrokes were shown: open the first
         // result of what was typed, which is what the list is about to show selected.
-        const typedQuery = buildSearchQuery(current.typed, {
-          exact: current.search.exact,
-          caseSensitive: current.search.caseSensitive,
-        });
-        current.search.openResult(searchDocuments(current.index, typedQuery)[0], typedQuery, current.typed);
+        if (!current.ready) return;
+        const { typed, search: owner } = current;
+        void owner.client
+          .search(typed, { exact: owner.exact, caseSensitive: owner.caseSensitive })
+          .then((found) => {
+            if (found && latest.current.typed === typed) owner.openResult(found[0], typed);
+          });
       }
     };
     // In the capture phase, ahead of the page's own listeners on the window.
@@ -125,6 +148,7 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   return {
     query,
     shownQuery,
+    preparing: !ready,
     searchQuery,
     results,
     selectedIndex,

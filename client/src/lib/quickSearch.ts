@@ -244,7 +244,20 @@ function scoreField(value: string, term: string, equal: number, starts: number, 
   return value.includes(term) ? contains : 0;
 }
 
-export function scorePrepared(prepared: PreparedEntry, query: SearchQuery | null): number {
+/**
+ * Whether an entry's normalised content (case-sensitive or not) holds a text. An index may answer
+ * from what it knows; it must agree with the content's own includes.
+ */
+export type ContentHolds = (prepared: PreparedEntry, text: string, caseSensitive: boolean) => boolean;
+
+const contentIncludes: ContentHolds = (prepared, text, caseSensitive) =>
+  prepared.fields(caseSensitive).content.includes(text);
+
+export function scorePrepared(
+  prepared: PreparedEntry,
+  query: SearchQuery | null,
+  holds: ContentHolds = contentIncludes,
+): number {
   if (!query) return 1;
   const { entry } = prepared;
   if (query.exact) {
@@ -255,7 +268,8 @@ export function scorePrepared(prepared: PreparedEntry, query: SearchQuery | null
     let score = 0;
     if (mayMatch(folded.title) && nextMatch(query, entry.title, 0)) score += 160;
     if (mayMatch(folded.path) && nextMatch(query, entry.path, 0)) score += 100;
-    if (mayMatch(folded.content)) {
+    const contentMayHold = hint === null || prepared.hasLongS || holds(prepared, hint, false);
+    if (contentMayHold && mayMatch(folded.content)) {
       const count = countMatches(query, entry.content ?? '', EXACT_CONTENT_COUNT_LIMIT);
       if (count > 0) score += 90 + count;
     }
@@ -268,12 +282,14 @@ export function scorePrepared(prepared: PreparedEntry, query: SearchQuery | null
     score += scoreField(fields.title, term, 160, 120, 80);
     score += scoreField(fields.path, term, 100, 72, 44);
     if (fields.dir.includes(term)) score += 18;
-    if (fields.content.includes(term)) score += 28;
+    if (holds(prepared, term, query.caseSensitive)) score += 28;
     else allTermsInContent = false;
   }
   score += scoreField(fields.path, query.phrase, 220, 120, 60);
   // The phrase is made of the terms: content without one of them cannot hold it.
-  if (allTermsInContent && (query.terms.length === 1 || fields.content.includes(query.phrase))) score += 90;
+  if (allTermsInContent && (query.terms.length === 1 || holds(prepared, query.phrase, query.caseSensitive))) {
+    score += 90;
+  }
   return score;
 }
 
@@ -404,20 +420,42 @@ function withSnippet<F extends SearchableFile>(
   return { ...prepared.entry, matchSnippet: snippetOfCompact(prepared.compact(), query) };
 }
 
-/** The shown results: ranked, cut to the limit, snippets built for those only. */
-export function searchDocuments<F extends SearchableFile>(
+// Entries scored between two pauses of a ranking that gives way.
+const RANK_STEP = 500;
+
+/**
+ * The ranking as steps: it pauses after every few hundred entries, so that whoever runs it can
+ * stop it for a newer query; its value is the shown results.
+ */
+export function* rankDocuments<F extends SearchableFile>(
   index: SearchIndex<F>,
   query: SearchQuery | null,
-): SearchResult<F>[] {
+  holds?: ContentHolds,
+): Generator<void, SearchResult<F>[]> {
   if (!query) {
     return index.sorted.slice(0, QUICK_SEARCH_LIMIT).map((prepared) => withSnippet(prepared, null));
   }
   // Taken in path order; the stable sort by score then leaves ties in path order.
   const scored: { prepared: PreparedEntry<F>; score: number }[] = [];
-  for (const prepared of index.sorted) {
-    const score = scorePrepared(prepared, query);
+  for (let position = 0; position < index.sorted.length; position += 1) {
+    if (position % RANK_STEP === RANK_STEP - 1) yield;
+    const prepared = index.sorted[position];
+    const score = scorePrepared(prepared, query, holds);
     if (score > 0) scored.push({ prepared, score });
   }
   scored.sort((a, b) => b.score - a.score);
   return scored.slice(0, QUICK_SEARCH_LIMIT).map(({ prepared }) => withSnippet(prepared, query));
+}
+
+/** The shown results: ranked, cut to the limit, snippets built for those only. */
+export function searchDocuments<F extends SearchableFile>(
+  index: SearchIndex<F>,
+  query: SearchQuery | null,
+  holds?: ContentHolds,
+): SearchResult<F>[] {
+  const steps = rankDocuments(index, query, holds);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
 }

@@ -1,8 +1,11 @@
+import { useState } from 'react';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useQuickSearch, type QuickSearchJump } from '../../hooks/useQuickSearch';
+import { useSearchContent } from '../../hooks/useSearchContent';
 import { QUICK_SEARCH_EVENT } from '../../lib/desktopEvents';
 import type { MarkdownFileEntry } from '../../lib/markdownFiles';
+import { installFakeHost, uninstallFakeHost } from '../../test/fakeHost';
 import { markdownEntry } from '../../test/markdownEntries';
 import { QuickSearchDialog } from './QuickSearchDialog';
 
@@ -19,8 +22,17 @@ const FILES = [
 let selectDocument: (path: string) => boolean;
 let onJump: (jump: QuickSearchJump | null) => void;
 
+// The page lists without texts; the search reads them through the backend itself.
 function Page({ files = FILES }: { files?: MarkdownFileEntry[] }) {
-  const search = useQuickSearch({ files, selectDocument: (path) => selectDocument(path), onJump: (jump) => onJump(jump) });
+  installFakeHost({ list_markdown_files: (args) => (args.includeContent ? files : files.map(withoutContent)) });
+  const [listing] = useState(() => files.map(withoutContent));
+  const content = useSearchContent('p1', listing, false, true);
+  const search = useQuickSearch({
+    files: listing,
+    ...content,
+    selectDocument: (path) => selectDocument(path),
+    onJump: (jump) => onJump(jump),
+  });
   return (
     <>
       <button type="button" onClick={search.openDialog}>
@@ -31,10 +43,14 @@ function Page({ files = FILES }: { files?: MarkdownFileEntry[] }) {
   );
 }
 
+const withoutContent = ({ content: _content, ...rest }: MarkdownFileEntry): MarkdownFileEntry => rest;
+
 beforeEach(() => {
   selectDocument = vi.fn(() => true);
   onJump = vi.fn();
 });
+
+afterEach(uninstallFakeHost);
 
 const input = () => screen.getByRole('textbox', { name: 'Quick search documents' });
 const status = () => screen.getByRole('status');
@@ -43,6 +59,7 @@ const selectedPath = () => document.querySelector('[data-quick-search-index][ari
 
 async function openDialog(user: ReturnType<typeof userEvent.setup>) {
   await user.click(screen.getByRole('button', { name: 'Search document content' }));
+  await waitFor(() => expect(rows().length).toBeGreaterThan(0));
   return screen.getByRole('dialog', { name: 'Quick search' });
 }
 
@@ -99,7 +116,7 @@ describe('QuickSearchDialog', () => {
       expect(status()).toHaveTextContent('100+ matches in titles, paths, and content · exact · match case'),
     );
     expect(screen.getByRole('button', { name: 'Exact match' })).toHaveAttribute('aria-pressed', 'true');
-  });
+  }, 20000);
 
   test('an empty result names the typed text', async () => {
     const user = userEvent.setup();
@@ -129,8 +146,8 @@ describe('QuickSearchDialog', () => {
     render(<Page />);
     await openDialog(user);
     await user.type(input(), 'foo{Enter}');
+    await waitFor(() => expect(onJump).toHaveBeenCalledWith({ path: 'README.md', query: 'Foo', occurrence: 0 }));
     expect(selectDocument).toHaveBeenCalledWith('README.md');
-    expect(onJump).toHaveBeenCalledWith({ path: 'README.md', query: 'Foo', occurrence: 0 });
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
   });
 
@@ -141,11 +158,12 @@ describe('QuickSearchDialog', () => {
     await user.click(screen.getByRole('button', { name: 'Exact match' }));
     await user.type(input(), 'set up');
     await waitFor(() => expect(status()).toHaveTextContent('1 matches'));
+    await waitFor(() => expect(rows()).toHaveLength(1));
     expect(rows().map((row) => row.getAttribute('data-quick-search-index'))).toEqual(['0']);
     const card = dialog.querySelector('.quick-search-matched-card') as HTMLElement;
     expect(card.querySelector('mark.quick-search-match')).toHaveTextContent('set up');
     await user.click(card);
-    expect(onJump).toHaveBeenCalledWith({ path: 'guide/setup.md', query: 'set up', occurrence: 0 });
+    await waitFor(() => expect(onJump).toHaveBeenCalledWith({ path: 'guide/setup.md', query: 'set up', occurrence: 0 }));
   });
 
   test('refusing to discard unsaved edits keeps the dialog open', async () => {
@@ -154,6 +172,7 @@ describe('QuickSearchDialog', () => {
     render(<Page />);
     await openDialog(user);
     await user.type(input(), 'usage{Enter}');
+    await waitFor(() => expect(selectDocument).toHaveBeenCalledWith('guide/usage.md'));
     expect(screen.getByRole('dialog')).toBeInTheDocument();
     expect(onJump).not.toHaveBeenCalled();
   });

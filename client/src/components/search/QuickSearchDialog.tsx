@@ -57,6 +57,8 @@ function toggleStyle(pressed: boolean): CSSProperties {
 }
 
 function statusText(search: QuickSearch, panel: QuickSearchPanel): string {
+  if (search.status.state === 'failed') return `Could not read the documents: ${search.status.message}`;
+  if (panel.preparing) return `Reading ${search.total} documents…`;
   if (!panel.searchQuery) return `${search.total} documents indexed`;
   const count = panel.results.length;
   let text = `${count}${count >= QUICK_SEARCH_LIMIT ? '+' : ''} matches in titles, paths, and content`;
@@ -132,8 +134,12 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
             <span>{statusText(search, panel)}</span>
             <span>Use arrows + Enter</span>
           </div>
-          <div className="quick-search-results" style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}>
-            {results.length === 0 ? (
+          <div
+            className="quick-search-results"
+            data-results-for={panel.preparing ? undefined : panel.shownQuery}
+            style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}
+          >
+            {panel.preparing ? null : results.length === 0 ? (
               <p style={{ padding: 16, color: 'var(--text-muted)', fontSize: 13 }}>
                 No documents match &quot;{panel.query}&quot;.
               </p>

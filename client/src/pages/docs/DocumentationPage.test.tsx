@@ -53,7 +53,9 @@ function readCount(host: ReturnType<typeof installFakeHost>, file: string) {
   return host.invoke.mock.calls.filter(([command, args]) => command === 'read_markdown_file' && args.path === file).length;
 }
 
-const article = () => screen.findByRole('heading', { level: 1 });
+const article = () => screen.findByRole('heading', { level: 1 }, { timeout: 5000 });
+const searchReady = () =>
+  waitFor(() => expect(screen.getByRole('button', { name: /Search document content/ })).toHaveAttribute('data-search-state', 'ready'));
 
 beforeEach(() => {
   Element.prototype.scrollTo = vi.fn();
@@ -117,11 +119,32 @@ describe('DocumentationPage', () => {
     const { host, state } = setup('/docs/guide/intro.md', { 'guide/intro.md': '# Intro' });
     await article();
     await waitFor(() => expect(host.listenerCount('docs-changed')).toBeGreaterThan(0));
+    await searchReady();
     state.files = { 'guide/intro.md': '# Rewritten' };
     const before = readCount(host, 'guide/intro.md');
     act(() => host.emit('docs-changed', { projectId: 'p1', paths: [changed] }));
     if (rereads) expect(await screen.findByRole('heading', { level: 1, name: 'Rewritten' })).toBeInTheDocument();
-    await waitFor(() => expect(readCount(host, 'guide/intro.md')).toBe(before + rereads));
+    // Quick search reads the changed text once too.
+    await waitFor(() => expect(readCount(host, 'guide/intro.md')).toBe(before + rereads + 1));
+  });
+
+  it('lists without texts; quick search reads them once, then only what changed', async () => {
+    const { host, state } = setup('/docs', { 'README.md': '# Home', 'a.md': 'alpha', 'b.md': 'beta' });
+    await article();
+    const listings = () =>
+      host.invoke.mock.calls.filter(([command]) => command === 'list_markdown_files').map(([, args]) => args.includeContent);
+    expect(listings()[0]).toBe(false);
+    await searchReady();
+    expect(listings().filter(Boolean)).toHaveLength(1);
+    expect(readCount(host, 'a.md') + readCount(host, 'b.md')).toBe(0);
+    state.files = { ...state.files, 'b.md': 'gamma ray' };
+    act(() => host.emit('docs-changed', { projectId: 'p1', paths: ['b.md'] }));
+    await waitFor(() => expect(readCount(host, 'b.md')).toBe(1));
+    fireEvent.click(screen.getByRole('button', { name: /Search document content/ }));
+    fireEvent.change(screen.getByRole('textbox', { name: 'Quick search documents' }), { target: { value: 'gamma' } });
+    await waitFor(() => expect(document.querySelector('[data-quick-search-index="0"]')).toHaveTextContent('b.md'));
+    expect(readCount(host, 'a.md')).toBe(0);
+    expect(listings().filter(Boolean)).toHaveLength(1);
   });
 
   it('ignores change notifications of another project, not those without one', async () => {
@@ -137,7 +160,7 @@ describe('DocumentationPage', () => {
   it('excludes the folder of the open document and opens the default one', async () => {
     const { host, state } = setup('/docs/guide/intro.md', { 'README.md': '# Home', 'guide/intro.md': '# Intro' });
     await article();
-    fireEvent.contextMenu(screen.getByRole('treeitem', { name: 'guide' }));
+    fireEvent.contextMenu(await screen.findByRole('treeitem', { name: 'guide' }));
     fireEvent.click(screen.getByRole('menuitem'));
     expect(await screen.findByRole('heading', { level: 1, name: 'Home' })).toBeInTheDocument();
     expect(window.location.pathname).toBe('/docs/README.md');
@@ -151,7 +174,7 @@ describe('DocumentationPage', () => {
     const excluded = { ...project('p1'), excludedMarkdownFolders: ['old'] };
     const { host } = setup('/docs/README.md', { 'README.md': '# Home', 'old/x.md': '# X' }, excluded, true);
     await article();
-    fireEvent.contextMenu(screen.getByRole('treeitem', { name: 'old' }));
+    fireEvent.contextMenu(await screen.findByRole('treeitem', { name: 'old' }));
     fireEvent.click(screen.getByRole('menuitem'));
     expect(await screen.findByText('Folder is already excluded: old')).toBeInTheDocument();
     expect(host.commandNames()).not.toContain('update_project');

@@ -26,6 +26,8 @@ import { useOpenQuickSearchState } from '../../hooks/useOpenQuickSearchState';
 import { useProjects } from '../../hooks/useProjects';
 import { useQuickSearch } from '../../hooks/useQuickSearch';
 import { useReadingFullscreen } from '../../hooks/useReadingFullscreen';
+import { useSearchContent } from '../../hooks/useSearchContent';
+import { useFirstDocumentMark } from '../../hooks/useFirstDocumentMark';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
@@ -58,7 +60,8 @@ export function DocumentationPage() {
   const location = useLocation();
   const navigate = useNavigate();
   const { activeProject, activeProjectId, reload: reloadProjects } = useProjects();
-  const { files, loading: filesLoading, reload: reloadFiles } = useMarkdownFiles({ includeContent: true });
+  // Without texts: quick search reads them itself, off the page's thread.
+  const { files, loading: filesLoading, reload: reloadFiles } = useMarkdownFiles();
   const slot = useTopbarSlot();
   const desktop = isDesktopApp();
 
@@ -70,7 +73,14 @@ export function DocumentationPage() {
   const [renderedContainer, setRenderedContainer] = useState<HTMLElement | null>(null);
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
 
-  const onLoaded = useCallback(() => setReadingFullscreen(false), [setReadingFullscreen]);
+  // Which project the shown document was read for: a new project's texts wait for its document.
+  const [documentProject, setDocumentProject] = useState('');
+  const projectRef = useRef(activeProjectId);
+  projectRef.current = activeProjectId;
+  const onLoaded = useCallback(() => {
+    setReadingFullscreen(false);
+    setDocumentProject(projectRef.current);
+  }, [setReadingFullscreen]);
   const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
   // A document written back after its deletion stays open until the list has it again.
   const [rewrittenPath, setRewrittenPath] = useState('');
@@ -87,7 +97,7 @@ export function DocumentationPage() {
     onSaved: (record) => {
       if (doc.deletedOnDisk) setRewrittenPath(path);
       doc.applySaved(record);
-      // Quick search reads the texts of the list.
+      // Quick search reads the saved text again when the list shows it changed.
       reloadFiles();
     },
     onReloadFromDisk: () => void reloadFromDisk(true),
@@ -153,7 +163,14 @@ export function DocumentationPage() {
     scrollContainer: activeScrollContainer,
     onRevealFind: () => setMapCollapsed(false),
   });
-  const search = useQuickSearch({ files, selectDocument, onJump: find.setPendingJump });
+  // The texts are read once the first document is in, so that they never hold it up.
+  const firstDocumentIn =
+    Boolean(path) &&
+    !doc.loading &&
+    ((doc.loadedPath === path && documentProject === activeProjectId) || Boolean(doc.loadError));
+  const searchContent = useSearchContent(activeProjectId, files, filesLoading, firstDocumentIn);
+  useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  const search = useQuickSearch({ files, ...searchContent, selectDocument, onJump: find.setPendingJump });
   useOpenQuickSearchState(path, filesLoading, files.length, search.openDialog);
   useFindShortcut(
     !search.open && Boolean(path) && (!editor.editing || previewShown),
@@ -260,7 +277,12 @@ export function DocumentationPage() {
     <div className={`markdown-page-shell${readingFullscreen ? ' markdown-page-shell--reading' : ''}`}>
       <aside className="markdown-file-sidebar" aria-hidden={readingFullscreen || undefined}>
         <div className="docs-caption">Documentation</div>
-        <button type="button" className="docs-button docs-search-button" onClick={search.openDialog}>
+        <button
+          type="button"
+          className="docs-button docs-search-button"
+          data-search-state={search.status.state}
+          onClick={search.openDialog}
+        >
           <Search size={14} aria-hidden />
           <span>Search document content</span>
           <kbd>{shortcutLabel()}</kbd>

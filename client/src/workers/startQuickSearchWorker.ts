@@ -1,0 +1,10 @@
+// The quick search worker is bundled as a script asset of its own and started as a module worker;
+// null where the page has no workers (the tests' document) or may not start one.
+export function startQuickSearchWorker(): Worker | null {
+  if (typeof Worker === 'undefined') return null;
+  try {
+    return new Worker(new URL('./quickSearchWorker.ts', import.meta.url), { type: 'module' });
+  } catch {
+    return null;
+  }
+}

@@ -1,0 +1,107 @@
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { createProject } from '../support/fixtures.js';
+import { Program, freshProfile, waitFor } from '../support/program.js';
+
+// A generated project of 20,000 documents in 100 folders, about 40 MB of text: the page must show
+// its default document and tree at once and search the texts without holding up typing.
+const FOLDERS = 100;
+const PER_FOLDER = 200;
+const COUNT = FOLDERS * PER_FOLDER;
+const filler = Array.from({ length: 24 }, (_, i) => `Line ${i} of generated text about folders, files and searching.`).join('\n');
+const token = (n) => `zq${String(n).padStart(8, '0')}`;
+const docPath = (n) => `part-${String(Math.floor(n / PER_FOLDER)).padStart(3, '0')}/doc-${String(n).padStart(5, '0')}.md`;
+const LAST = COUNT - 1;
+const WORD_IN_LAST = 'quasarvortex';
+
+let program;
+
+async function generateProject() {
+  const root = await mkdtemp(path.join(process.env.VORLIN_E2E_TMP, 'large-'));
+  for (let folder = 0; folder < FOLDERS; folder += 1) {
+    await mkdir(path.join(root, `part-${String(folder).padStart(3, '0')}`));
+  }
+  const writes = [];
+  for (let n = 0; n < COUNT; n += 1) {
+    const extra = n === LAST ? `\nThe last one mentions ${WORD_IN_LAST}.\n` : '';
+    writes.push(writeFile(path.join(root, docPath(n)), `# Document ${n}\n\n${filler}\n\nIts token is ${token(n)}.\n${extra}`));
+    if (writes.length === 500) await Promise.all(writes.splice(0));
+  }
+  await Promise.all(writes);
+  await writeFile(path.join(root, 'README.md'), '# Large project\n\nStart here.\n');
+  await writeFile(path.join(root, 'zzz-last.md'), '# The last row\n');
+  return root;
+}
+
+const input = () => program.driver.findElement({ css: 'input[aria-label="Quick search documents"]' });
+const searchState = () =>
+  program.driver.executeScript('return document.querySelector(".docs-search-button")?.dataset.searchState');
+const firstResult = () =>
+  program.driver.executeScript(
+    'return document.querySelector("[data-quick-search-index=\\"0\\"]")?.textContent ?? null',
+  );
+const statusLine = () => program.driver.executeScript('return document.querySelector("[role=status]")?.textContent ?? ""');
+
+before(async () => {
+  const folder = await generateProject();
+  program = await Program.start(await freshProfile());
+  await program.driver.manage().setTimeouts({ script: 120000 });
+  await createProject(program, 'Large', folder);
+});
+
+after(async () => {
+  await program?.stop();
+});
+
+test('the default document shows while the texts are still being read', async () => {
+  await program.driver.navigate().refresh();
+  await program.waitForBridge();
+  await waitFor(async () => (await searchState()) === 'ready', { timeout: 90000, what: 'the texts to be read' });
+  // The page marks when its first document was on screen and when the search had every text.
+  const [shown, ready] = await program.driver.executeScript(`
+    return ['vorlin:document-shown', 'vorlin:search-ready'].map((name) => performance.getEntriesByName(name)[0]?.startTime);`);
+  assert.ok(shown > 0 && ready > 0, `marks ${shown} ${ready}`);
+  assert.ok(shown < ready, `the document showed at ${shown} ms, the texts were in at ${ready} ms`);
+  assert.equal(await program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'), 'Large project');
+  assert.ok(
+    await program.driver.executeScript('return document.querySelectorAll(".file-tree-row").length < 300'),
+    'only the rows in view are drawn',
+  );
+});
+
+test('quick search finds a word of the last document', async () => {
+  await program.driver.executeScript('document.querySelector(".docs-search-button").click()');
+  await waitFor(async () => (await statusLine()).includes(`${COUNT + 2} documents indexed`), { what: 'the dialog' });
+  await (await input()).sendKeys(WORD_IN_LAST);
+  await waitFor(async () => (await firstResult())?.includes(docPath(LAST)), { what: 'the last document as a result' });
+  assert.match(await statusLine(), /^1 matches/);
+});
+
+test('typing ten characters quickly ends with the results of the whole text', async () => {
+  const field = await input();
+  await program.driver.executeScript('arguments[0].select()', field);
+  const wanted = 12345;
+  await field.sendKeys(token(wanted));
+  assert.equal(await field.getAttribute('value'), token(wanted));
+  await waitFor(async () => (await firstResult())?.includes(docPath(wanted)), { what: 'the results of the final text' });
+  assert.match(await statusLine(), /^1 matches/);
+  await program.driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
+});
+
+test('the tree scrolls to its last row and opens it', async () => {
+  await program.driver.executeScript(`
+    const sidebar = document.querySelector('.markdown-file-sidebar');
+    sidebar.scrollTop = sidebar.scrollHeight;`);
+  const last = await waitFor(
+    () => program.driver.findElement({ xpath: '//*[@role="treeitem"][normalize-space()="zzz-last.md"]' }),
+    { what: 'the last row' },
+  );
+  assert.ok(await program.driver.executeScript('return document.querySelectorAll(".file-tree-row").length < 300'));
+  await last.click();
+  await waitFor(
+    () => program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent === "The last row"'),
+    { what: 'the last document' },
+  );
+});
