@@ -7,7 +7,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
-import { visibleWindows } from '../support/x11.js';
+import { visibleWindows, windowTitle } from '../support/x11.js';
+import { requestWindowClose } from '../support/x11_close.js';
 
 const run = promisify(execFile);
 
@@ -53,6 +54,15 @@ async function chooseFolder(id) {
   await run('xdotool', ['type', '--delay', '5', `${work}/`]);
 }
 
+async function windowNamed(title) {
+  return waitFor(async () => {
+    for (const id of await visibleWindows(program.pid)) {
+      if ((await windowTitle(id)) === title) return id;
+    }
+    return undefined;
+  }, { what: `the window "${title}"` });
+}
+
 const settled = (promise) => {
   let done = false;
   promise.then(() => (done = true), () => (done = true));
@@ -96,3 +106,19 @@ test('an existing file is replaced only after the dialog has asked', async () =>
   assert.deepEqual(await answer, { ok: true, value: { path: target } });
   assert.equal(await readFile(target, 'utf8'), 'new');
 });
+
+test('without a test printer the print window shows the print dialog', async () => {
+  const answer = await program.invoke('print_export_html', {
+    title: 'Dialog',
+    html: '<!doctype html><p>to the printer</p>',
+  });
+  assert.deepEqual(answer, { ok: true, value: null });
+  const printWindow = await windowNamed('Dialog \u2014 Print');
+  const dialog = await windowNamed('Print');
+  await pressUntil(dialog, ['Escape'], async () => !(await visibleWindows(program.pid)).includes(dialog));
+  await requestWindowClose(printWindow);
+  await waitFor(async () => !(await visibleWindows(program.pid)).includes(printWindow), {
+    what: 'the print window to close',
+  });
+});
+
