@@ -94,7 +94,10 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
   schemes_.clear();
   register_project_asset_scheme(web.get(), assets_);
   register_export_preview_scheme(web.get(), state_, label_of);
-  handle_.set_export_desk(ExportDesk{[this] { return main_view(); },
+  handle_.set_export_desk(ExportDesk{[this]() -> GtkWindow* {
+                                       AppWindow* main = windows_.find("main");
+                                       return main != nullptr ? main->gtk_window() : nullptr;
+                                     },
                                      test_save_path(options.automation),
                                      print_setup_for(web.get(), options.automation)});
 

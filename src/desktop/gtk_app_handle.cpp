@@ -34,15 +34,6 @@ std::expected<void, std::string> GtkAppHandle::reveal_in_file_manager(
   return reveal_path_in_file_manager(path);
 }
 
-namespace {
-
-GtkWindow* window_of(WebKitWebView* view) {
-  GtkWidget* top = view != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
-  return top != nullptr && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-}
-
-}  // namespace
-
 std::expected<std::optional<std::string>, std::string> GtkAppHandle::ask_save_location(
     const shell::SaveDialogRequest& request) {
   if (desk_.test_save_path) {
@@ -51,8 +42,7 @@ std::expected<std::optional<std::string>, std::string> GtkAppHandle::ask_save_lo
   }
   return waits_.wait<SaveChoice>(
       [this, request](std::function<void(SaveChoice)> settle) {
-        show_save_dialog(window_of(desk_.owner_view ? desk_.owner_view() : nullptr), request,
-                         std::move(settle));
+        show_save_dialog(desk_.owner ? desk_.owner() : nullptr, request, std::move(settle));
       },
       SaveChoice(std::nullopt));
 }

@@ -12,8 +12,8 @@ namespace vorlin::desktop {
 
 // What the save dialog and the print windows need of the running program.
 struct ExportDesk {
-  std::function<WebKitWebView*()> owner_view;  // the save dialog is modal to its window
-  std::optional<std::string> test_save_path;   // answers the save dialog (automation only)
+  std::function<GtkWindow*()> owner;          // the save dialog is modal to it
+  std::optional<std::string> test_save_path;  // answers the save dialog (automation only)
   PrintSetup print;
 };
 

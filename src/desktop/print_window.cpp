@@ -1,11 +1,10 @@
 #include "desktop/print_window.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
-#include "desktop/file_manager.h"
-#include "shell/navigation_policy.h"
+#include "desktop/navigation.h"
+#include "desktop/web_view.h"
 
 namespace vorlin::desktop {
 namespace {
@@ -77,12 +76,7 @@ void decide_action(const PrintWindow& print, WebKitPolicyDecision* decision, boo
     webkit_policy_decision_use(decision);
     return;
   }
-  const bool gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
-  if (shell::decide_navigation(uri, gesture) == shell::NavigationDecision::open_externally) {
-    if (auto opened = open_uri_with_default_handler(given); !opened) {
-      std::fprintf(stderr, "Vorlin: could not open %s: %s\n", given, opened.error().c_str());
-    }
-  }
+  open_link_externally(given, webkit_navigation_action_is_user_gesture(action) != FALSE);
   webkit_policy_decision_ignore(decision);
 }
 
@@ -97,12 +91,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       decide_action(print, decision, false);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      if (!webkit_response_policy_decision_is_mime_type_supported(
-              WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-      }
-      return FALSE;
+      return refuse_download(decision) ? TRUE : FALSE;
   }
   return FALSE;
 }
@@ -119,21 +108,6 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   }
   g_signal_handlers_disconnect_by_data(print.view, &print);
   if (auto forget = std::move(print.on_destroyed)) forget();
-}
-
-WebKitWebView* create_print_view(WebKitWebContext* context) {
-  // A content manager of its own: no host bridge, no script of ours.
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitSettings* settings = webkit_settings_new_with_settings(
-      "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,
-      "javascript-can-open-windows-automatically", FALSE, "allow-file-access-from-file-urls", FALSE,
-      "allow-universal-access-from-file-urls", FALSE, nullptr);
-  auto* view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                   "user-content-manager", content, "settings", settings, nullptr));
-  g_object_unref(settings);
-  g_object_unref(content);
-  return view;
 }
 
 }  // namespace
@@ -159,7 +133,7 @@ std::expected<void, std::string> open_print_window(Windows& windows, const Print
   if (windows.find(request.label) != nullptr) {
     return std::unexpected("A window labelled " + request.label + " is already open");
   }
-  WebKitWebView* view = create_print_view(setup.context);
+  WebKitWebView* view = create_print_web_view(setup.context);
   AppWindow& window = windows.open(
       WindowOptions{request.label, request.title, request.width, request.height, 0, 0}, view);
 
