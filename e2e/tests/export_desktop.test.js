@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
-import { visibleWindows, windowTitle } from '../support/x11.js';
+import { visibleWindowTitled, visibleWindows, windowTitle } from '../support/x11.js';
 import { requestWindowClose } from '../support/x11_close.js';
 
 const run = promisify(execFile);
@@ -32,20 +32,13 @@ const printedPage = (marker) => `<!doctype html>
 
 const fileExists = (file) => stat(file).then(() => true, () => false);
 
-async function printWindow(program, title) {
-  return waitFor(async () => {
-    for (const id of await visibleWindows(program.pid)) {
-      if ((await windowTitle(id)) === title) return id;
-    }
-    return undefined;
-  }, { what: `the window "${title}"` });
-}
+const printWindow = (program, title) =>
+  waitFor(() => visibleWindowTitled(program.pid, title), { what: `the window "${title}"` });
 
-async function windowGone(program, id) {
-  await waitFor(async () => !(await visibleWindows(program.pid)).includes(id), {
+const windowGone = (program, id) =>
+  waitFor(async () => !(await visibleWindows(program.pid)).includes(id), {
     what: 'the print window to close',
   });
-}
 
 describe('with the save dialog answered by a path and printing to a PDF file', () => {
   let program;

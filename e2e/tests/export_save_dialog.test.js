@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
-import { visibleWindows, windowTitle } from '../support/x11.js';
+import { visibleWindowTitled, visibleWindows } from '../support/x11.js';
 import { requestWindowClose } from '../support/x11_close.js';
 
 const run = promisify(execFile);
@@ -54,14 +54,8 @@ async function chooseFolder(id) {
   await run('xdotool', ['type', '--delay', '5', `${work}/`]);
 }
 
-async function windowNamed(title) {
-  return waitFor(async () => {
-    for (const id of await visibleWindows(program.pid)) {
-      if ((await windowTitle(id)) === title) return id;
-    }
-    return undefined;
-  }, { what: `the window "${title}"` });
-}
+const windowNamed = (title) =>
+  waitFor(() => visibleWindowTitled(program.pid, title), { what: `the window "${title}"` });
 
 const settled = (promise) => {
   let done = false;
