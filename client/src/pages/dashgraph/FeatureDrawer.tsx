@@ -3,15 +3,21 @@ import { statusColor } from '../../lib/server/featureStatus';
 import { textList } from '../../lib/server/collections';
 import type { Feature } from '../../lib/server/serverTypes';
 
+export interface DrawnFeature {
+  feature: Feature;
+  linkCount: number;
+}
+
 interface FeatureDrawerProps {
-  feature: Feature | null;
-  linkCount: number | null;
-  open: boolean;
-  onClose: () => void;
+  drawer: { item: DrawnFeature | null; open: boolean; show: (next: DrawnFeature | null) => void };
 }
 
 // The clicked feature's details, sliding in over the canvas.
-export function FeatureDrawer({ feature, linkCount, open, onClose }: FeatureDrawerProps) {
+export function FeatureDrawer({ drawer }: FeatureDrawerProps) {
+  const { open } = drawer;
+  const feature = drawer.item?.feature ?? null;
+  const linkCount = drawer.item?.linkCount ?? null;
+  const onClose = () => drawer.show(null);
   const dependencies = textList(feature?.dependencies);
   return (
     <aside

@@ -3,10 +3,9 @@ import { useFeatures } from '../../hooks/server/useFeatures';
 import { buildFeatureGraph, statusNodeColor } from '../../lib/server/featureGraph';
 import { FEATURE_STATUS_STYLES, FEATURE_STATUSES } from '../../lib/server/featureStatus';
 import { featureGraphVariant } from '../../lib/server/graphVariants';
-import type { Feature } from '../../lib/server/serverTypes';
 import { DashboardGraphPanel } from './DashboardGraphPanel';
 import { DashboardGraphStage } from './DashboardGraphStage';
-import { FeatureDrawer } from './FeatureDrawer';
+import { FeatureDrawer, type DrawnFeature } from './FeatureDrawer';
 import { useFeatureDrawer } from './useFeatureDrawer';
 import '../../components/server/serverPanels.css';
 
@@ -20,7 +19,7 @@ export function FeatureGraphPage() {
   const [statusFilter, setStatusFilter] = useState<string | null>(null);
   const graph = useMemo(() => buildFeatureGraph(features), [features]);
   const variant = useMemo(() => featureGraphVariant(statusFilter), [statusFilter]);
-  const drawer = useFeatureDrawer<{ feature: Feature; linkCount: number }>();
+  const drawer = useFeatureDrawer<DrawnFeature>();
   const byId = useMemo(() => new Map(features.map((feature) => [feature.id, feature])), [features]);
 
   return (
@@ -71,12 +70,7 @@ export function FeatureGraphPage() {
           </ul>
         </DashboardGraphPanel>
       </DashboardGraphStage>
-      <FeatureDrawer
-        feature={drawer.item?.feature ?? null}
-        linkCount={drawer.item?.linkCount ?? null}
-        open={drawer.open}
-        onClose={() => drawer.show(null)}
-      />
+      <FeatureDrawer drawer={drawer} />
     </div>
   );
 }

@@ -4,10 +4,9 @@ import { useFeatures } from '../../hooks/server/useFeatures';
 import { docRoute } from '../../lib/docPaths';
 import { buildFileGraph, type DashboardGraphNode } from '../../lib/server/featureGraph';
 import { FILE_GRAPH_VARIANT } from '../../lib/server/graphVariants';
-import type { Feature } from '../../lib/server/serverTypes';
 import { DashboardGraphPanel } from './DashboardGraphPanel';
 import { DashboardGraphStage } from './DashboardGraphStage';
-import { FeatureDrawer } from './FeatureDrawer';
+import { FeatureDrawer, type DrawnFeature } from './FeatureDrawer';
 import { useFeatureDrawer } from './useFeatureDrawer';
 import { useFileGraph } from './useFileGraph';
 import '../../components/server/serverPanels.css';
@@ -19,7 +18,7 @@ export function FileGraphPage() {
   const [filter, setFilter] = useState('');
   const graph = useMemo(() => buildFileGraph(files.answer, features.features), [files.answer, features.features]);
   const byId = useMemo(() => new Map(features.features.map((feature) => [feature.id, feature])), [features.features]);
-  const drawer = useFeatureDrawer<{ feature: Feature; linkCount: number }>();
+  const drawer = useFeatureDrawer<DrawnFeature>();
 
   return (
     <div className="doc-graph-page">
@@ -57,12 +56,7 @@ export function FileGraphPage() {
           </ul>
         </DashboardGraphPanel>
       </DashboardGraphStage>
-      <FeatureDrawer
-        feature={drawer.item?.feature ?? null}
-        linkCount={drawer.item?.linkCount ?? null}
-        open={drawer.open}
-        onClose={() => drawer.show(null)}
-      />
+      <FeatureDrawer drawer={drawer} />
     </div>
   );
 }
