@@ -23,3 +23,11 @@ export async function windowSize(id) {
   const read = (label) => Number(new RegExp(`${label}:\\s+(\\d+)`).exec(stdout)[1]);
   return { width: read('Width'), height: read('Height') };
 }
+
+// The visible window of a process with exactly that title, or undefined.
+export async function visibleWindowTitled(pid, title) {
+  for (const id of await visibleWindows(pid)) {
+    if ((await windowTitle(id)) === title) return id;
+  }
+  return undefined;
+}

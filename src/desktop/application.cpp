@@ -8,6 +8,7 @@
 
 #include "desktop/automation.h"
 #include "desktop/main_thread.h"
+#include "desktop/save_dialog.h"
 #include "desktop/uri_scheme.h"
 #include "desktop/web_context.h"
 #include "desktop/web_view.h"
@@ -18,6 +19,8 @@
 namespace vorlin::desktop {
 void register_project_asset_scheme(WebKitWebContext* context,
                                    std::optional<project_assets::AssetService>& service);
+void register_export_preview_scheme(WebKitWebContext* context, shell::ManagedState& state,
+                                    WindowLabelOf label_of);
 namespace {
 
 constexpr const char* kAppAddress = "vorlin://localhost/";
@@ -90,6 +93,13 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
   }
   schemes_.clear();
   register_project_asset_scheme(web.get(), assets_);
+  register_export_preview_scheme(web.get(), state_, label_of);
+  handle_.set_export_desk(ExportDesk{[this]() -> GtkWindow* {
+                                       AppWindow* main = windows_.find("main");
+                                       return main != nullptr ? main->gtk_window() : nullptr;
+                                     },
+                                     test_save_path(options.automation),
+                                     print_setup_for(web.get(), options.automation)});
 
   if (options.automation) allow_automation(web.get(), config, [this] { return main_view(); });
 
@@ -119,6 +129,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
     if (auto watch = state_.get<projects::ProjectWatch>()) watch->stop_watching();
   });
   gtk_main();
+  handle_.end_waits();
   // The views are gone (or going): no late answer may run, and every thread ends here.
   shutdown_->finish();
   return 0;
@@ -128,6 +139,7 @@ void Application::close_main_window(AppWindow& window) {
   if (!shutdown_) return window.destroy();
   window.hide();
   shutdown_->begin();
+  handle_.end_waits();
   struct Drain {
     Application* app;
     AppWindow* window;

@@ -3,6 +3,7 @@
 #include "desktop/event_emitter.h"
 #include "desktop/file_manager.h"
 #include "desktop/main_thread.h"
+#include "desktop/save_dialog.h"
 
 namespace vorlin::desktop {
 
@@ -31,6 +32,30 @@ std::expected<void, std::string> GtkAppHandle::open_with_default_handler(
 std::expected<void, std::string> GtkAppHandle::reveal_in_file_manager(
     const std::filesystem::path& path) {
   return reveal_path_in_file_manager(path);
+}
+
+std::expected<std::optional<std::string>, std::string> GtkAppHandle::ask_save_location(
+    const shell::SaveDialogRequest& request) {
+  if (desk_.test_save_path) {
+    if (desk_.test_save_path->empty()) return std::nullopt;
+    return *desk_.test_save_path;
+  }
+  return waits_.wait<SaveChoice>(
+      [this, request](std::function<void(SaveChoice)> settle) {
+        show_save_dialog(desk_.owner ? desk_.owner() : nullptr, request, std::move(settle));
+      },
+      SaveChoice(std::nullopt));
+}
+
+std::expected<void, std::string> GtkAppHandle::open_print_window(
+    shell::PrintWindowRequest request) {
+  using Opened = std::expected<void, std::string>;
+  auto shared = std::make_shared<shell::PrintWindowRequest>(std::move(request));
+  return waits_.wait<Opened>(
+      [this, shared](std::function<void(Opened)> settle) {
+        settle(desktop::open_print_window(windows_, desk_.print, std::move(*shared)));
+      },
+      Opened(std::unexpected(std::string("The program is quitting"))));
 }
 
 }  // namespace vorlin::desktop

@@ -13,18 +13,12 @@ void decide_action(WebKitPolicyDecision* decision) {
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const bool gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
-  switch (shell::decide_navigation(uri != nullptr ? uri : "", gesture)) {
-    case shell::NavigationDecision::load:
-      webkit_policy_decision_use(decision);
-      return;
-    case shell::NavigationDecision::open_externally:
-      if (auto opened = open_uri_with_default_handler(uri); !opened) {
-        std::fprintf(stderr, "Vorlin: could not open %s: %s\n", uri, opened.error().c_str());
-      }
-      break;
-    case shell::NavigationDecision::refuse:
-      break;
+  if (shell::decide_navigation(uri != nullptr ? uri : "", gesture) ==
+      shell::NavigationDecision::load) {
+    webkit_policy_decision_use(decision);
+    return;
   }
+  open_link_externally(uri, gesture);
   webkit_policy_decision_ignore(decision);
 }
 
@@ -36,13 +30,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       decide_action(decision);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      // What the view cannot show would become a download.
-      if (!webkit_response_policy_decision_is_mime_type_supported(
-              WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-      }
-      return FALSE;
+      return refuse_download(decision) ? TRUE : FALSE;
   }
   return FALSE;
 }
@@ -52,6 +40,25 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
 }
 
 }  // namespace
+
+bool refuse_download(WebKitPolicyDecision* decision) {
+  if (webkit_response_policy_decision_is_mime_type_supported(
+          WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+    return false;
+  }
+  webkit_policy_decision_ignore(decision);
+  return true;
+}
+
+void open_link_externally(const char* uri, bool user_gesture) {
+  if (uri == nullptr ||
+      shell::decide_navigation(uri, user_gesture) != shell::NavigationDecision::open_externally) {
+    return;
+  }
+  if (auto opened = open_uri_with_default_handler(uri); !opened) {
+    std::fprintf(stderr, "Vorlin: could not open %s: %s\n", uri, opened.error().c_str());
+  }
+}
 
 void keep_on_app_origin(WebKitWebView* view) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);

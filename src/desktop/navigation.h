@@ -8,4 +8,11 @@ namespace vorlin::desktop {
 // desktop's default handler, nothing else loads, no new windows, no downloads.
 void keep_on_app_origin(WebKitWebView* view);
 
+// For a view's own policy: refuses a response the view cannot show (it would become a download);
+// true when it did.
+bool refuse_download(WebKitPolicyDecision* decision);
+
+// Hands a followed web or mail link to the desktop's default handler; anything else is dropped.
+void open_link_externally(const char* uri, bool user_gesture);
+
 }  // namespace vorlin::desktop

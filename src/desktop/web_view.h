@@ -9,4 +9,7 @@ namespace vorlin::desktop {
 // widget for a window to take.
 WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_by_automation);
 
+// A print window's view: the same settings, but no host bridge and no script of ours.
+WebKitWebView* create_print_web_view(WebKitWebContext* context);
+
 }  // namespace vorlin::desktop

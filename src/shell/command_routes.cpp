@@ -3,6 +3,7 @@
 #include "code_files/code_file_commands.h"
 #include "doc_graph/doc_graph_commands.h"
 #include "documents/document_commands.h"
+#include "export/export_commands.h"
 #include "project_assets/asset_commands.h"
 #include "projects/project_commands.h"
 #include "shell/shell_commands.h"
@@ -28,6 +29,7 @@ CommandRoutes all_command_routes() {
   project_assets::add_asset_commands(routes);
   doc_graph::add_doc_graph_commands(routes);
   code_files::add_code_file_commands(routes);
+  exports::add_export_commands(routes);
   return routes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "export/preview_state.h"
 #include "projects/app_state.h"
 #include "projects/project_watch.h"
 #include "updater/update_state.h"
@@ -14,6 +15,7 @@ void manage_run_state(ManagedState& state) {
   state.manage(watch);
   state.manage_as<projects::ProjectWatch>(watch);
   state.manage(std::make_shared<updater::UpdateState>());
+  state.manage(std::make_shared<exports::PreviewState>());
 }
 
 void manage_setup_state(ManagedState& state, const std::filesystem::path& registry_path) {
