@@ -28,11 +28,12 @@ export async function miniBrowserAvailable() {
   );
 }
 
-export async function startMiniBrowser() {
+// extra: environment variables on top of a fresh profile's (for example a proxy that blocks the network).
+export async function startMiniBrowser(extra = {}) {
   const profile = await freshProfile();
   const port = await freePort();
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: programEnv(profile),
+    env: programEnv(profile, extra),
     stdio: ['ignore', 'ignore', 'ignore'],
   });
   const url = `http://127.0.0.1:${port}`;

@@ -12,6 +12,8 @@ interface FileHeaderProps {
   /** While editing, Cancel and Save take the place of the view's buttons. */
   editorActions?: ReactNode;
   onEdit?: () => void;
+  /** The export buttons, shown before the fullscreen toggle while the editor is closed. */
+  exportActions?: ReactNode;
   /** Placed at the start when the top bar has no slot for it. */
   toolbar?: ReactNode;
   onOpen: () => void;
@@ -27,6 +29,7 @@ export function FileHeader({
   readingFullscreen,
   editorActions,
   onEdit,
+  exportActions,
   toolbar,
   onOpen,
   onReveal,
@@ -62,6 +65,7 @@ export function FileHeader({
         )}
         {editorActions ?? (
           <>
+            {exportActions}
             <button
               type="button"
               className="docs-button"

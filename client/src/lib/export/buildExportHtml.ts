@@ -3,6 +3,7 @@ import { layoutExportPage, type ExportMode } from './exportPage';
 import { normalizeExportTheme, type ExportTheme } from './exportTheme';
 import { renderDocumentMapHtml } from './exportMarkup';
 import { renderStaticMarkdown } from './renderStaticMarkdown';
+import { EXPORT_PRINT_TRIGGER, exportPageScript } from './exportPageScript';
 
 export interface ExportOptions {
   activeProjectId?: string | null;
@@ -16,7 +17,7 @@ export interface ExportOptions {
   mode?: ExportMode;
   theme?: string;
   nativePrint?: boolean;
-  /** The page's own script, given its source lines as JSON text; none until it exists. */
+  /** The page's own script, given its source lines as JSON text; the exported page's script by default. */
   pageScript?: (sourceLinesJson: string) => string;
   printTrigger?: string;
 }
@@ -45,9 +46,8 @@ export async function buildExportHtml(options: ExportOptions): Promise<string> {
   const variableBlock = Object.entries(theme.variables)
     .map(([name, value]) => `${name}: ${value};`)
     .join('\n');
-  const scripts: string[] = [];
-  if (options.pageScript) scripts.push(options.pageScript(sourceLinesJson(options.content)));
-  if (mode === 'print' && !nativePrint && options.printTrigger) scripts.push(options.printTrigger);
+  const scripts = [(options.pageScript ?? exportPageScript)(sourceLinesJson(options.content))];
+  if (mode === 'print' && !nativePrint) scripts.push(options.printTrigger ?? EXPORT_PRINT_TRIGGER);
   return layoutExportPage({
     title: options.title || options.filePath || 'Markdown export',
     kicker: mode === 'print' ? 'Print-ready export' : 'Standalone HTML export',

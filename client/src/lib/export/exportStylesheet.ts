@@ -299,7 +299,8 @@ mark[data-export-search-match="true"].is-active { background: rgba(125, 211, 252
   .export-kicker, .export-meta { color: #555; }
   .export-title { color: #111; }
   .export-paper { border: none; background: none; padding: 0; border-radius: 0; }
-  .markdown-body h1, .markdown-body h2, .markdown-body h3, .markdown-body h4 { color: #111; }
+  /* The renderer colours its headings inline. */
+  .markdown-body h1, .markdown-body h2, .markdown-body h3, .markdown-body h4 { color: #111 !important; }
   .markdown-body th { color: #111; background: #f2f2f2; }
   .markdown-body th, .markdown-body td { border-color: #cccccc; }
   .markdown-body blockquote { border-left-color: #cccccc; color: #555; }

@@ -5,6 +5,8 @@ import { ChangedOnDiskBanner } from '../../components/docs/ChangedOnDiskBanner';
 import { DocsEmptyPanel } from '../../components/docs/DocsEmptyPanel';
 import { DocsToolbarPortal } from '../../components/docs/DocsToolbarPortal';
 import { DocumentMap } from '../../components/docs/DocumentMap';
+import { ExportActions } from '../../components/docs/ExportActions';
+import { ExportMessages } from '../../components/docs/ExportMessages';
 import { FileExplorer } from '../../components/docs/FileExplorer';
 import { FileHeader } from '../../components/docs/FileHeader';
 import { EditorActions } from '../../components/editor/EditorActions';
@@ -16,6 +18,7 @@ import { QuickSearchDialog } from '../../components/search/QuickSearchDialog';
 import { useActiveHeading } from '../../hooks/useActiveHeading';
 import { useDocsChangeNotifications } from '../../hooks/useDocsChangeNotifications';
 import { useDocsHistory } from '../../hooks/useDocsHistory';
+import { useDocumentExport } from '../../hooks/useDocumentExport';
 import { useDocumentFind } from '../../hooks/useDocumentFind';
 import { useFindShortcut } from '../../hooks/useFindShortcut';
 import { useHeadingNavigation } from '../../hooks/useHeadingNavigation';
@@ -28,6 +31,7 @@ import { useQuickSearch } from '../../hooks/useQuickSearch';
 import { useReadingFullscreen } from '../../hooks/useReadingFullscreen';
 import { useSearchContent } from '../../hooks/useSearchContent';
 import { useFirstDocumentMark } from '../../hooks/useFirstDocumentMark';
+import { useTheme } from '../../hooks/useTheme';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
@@ -108,6 +112,19 @@ export function DocumentationPage() {
   const deferredEditorText = useDeferredValue(editor.editorText);
   const previewShown = editor.editing && editor.editorMode !== 'source';
   const activeScrollContainer = editor.editing ? previewScroll : scrollContainer;
+
+  const { theme } = useTheme();
+  const exporter = useDocumentExport(
+    {
+      path,
+      content: doc.content,
+      fileName: doc.details?.name,
+      activeProjectId,
+      projectRoot: activeProject?.folderPath,
+    },
+    theme,
+  );
+  const exportReady = Boolean(path) && !doc.loading && !doc.loadError && doc.details !== null && !editor.editing;
 
   useEffect(() => {
     setOpenError(null);
@@ -319,6 +336,7 @@ export function DocumentationPage() {
                 readingFullscreen={readingFullscreen}
                 editorActions={editor.editing ? <EditorActions editor={editor} /> : undefined}
                 onEdit={doc.loading || doc.loadError ? undefined : editor.startEditing}
+                exportActions={<ExportActions exporter={exporter} ready={exportReady} />}
                 toolbar={<DocsToolbarPortal slot={slot}>{toolbar}</DocsToolbarPortal>}
                 onOpen={() => handOver('open_markdown_file_externally', path)}
                 onReveal={() => handOver('reveal_markdown_file', path)}
@@ -343,6 +361,11 @@ export function DocumentationPage() {
                   )}
                   {openError && <div className="docs-error-line">Could not open the file: {openError}</div>}
                   {editor.saveError && <div className="docs-error-line">Save failed: {editor.saveError}</div>}
+                  <ExportMessages
+                    notice={exporter.exportNotice}
+                    error={exporter.exportError}
+                    saveErrorShown={Boolean(editor.saveError)}
+                  />
                   {editor.editing ? (
                     <MarkdownEditor
                       editor={editor}

@@ -1,0 +1,222 @@
+// The Documentation page's export actions in the real window: the saved page opened from disk in
+// a plain browser without network, and the print window printing to a PDF. The save dialog and
+// the printer are answered by the test (--automation only).
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdir, readdir, readFile, stat, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { promisify } from 'node:util';
+import webdriver from 'selenium-webdriver';
+import { createProject, png } from '../support/fixtures.js';
+import { miniBrowserAvailable, startMiniBrowser } from '../support/minibrowser.js';
+import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
+import { visibleWindowTitled, visibleWindows } from '../support/x11.js';
+import { requestWindowClose } from '../support/x11_close.js';
+
+const { By, Key } = webdriver;
+const run = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const artifacts = path.join(here, '..', '.artifacts');
+
+const GUIDE = `# Installing the widget
+
+Unpack the Widgetry-marker-5521 kit before calibration.
+
+![Chart "one"](img/chart.png)
+
+## Steps
+
+- [ ] unpack
+- [x] read this
+
+\`\`\`mermaid
+flowchart LR
+  A[Write] --> B[Ship]
+\`\`\`
+
+\`\`\`flow
+Plan --> Build --> Test
+\`\`\`
+
+Closing words about calibration.
+`;
+
+// Every kind of proxy pointed at a closed port, so a page that reached for the network would fail;
+// the driver's own connection to the browser stays local.
+const NO_NETWORK = {
+  http_proxy: 'http://127.0.0.1:9',
+  https_proxy: 'http://127.0.0.1:9',
+  all_proxy: 'http://127.0.0.1:9',
+  HTTP_PROXY: 'http://127.0.0.1:9',
+  HTTPS_PROXY: 'http://127.0.0.1:9',
+  no_proxy: '127.0.0.1,localhost,::1',
+};
+
+const fileExists = (file) => stat(file).then(() => true, () => false);
+
+async function openGuide(profile) {
+  const folder = path.join(profile.root, 'fixture');
+  await mkdir(path.join(folder, 'img'), { recursive: true });
+  await writeFile(path.join(folder, 'guide.md'), GUIDE);
+  await writeFile(path.join(folder, 'img', 'chart.png'), png(320, 200));
+  const program = await Program.start(profile);
+  await createProject(program, 'Widget', folder);
+  await program.driver.navigate().refresh();
+  await program.waitForBridge();
+  await waitFor(
+    () => program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'),
+    { what: 'the guide' },
+  );
+  return program;
+}
+
+const actionButton = (program, label) =>
+  waitFor(async () => {
+    const [button] = await program.driver.findElements(By.xpath(`//button[normalize-space()="${label}"]`));
+    return button && (await button.isEnabled()) ? button : undefined;
+  }, { what: `the enabled button "${label}"` });
+
+describe('exporting with the save dialog answered and printing to a PDF file', () => {
+  let program;
+  let work;
+  let saved;
+  let pdf;
+  before(async () => {
+    const profile = await freshProfile();
+    work = path.join(profile.root, 'exports');
+    await mkdir(work, { recursive: true });
+    saved = path.join(work, 'widget guide.html');
+    pdf = path.join(work, 'printed.pdf');
+    profile.env.VORLIN_TEST_SAVE_PATH = saved;
+    profile.env.VORLIN_TEST_PRINT_PDF = pdf;
+    program = await openGuide(profile);
+  });
+  after(async () => {
+    await program?.stop();
+  });
+
+  test('"Download HTML" writes one page that works from disk without network', async (t) => {
+    await (await actionButton(program, 'Download HTML')).click();
+    const notice = await waitFor(
+      () => program.driver.executeScript('return document.querySelector(".docs-export-notice")?.textContent'),
+      { what: 'the saved notice' },
+    );
+    assert.equal(notice, `Saved to ${saved}`);
+    assert.deepEqual(await readdir(work), ['widget guide.html']);
+    const html = await readFile(saved, 'utf8');
+    assert.match(html, /<title>guide<\/title>/);
+    assert.match(html, /src="data:image\/png;base64,/);
+    assert.doesNotMatch(html, /<script[^>]+src=|<link[^>]+href=/);
+
+    if (!(await miniBrowserAvailable())) {
+      t.skip('MiniBrowser is not installed');
+      return;
+    }
+    const browser = await startMiniBrowser(NO_NETWORK);
+    try {
+      const { driver } = browser;
+      const script = (body) => driver.executeScript(body);
+      await driver.get(pathToFileURL(saved).href);
+      await waitFor(() => script('return document.querySelector(".export-title")?.textContent === "guide"'), {
+        what: 'the exported page',
+      });
+      const shown = await waitFor(() =>
+        script(`const img = document.querySelector('.markdown-body img');
+          return img && img.complete ? {
+            heading: document.querySelector('.markdown-body h1').textContent,
+            image: img.naturalWidth + 'x' + img.naturalHeight,
+            mermaid: !!document.querySelector('[data-mermaid-state="ready"] svg'),
+            flow: document.querySelectorAll('[data-flow-static-block] svg [data-flow-node]').length,
+            map: [...document.querySelectorAll('.export-map-link')].map((link) => link.textContent),
+            fetched: performance.getEntriesByType('resource').map((entry) => entry.name)
+              .filter((name) => /^https?:/.test(name)),
+          } : null;`),
+      );
+      assert.deepEqual(shown, {
+        heading: 'Installing the widget',
+        image: '320x200',
+        mermaid: true,
+        flow: 3,
+        map: ['Installing the widget', 'Steps'],
+        fetched: [],
+      });
+
+      const input = await driver.findElement(By.css('[data-export-search-input="true"]'));
+      await input.sendKeys('calibration');
+      assert.equal(
+        await script('return document.querySelector("[data-export-search-status]").textContent'),
+        '1 of 2 matches',
+      );
+      assert.equal(await script('return document.querySelectorAll("mark[data-export-search-match]").length'), 2);
+
+      await driver.findElement(By.css('.markdown-body img')).click();
+      await waitFor(() => script('return !document.querySelector("[data-lightbox-overlay]").hidden'), {
+        what: 'the lightbox',
+      });
+      assert.equal(await script('return document.querySelector("[data-lightbox-overlay] img").alt'), 'Chart "one"');
+      await mkdir(artifacts, { recursive: true });
+      const shot = path.join(artifacts, 'export-page-lightbox.png');
+      await writeFile(shot, Buffer.from(await driver.takeScreenshot(), 'base64'));
+      await driver.actions().sendKeys(Key.ESCAPE).perform();
+      await waitFor(() => script('return document.querySelector("[data-lightbox-overlay]").hidden'), {
+        what: 'the lightbox to close',
+      });
+      await driver.findElement(By.css('[data-export-search-clear="true"]')).click();
+      await writeFile(path.join(artifacts, 'export-page.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+    } finally {
+      await browser.stop();
+    }
+  });
+
+  test('"Print / Save as PDF" opens the print window, which prints the document without its map', async () => {
+    await (await actionButton(program, 'Print / Save as PDF')).click();
+    const id = await waitFor(() => visibleWindowTitled(program.pid, 'guide \u2014 Print'), {
+      what: 'the print window',
+    });
+    const text = await waitFor(async () => {
+      if (!(await fileExists(pdf)) || (await stat(pdf)).size === 0) return undefined;
+      const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
+      return stdout.includes('Closing words') ? stdout : undefined;
+    }, { what: 'the printed PDF', timeout: 30000 });
+    assert.match(text, /Installing the widget/);
+    assert.match(text, /Widgetry-marker-5521/);
+    assert.match(text, /Print-ready export/i);
+    assert.doesNotMatch(text, /Document map|Find in document|Download with current state/);
+
+    await mkdir(artifacts, { recursive: true });
+    await run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, path.join(artifacts, 'export-pdf')]);
+    await requestWindowClose(id);
+    await waitFor(async () => !(await visibleWindows(program.pid)).includes(id), { what: 'the print window to close' });
+  });
+});
+
+describe('exporting with the save dialog cancelled', () => {
+  let program;
+  let work;
+  before(async () => {
+    const profile = await freshProfile();
+    work = path.join(profile.root, 'exports');
+    await mkdir(work, { recursive: true });
+    await writeFile(path.join(work, 'guide.html'), 'kept');
+    profile.env.VORLIN_TEST_SAVE_PATH = '';
+    program = await openGuide(profile);
+  });
+  after(async () => {
+    await program?.stop();
+  });
+
+  test('changes nothing on disk and shows no message', async () => {
+    await (await actionButton(program, 'Download HTML')).click();
+    // Busy, then back: the dialog has answered.
+    await actionButton(program, 'Download HTML');
+    await sleep(1000);
+    const messages = await program.driver.executeScript(
+      'return [...document.querySelectorAll(".docs-export-notice, .docs-export-error")].map((box) => box.textContent)',
+    );
+    assert.deepEqual(messages, []);
+    assert.deepEqual(await readdir(work), ['guide.html']);
+    assert.equal(await readFile(path.join(work, 'guide.html'), 'utf8'), 'kept');
+  });
+});
