@@ -2,23 +2,25 @@ import Markdown, { type Components, type Options } from 'react-markdown';
 import type { ReactElement } from 'react';
 import remarkGfm from 'remark-gfm';
 import rehypeRaw from 'rehype-raw';
+import { remarkNestingLimit } from '../../lib/nestingLimit';
+import { rehypeDropElements } from '../../lib/rehypeDropElements';
 
 type PluginList = NonNullable<Options['rehypePlugins']>;
 type Highlight = PluginList[number];
 
-export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm];
+export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm, remarkNestingLimit];
 
-const WITHOUT_HIGHLIGHT: PluginList = [rehypeRaw];
+const WITHOUT_HIGHLIGHT: PluginList = [rehypeRaw, rehypeDropElements];
 const withHighlight = new WeakMap<object, PluginList>();
 
-// [raw HTML, highlighting]; the highlighter joins once its chunk has loaded. The same list for the
+// [raw HTML, dropping what may steer the window, highlighting]; the highlighter joins once its chunk has loaded. The same list for the
 // same highlighter, so that renderings can be reused.
 export function markdownRehypePlugins(highlight: Highlight | null): PluginList {
   if (!highlight) return WITHOUT_HIGHLIGHT;
   const key = highlight as object;
   let plugins = withHighlight.get(key);
   if (!plugins) {
-    plugins = [rehypeRaw, highlight];
+    plugins = [rehypeRaw, rehypeDropElements, highlight];
     withHighlight.set(key, plugins);
   }
   return plugins;
