@@ -2,10 +2,12 @@ import { useCallback, useMemo } from 'react';
 import { useLatest } from '../../hooks/useLatest';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import { extractHeadings } from '../../lib/headings';
+import { splitMarkdownChunks } from '../../lib/markdownChunks';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
+import { MarkdownChunks } from './MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
-import { markdownRehypePlugins, renderedMarkdown } from './renderedMarkdown';
+import { markdownRehypePlugins } from './renderedMarkdown';
 
 export { markdownRehypePlugins, REMARK_PLUGINS } from './renderedMarkdown';
 
@@ -16,6 +18,8 @@ export interface MarkdownContentProps {
   includeCodeCopyButton?: boolean;
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
+  /** Called with the content once all of it is in the page (a long one renders in pieces). */
+  onRendered?: (content: string) => void;
   projectRoot?: string | null;
   staticMode?: boolean;
   theme?: string;
@@ -28,6 +32,7 @@ export function MarkdownContent({
   includeCodeCopyButton = true,
   onInternalLink,
   onOpenProjectFile,
+  onRendered,
   projectRoot,
   staticMode = false,
 }: MarkdownContentProps) {
@@ -39,15 +44,13 @@ export function MarkdownContent({
     () => new Map(extractHeadings(content).map((heading) => [heading.line, heading.id])),
     [content],
   );
-  // The whole Markdown pipeline runs only when the text or the highlighter changes.
-  const rendered = useMemo(
-    () => renderedMarkdown(source, rehypePlugins, buildMarkdownComponents()),
-    [source, rehypePlugins],
-  );
+  // Each chunk runs the whole Markdown pipeline only when its text or the highlighter changes.
+  const chunks = useMemo(() => splitMarkdownChunks(source), [source]);
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
-  const handlers = useLatest({ onInternalLink, onOpenProjectFile });
+  const handlers = useLatest({ onInternalLink, onOpenProjectFile, onRendered });
+  const complete = useCallback(() => handlers.current.onRendered?.(content), [handlers, content]);
   const internalLink = useCallback((path: string) => handlers.current.onInternalLink?.(path), [handlers]);
   const openProjectFile = useCallback((path: string) => handlers.current.onOpenProjectFile?.(path), [handlers]);
   const hasInternalLink = onInternalLink !== undefined;
@@ -77,10 +80,21 @@ export function MarkdownContent({
       openProjectFile,
       includeCodeCopyButton,
       headingIdsByLine,
-      // A new tree starts with fresh fallback ids.
-      rendered,
+      // A new text starts with fresh fallback ids.
+      source,
     ],
   );
 
-  return <MarkdownRenderContext.Provider value={render}>{rendered}</MarkdownRenderContext.Provider>;
+  return (
+    <MarkdownRenderContext.Provider value={render}>
+      <MarkdownChunks
+        chunks={chunks}
+        plugins={rehypePlugins}
+        components={buildMarkdownComponents()}
+        documentKey={basePath}
+        whole={staticMode}
+        onComplete={complete}
+      />
+    </MarkdownRenderContext.Provider>
+  );
 }

@@ -12,6 +12,8 @@ interface MarkdownViewProps {
   basePath: string;
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
+  /** Called with the content once all of it is in the page. */
+  onRendered?: (content: string) => void;
 }
 
 const BODY_STYLE: CSSProperties = {
@@ -26,6 +28,7 @@ export const MarkdownView = memo(function MarkdownView({
   basePath,
   onInternalLink,
   onOpenProjectFile,
+  onRendered,
 }: MarkdownViewProps) {
   const { activeProjectId, activeProject } = useProjects();
   const { theme } = useTheme();
@@ -38,6 +41,7 @@ export const MarkdownView = memo(function MarkdownView({
         content={content}
         onInternalLink={onInternalLink}
         onOpenProjectFile={onOpenProjectFile}
+        onRendered={onRendered}
         projectRoot={activeProject?.folderPath ?? null}
         theme={theme}
       />

@@ -35,8 +35,10 @@ interface Rendering {
 
 // Going back and forth between documents shows the same few texts again; their element trees
 // are kept so that only React's own work is left. The trees read everything that varies from
-// MarkdownRenderContext, so one tree serves every place that shows the text.
+// MarkdownRenderContext, so one tree serves every place that shows the text. A long document
+// comes in many chunks: what is kept is bounded by the length of the source.
 const KEPT_RENDERINGS = 4;
+const KEPT_SOURCE_CHARS = 1_000_000;
 const renderings: Rendering[] = [];
 
 export function renderedMarkdown(source: string, plugins: PluginList, components: Components): ReactElement {
@@ -51,6 +53,12 @@ export function renderedMarkdown(source: string, plugins: PluginList, components
   // react-markdown's component is a plain function of its options: calling it gives its tree.
   const element = Markdown({ children: source, remarkPlugins: REMARK_PLUGINS, rehypePlugins: plugins, components });
   renderings.unshift({ source, plugins, components, element });
-  renderings.length = Math.min(renderings.length, KEPT_RENDERINGS);
+  let kept = 0;
+  let chars = 0;
+  while (kept < renderings.length && (kept < KEPT_RENDERINGS || chars + renderings[kept].source.length <= KEPT_SOURCE_CHARS)) {
+    chars += renderings[kept].source.length;
+    kept += 1;
+  }
+  renderings.length = kept;
   return element;
 }

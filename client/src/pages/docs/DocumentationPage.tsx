@@ -70,6 +70,8 @@ export function DocumentationPage() {
   const [scrollContainer, setScrollContainer] = useState<HTMLElement | null>(null);
   const [renderedContainer, setRenderedContainer] = useState<HTMLElement | null>(null);
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
+  // A long document renders in pieces; jumps into it wait until all of it is in.
+  const [renderedText, setRenderedText] = useState<string | null>(null);
 
   const onLoaded = useCallback(() => setReadingFullscreen(false), [setReadingFullscreen]);
   const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
@@ -102,6 +104,7 @@ export function DocumentationPage() {
   const tree = useMemo(() => buildFileTree(files), [files]);
   const shownText = editor.editing ? deferredEditorText : doc.content;
   const headings = useMemo(() => extractHeadings(shownText), [shownText]);
+  const rendered = renderedText === shownText;
 
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
   useEffect(() => {
@@ -122,7 +125,7 @@ export function DocumentationPage() {
   const [activeHeadingId, setActiveHeadingId] = useActiveHeading(headings, path, activeScrollContainer, renderedContainer);
   const { jumpToHeading } = useHeadingNavigation({
     path,
-    ready: !doc.loading && shownText !== '',
+    ready: !doc.loading && shownText !== '' && rendered,
     scrollContainer: activeScrollContainer,
     renderedContainer,
     onActiveHeading: setActiveHeadingId,
@@ -141,7 +144,7 @@ export function DocumentationPage() {
   const find = useDocumentFind({
     path,
     text: shownText,
-    loading: doc.loading,
+    loading: doc.loading || !rendered,
     container: renderedContainer,
     scrollContainer: activeScrollContainer,
     onRevealFind: () => setMapCollapsed(false),
@@ -314,6 +317,7 @@ export function DocumentationPage() {
                                 basePath={doc.loadedPath}
                                 onInternalLink={selectDocument}
                                 onOpenProjectFile={openProjectFile}
+                                onRendered={setRenderedText}
                               />
                             </MarkedDocument>
                           </div>
@@ -329,6 +333,7 @@ export function DocumentationPage() {
                             content={doc.content}
                             basePath={doc.loadedPath}
                             onOpenProjectFile={openProjectFile}
+                            onRendered={setRenderedText}
                           />
                         </MarkedDocument>
                       </div>
