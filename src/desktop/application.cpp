@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "desktop/automation.h"
+#include "desktop/navigation.h"
 #include "desktop/uri_scheme.h"
 #include "desktop/web_context.h"
 #include "desktop/web_view.h"
@@ -88,7 +89,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
       windows_.open(WindowOptions{std::string(main.label), std::string(main.title), main.width,
                                   main.height, main.min_width, main.min_height},
                     create_main_web_view(web.get(), options.automation));
-  webkit_web_view_load_uri(window.web_view(), kAppAddress);
+  load_app_page(window.web_view(), kAppAddress);
   window.show();
 
   // Nothing the page asks is handled before the set-up step has returned: requests wait for

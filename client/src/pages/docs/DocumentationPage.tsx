@@ -35,6 +35,7 @@ import { buildFileTree } from '../../lib/fileTree';
 import { extractHeadings } from '../../lib/headings';
 import { loadRehypeHighlight } from '../../lib/highlighter';
 import { failureMessage } from '../../lib/failureMessage';
+import { openFileExternally } from '../../lib/openFileExternally';
 
 // The page opens documents at once; start fetching the highlighter with it.
 void loadRehypeHighlight().catch(() => undefined);
@@ -165,9 +166,11 @@ export function DocumentationPage() {
   const handOver = useCallback(
     (command: 'open_markdown_file_externally' | 'reveal_markdown_file', target: string) => {
       setOpenError(null);
-      invokeCommand(command, { projectId: activeProjectId, path: target }).catch((failure: unknown) =>
-        setOpenError(failureMessage(failure)),
-      );
+      const handed =
+        command === 'open_markdown_file_externally'
+          ? openFileExternally(activeProjectId, target)
+          : invokeCommand(command, { projectId: activeProjectId, path: target });
+      handed.catch((failure: unknown) => setOpenError(failureMessage(failure)));
     },
     [activeProjectId],
   );
