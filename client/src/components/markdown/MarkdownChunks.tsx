@@ -2,6 +2,7 @@ import { memo, useEffect, useMemo } from 'react';
 import type { Components, Options } from 'react-markdown';
 import { useProgressiveCount } from '../../hooks/useProgressiveCount';
 import { CHUNK_CHARS, type MarkdownChunk } from '../../lib/markdownChunks';
+import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { ChunkLineOffsetContext } from './MarkdownRenderContext';
 import { renderedMarkdown } from './renderedMarkdown';
 
@@ -15,7 +16,7 @@ interface ChunkProps {
 
 // A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is.
 const Chunk = memo(function Chunk({ text, plugins, components }: ChunkProps) {
-  return useMemo(() => renderedMarkdown(text, plugins, components), [text, plugins, components]);
+  return useMemo(() => renderedMarkdown(preprocessMarkdown(text), plugins, components), [text, plugins, components]);
 });
 
 interface MarkdownChunksProps {

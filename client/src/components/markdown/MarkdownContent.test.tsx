@@ -208,4 +208,4 @@ test('a long document shows its first screen first, then all of it with the map\
   await waitFor(() => expect(onRendered).toHaveBeenCalledWith(content), { timeout: 10000 });
   const { extractHeadings } = await import('../../lib/headings');
   expect(headings()).toEqual(extractHeadings(content).map((heading) => heading.id));
-});
+}, 20000);

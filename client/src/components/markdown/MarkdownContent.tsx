@@ -3,7 +3,6 @@ import { useLatest } from '../../hooks/useLatest';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import { extractHeadings } from '../../lib/headings';
 import { splitMarkdownChunks } from '../../lib/markdownChunks';
-import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
 import { MarkdownChunks } from './MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
@@ -38,14 +37,14 @@ export function MarkdownContent({
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight();
   const rehypePlugins = markdownRehypePlugins(highlight);
-  const source = useMemo(() => preprocessMarkdown(content), [content]);
   // The same ids as the document map, looked up by the heading's source line.
   const headingIdsByLine = useMemo(
     () => new Map(extractHeadings(content).map((heading) => [heading.line, heading.id])),
     [content],
   );
-  // Each chunk runs the whole Markdown pipeline only when its text or the highlighter changes.
-  const chunks = useMemo(() => splitMarkdownChunks(source), [source]);
+  // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
+  // highlighter changes; the rewrites never reach across the blank lines between chunks.
+  const chunks = useMemo(() => splitMarkdownChunks(content), [content]);
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
@@ -81,7 +80,7 @@ export function MarkdownContent({
       includeCodeCopyButton,
       headingIdsByLine,
       // A new text starts with fresh fallback ids.
-      source,
+      content,
     ],
   );
 
