@@ -1,4 +1,4 @@
-import { startTransition, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 
 // Work per piece: well inside the 100 ms in which a click or a key must be answered, leaving room
 // for the layout that follows each piece.
@@ -46,7 +46,8 @@ export function useProgressiveCount(sizes: readonly number[], firstWeight: numbe
       const weight = perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight;
       const next = countFor(count, weight);
       started.current = { at: performance.now(), from: count };
-      startTransition(() => setState((previous) => (previous.key === resetKey ? { key: resetKey, count: next } : previous)));
+      // Not a transition: each piece is small, and its time is measured whole for the next one.
+      setState((previous) => (previous.key === resetKey ? { key: resetKey, count: next } : previous));
     }, 0);
     return () => window.clearTimeout(timer);
   });
