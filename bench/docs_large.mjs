@@ -3,8 +3,8 @@
 // inline code, links and lists). Report only: there is no reference tool to compare with.
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { Program, freshProfile, waitFor } from '../e2e/support/program.js';
-import { openDocumentTimed } from './lib/open_document.mjs';
+import { Program, freshProfile } from '../e2e/support/program.js';
+import { openBenchProject, openDocumentTimed } from './lib/open_document.mjs';
 
 const SIZES_MB = [1, 5, 10];
 const LAST = 'The last paragraph.';
@@ -37,20 +37,12 @@ for (const size of SIZES_MB) await writeFile(path.join(folder, `large-${size}mb.
 
 const program = await Program.start(profile);
 try {
-  const created = await program.invoke('create_project', { input: { name: 'Bench', folderPath: folder } });
-  if (!created.ok) throw new Error(JSON.stringify(created.error));
-  await program.driver.navigate().refresh();
-  await program.waitForBridge();
-  // The whole of a 10 MB document takes longer than the driver's default script time.
-  await program.driver.manage().setTimeouts({ script: 10 * 60 * 1000 });
-  await waitFor(
-    () => program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${SIZES_MB.length + 1}`),
-    { what: 'the tree', timeout: 60000 },
-  );
+  await openBenchProject(program, folder, SIZES_MB.length + 1);
   for (const size of SIZES_MB) {
     await openDocumentTimed(program, 'README.md', 'A small document.');
     const { readable, complete } = await openDocumentTimed(program, `large-${size}mb.md`, LAST);
-    console.log(`open a ${size} MB document: first screen ${readable.toFixed(0)} ms, whole document ${complete.toFixed(0)} ms; report only`);
+    const whole = complete === null ? 'not all in after 120 s' : `${complete.toFixed(0)} ms`;
+    console.log(`open a ${size} MB document: first screen ${readable.toFixed(0)} ms, whole document ${whole}; report only`);
   }
 } finally {
   await program.stop();

@@ -5,8 +5,8 @@
 // them is opened again a few times. Report only: there is no reference tool to compare with.
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { Program, freshProfile, waitFor } from '../e2e/support/program.js';
-import { openDocumentTimed } from './lib/open_document.mjs';
+import { Program, freshProfile } from '../e2e/support/program.js';
+import { openBenchProject, openDocumentTimed } from './lib/open_document.mjs';
 
 const LINES = 5000;
 const RUNS = 7;
@@ -45,14 +45,7 @@ await writeFile(path.join(folder, 'README.md'), '# Small\n\nA small document.\n'
 
 const program = await Program.start(profile);
 try {
-  const created = await program.invoke('create_project', { input: { name: 'Bench', folderPath: folder } });
-  if (!created.ok) throw new Error(JSON.stringify(created.error));
-  await program.driver.navigate().refresh();
-  await program.waitForBridge();
-  await waitFor(
-    () => program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${RUNS + 1}`),
-    { what: 'the tree' },
-  );
+  await openBenchProject(program, folder, RUNS + 1);
   const readable = [];
   const times = [];
   for (const name of bigNames) {
