@@ -106,6 +106,9 @@ export function DocumentationPage() {
   const shownText = editor.editing ? deferredEditorText : doc.content;
   const headings = useMemo(() => extractHeadings(shownText), [shownText]);
   const rendered = renderedText === shownText;
+  // A long document has thousands of headings: the map follows the document's first screen, in a
+  // render that yields to clicks and keys.
+  const mapHeadings = useDeferredValue(headings);
 
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
   useEffect(() => {
@@ -226,7 +229,7 @@ export function DocumentationPage() {
 
   const documentMap = (
     <DocumentMap
-      headings={headings}
+      headings={mapHeadings}
       activeHeadingId={activeHeadingId}
       isCollapsed={mapCollapsed}
       onToggleCollapsed={() => setMapCollapsed((value) => !value)}
