@@ -1,11 +1,12 @@
 // Time to open a 5,000-line document in the Documentation page of the real program: from the
-// click in the tree to the second frame after its last line is in the page (read, parse,
-// highlight, render, layout). Each run opens a document not shown before (the page keeps the
-// renderings of the last few texts); then one of them is opened again a few times. Report only:
-// there is no reference tool to compare with.
+// click in the tree to the second frame after its first screen is in the page ("readable") and
+// after its last line is ("complete": read, parse, highlight, render, layout). Each run opens a
+// document not shown before (the page keeps the renderings of the last few texts); then one of
+// them is opened again a few times. Report only: there is no reference tool to compare with.
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { Program, freshProfile, waitFor } from '../e2e/support/program.js';
+import { Program, freshProfile } from '../e2e/support/program.js';
+import { openBenchProject, openDocumentTimed } from './lib/open_document.mjs';
 
 const LINES = 5000;
 const RUNS = 7;
@@ -44,46 +45,27 @@ await writeFile(path.join(folder, 'README.md'), '# Small\n\nA small document.\n'
 
 const program = await Program.start(profile);
 try {
-  const created = await program.invoke('create_project', { input: { name: 'Bench', folderPath: folder } });
-  if (!created.ok) throw new Error(JSON.stringify(created.error));
-  await program.driver.navigate().refresh();
-  await program.waitForBridge();
-  await waitFor(
-    () => program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${RUNS + 1}`),
-    { what: 'the tree' },
-  );
-  const open = (name, lastText) =>
-    program.driver.executeAsyncScript(
-      `const [name, lastText, done] = arguments;
-       const row = [...document.querySelectorAll('.file-tree-row')].find((r) => r.textContent === name);
-       const start = performance.now();
-       row.click();
-       const check = () => {
-         const body = document.querySelector('.markdown-body');
-         const last = body && body.lastElementChild && body.lastElementChild.textContent;
-         if (last === lastText && body.querySelector('.hljs') !== null === name.startsWith('big-')) {
-           requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
-         } else requestAnimationFrame(check);
-       };
-       check();`,
-      name,
-      lastText,
-    );
+  await openBenchProject(program, folder, RUNS + 1);
+  const readable = [];
   const times = [];
   for (const name of bigNames) {
-    await open('README.md', 'A small document.');
-    times.push(await open(name, 'Last line.'));
+    await openDocumentTimed(program, 'README.md', 'A small document.');
+    const opened = await openDocumentTimed(program, name, 'Last line.');
+    readable.push(opened.readable);
+    times.push(opened.complete);
   }
   const again = [];
   for (let run = 0; run < AGAIN_RUNS; run += 1) {
-    await open('README.md', 'A small document.');
-    again.push(await open(bigNames[bigNames.length - 1], 'Last line.'));
+    await openDocumentTimed(program, 'README.md', 'A small document.');
+    again.push((await openDocumentTimed(program, bigNames[bigNames.length - 1], 'Last line.')).complete);
   }
   const lineCount = big.split('\n').length;
   const summary = (values) =>
     `median ${median(values).toFixed(0)} ms over ${values.length} runs ` +
     `(min ${Math.min(...values).toFixed(0)}, max ${Math.max(...values).toFixed(0)})`;
-  console.log(`open a ${lineCount}-line document (${(big.length / 1024).toFixed(0)} KB): ${summary(times)}; report only`);
+  const size = `${lineCount}-line document (${(big.length / 1024).toFixed(0)} KB)`;
+  console.log(`first open of a ${size}, readable: ${summary(readable)}; report only`);
+  console.log(`first open of a ${size}, complete: ${summary(times)}; report only`);
   console.log(`open it again: ${summary(again)}; report only`);
 } finally {
   await program.stop();

@@ -138,8 +138,9 @@ test('the sidebar opens the graph; a node picked on the canvas opens its preview
 });
 
 test('opening the graph with a "doc" query shows that preview at once; Escape closes it', async () => {
-  const url = new URL('/graph/docs?doc=notes.md', await program.driver.getCurrentUrl());
-  await program.driver.get(url.href);
+  // The window loads pages only when asked: start the page afresh at that address, as a reload.
+  await script("history.replaceState(null, '', '/graph/docs?doc=notes.md')");
+  await program.driver.navigate().refresh();
   await program.waitForBridge();
   await expectPreviewClosesWithEscape('notes.md');
   await waitFor(() => hasText('4 docs'), { what: 'the page behind the preview' });

@@ -8,6 +8,7 @@
 
 #include "desktop/automation.h"
 #include "desktop/main_thread.h"
+#include "desktop/navigation.h"
 #include "desktop/save_dialog.h"
 #include "desktop/uri_scheme.h"
 #include "desktop/web_context.h"
@@ -110,7 +111,7 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
                     create_main_web_view(web.get(), options.automation));
   window.set_close_handler([this, &window] { close_main_window(window); });
   if (main_window_hook_) main_window_hook_(window);
-  webkit_web_view_load_uri(window.web_view(), kAppAddress);
+  load_app_page(window.web_view(), kAppAddress);
   window.show();
 
   // Nothing the page asks is handled before the set-up step has returned: requests wait for

@@ -64,10 +64,10 @@ shell::CommandResult<void> reveal_markdown_file(shell::AppHandle& app,
 
 shell::CommandResult<void> open_markdown_file_externally(
     shell::AppHandle& app, const projects::AppState& state,
-    const std::optional<std::string>& project_id, const std::string& path) {
+    const std::optional<std::string>& project_id, const std::string& path, bool confirmed_run) {
   auto project = projects::resolve_project(state.registry_path, project_id);
   if (!project) return std::unexpected(std::move(project.error()));
-  return open_file_externally_at(app, project->folder_path, path);
+  return open_file_externally_at(app, project->folder_path, path, confirmed_run);
 }
 
 shell::CommandResult<DroppedPathInfo> inspect_dropped_path(const std::string& path) {
@@ -126,8 +126,10 @@ void add_document_commands(shell::CommandRoutes& routes) {
                VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
                VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
                VORLIN_TAKE(path, call.args().text("path"));
-               return shell::reply_from(
-                   open_markdown_file_externally(call.app(), *state, project_id, path));
+               // Given once the user agreed to run a file that runs rather than opens.
+               VORLIN_TAKE(confirm_run, call.args().optional_boolean("confirmRun"));
+               return shell::reply_from(open_markdown_file_externally(
+                   call.app(), *state, project_id, path, confirm_run.value_or(false)));
              });
 
   routes.add("inspect_dropped_path", CommandMode::async, [](const CommandCall& call) -> Reply {

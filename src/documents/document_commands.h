@@ -35,7 +35,8 @@ shell::CommandResult<void> reveal_markdown_file(shell::AppHandle& app,
                                                 const std::string& path);
 shell::CommandResult<void> open_markdown_file_externally(
     shell::AppHandle& app, const projects::AppState& state,
-    const std::optional<std::string>& project_id, const std::string& path);
+    const std::optional<std::string>& project_id, const std::string& path,
+    bool confirmed_run = false);
 shell::CommandResult<DroppedPathInfo> inspect_dropped_path(const std::string& path);
 
 // list_markdown_files, read_markdown_file, save_markdown_file, recreate_markdown_file,

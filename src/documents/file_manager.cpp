@@ -2,6 +2,7 @@
 
 #include "documents/file_io.h"
 #include "documents/path_guard.h"
+#include "documents/runnable_file.h"
 
 namespace vorlin::documents {
 namespace {
@@ -31,9 +32,12 @@ shell::CommandResult<void> reveal_file_at(shell::AppHandle& app, std::string_vie
 }
 
 shell::CommandResult<void> open_file_externally_at(shell::AppHandle& app, std::string_view root,
-                                                   std::string_view path) {
+                                                   std::string_view path, bool confirmed_run) {
   auto resolved = resolve_existing_file_at(root, path);
   if (!resolved) return std::unexpected(std::move(resolved.error()));
+  if (!confirmed_run && desktop_would_run(*resolved)) {
+    return std::unexpected(shell::command_error(403, kOpeningWouldRun));
+  }
   return desktop_result(app.open_with_default_handler(*resolved));
 }
 

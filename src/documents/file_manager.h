@@ -17,8 +17,10 @@ shell::CommandResult<std::filesystem::path> resolve_existing_file_at(std::string
 shell::CommandResult<void> reveal_file_at(shell::AppHandle& app, std::string_view root,
                                           std::string_view path);
 
-// Opens the file with the desktop's default application for it.
+// Opens the file with the desktop's default application for it. A file the desktop would run
+// is refused with kOpeningWouldRun (403) unless the user has agreed (`confirmed_run`).
 shell::CommandResult<void> open_file_externally_at(shell::AppHandle& app, std::string_view root,
-                                                   std::string_view path);
+                                                   std::string_view path,
+                                                   bool confirmed_run = false);
 
 }  // namespace vorlin::documents

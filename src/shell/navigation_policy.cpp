@@ -16,15 +16,39 @@ bool has_scheme(std::string_view uri, std::string_view scheme) {
   return true;
 }
 
+std::string_view without_fragment(std::string_view uri) {
+  return uri.substr(0, uri.find('#'));
+}
+
+bool asked_for(const NavigationRequest& request) {
+  switch (request.kind) {
+    case NavigationKind::reload:
+    case NavigationKind::back_forward:
+      return true;
+    case NavigationKind::link:
+      return request.user_gesture;
+    case NavigationKind::form:
+    case NavigationKind::other:
+      break;
+  }
+  // A move within the page shown (an in-page anchor) loads nothing.
+  return request.requested_by_program ||
+         (is_app_page(request.current_uri) &&
+          without_fragment(request.uri) == without_fragment(request.current_uri));
+}
+
 }  // namespace
 
-NavigationDecision decide_navigation(std::string_view uri, bool user_gesture) {
-  if (is_app_page(uri) || uri == "about:blank" || uri == "about:srcdoc") {
-    return NavigationDecision::load;
+NavigationDecision decide_navigation(const NavigationRequest& request) {
+  const std::string_view uri = request.uri;
+  if (request.kind == NavigationKind::form) return NavigationDecision::refuse;
+  if (uri == "about:blank" || uri == "about:srcdoc") return NavigationDecision::load;
+  if (is_app_page(uri)) {
+    return asked_for(request) ? NavigationDecision::load : NavigationDecision::refuse;
   }
   const bool external = (has_scheme(uri, "http") || has_scheme(uri, "https")) &&
                         parse_scheme_address(uri).has_value();
-  if ((external || has_scheme(uri, "mailto")) && user_gesture) {
+  if ((external || has_scheme(uri, "mailto")) && request.user_gesture) {
     return NavigationDecision::open_externally;
   }
   return NavigationDecision::refuse;

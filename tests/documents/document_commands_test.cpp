@@ -139,7 +139,12 @@ TEST_F(DocumentCommands, ReadsAndSavesThroughTheGuard) {
 
 TEST_F(DocumentCommands, RevealAndOpenAnswerNull) {
   EXPECT_EQ(call("reveal_markdown_file", {{"path", "guide/a.md"}}), Json(nullptr));
-  EXPECT_EQ(call("open_markdown_file_externally", {{"path", "x.sh"}}), Json(nullptr));
+  // A script runs rather than opens: only once the user agreed.
+  EXPECT_EQ(call("open_markdown_file_externally", {{"path", "x.sh"}}).error(),
+            error("Opening this file would run it", 403));
+  EXPECT_TRUE(app.opened.empty());
+  EXPECT_EQ(call("open_markdown_file_externally", {{"path", "x.sh"}, {"confirmRun", true}}),
+            Json(nullptr));
   EXPECT_EQ(app.revealed, std::vector<std::filesystem::path>{tree.root() + "/guide/a.md"});
   EXPECT_EQ(app.opened, std::vector<std::filesystem::path>{tree.root() + "/x.sh"});
   EXPECT_EQ(call("reveal_markdown_file", {{"path", "guide"}}).error(),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/document_tree.h"
+#include "documents/runnable_file.h"
 #include "support/fake_app_handle.h"
 
 namespace vorlin::documents {
@@ -17,6 +18,7 @@ struct ExistingCase {
 
 class RevealAndOpen : public ::testing::TestWithParam<ExistingCase> {
  protected:
+  RevealAndOpen() { tree.write("picture.png", "\x89PNG\r\n"); }
   testing::DocumentTree tree;
   testing_support::FakeAppHandle app;
 };
@@ -45,7 +47,7 @@ TEST_P(RevealAndOpen, HandOnlyExistingProjectFilesToTheDesktop) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RevealAndOpen,
     ::testing::Values(ExistingCase{"document", "guide/a.md", 0},
-                      ExistingCase{"any_project_file", "x.sh", 0},
+                      ExistingCase{"any_project_file", "picture.png", 0},
                       ExistingCase{"path_with_blank", " a.md", 0},
                       ExistingCase{"blank", "  ", 400, "No file path provided"},
                       ExistingCase{"outside", "../outside/secret.md", 403, "Access denied"},
@@ -77,6 +79,66 @@ TEST(RevealAndOpenFailure, DesktopFailureIsA500WithItsText) {
   ASSERT_FALSE(opened.has_value());
   EXPECT_EQ(opened.error().message, "no application for this file");
 }
+
+}  // namespace
+}  // namespace vorlin::documents
+
+namespace vorlin::documents {
+namespace {
+
+struct RunnableCase {
+  const char* name;
+  const char* path;
+  const char* bytes;
+  bool executable;
+  bool runs;
+};
+
+class OpenRunnable : public ::testing::TestWithParam<RunnableCase> {
+ protected:
+  testing::DocumentTree tree;
+  testing_support::FakeAppHandle app;
+};
+
+TEST_P(OpenRunnable, AsksBeforeAFileThatWouldRunIsHandedOver) {
+  const auto& c = GetParam();
+  tree.write(c.path, c.bytes);
+  const std::filesystem::path file = tree.root() + "/" + c.path;
+  if (c.executable) {
+    std::filesystem::permissions(file, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
+  const auto opened = open_file_externally_at(app, tree.root(), c.path);
+  if (!c.runs) {
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
+    EXPECT_EQ(app.opened, std::vector{file});
+    return;
+  }
+  ASSERT_FALSE(opened.has_value());
+  EXPECT_EQ(opened.error().status, 403);
+  EXPECT_EQ(opened.error().message, kOpeningWouldRun);
+  EXPECT_TRUE(app.opened.empty());
+  // Once the user agreed, and revealing it never asks.
+  ASSERT_TRUE(open_file_externally_at(app, tree.root(), c.path, true).has_value());
+  ASSERT_TRUE(reveal_file_at(app, tree.root(), c.path).has_value());
+  EXPECT_EQ(app.opened, std::vector{file});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenRunnable,
+    ::testing::Values(RunnableCase{"text", "notes.txt", "plain\n", false, false},
+                      RunnableCase{"image", "shot.png", "\x89PNG", false, false},
+                      RunnableCase{"executable_bit", "tool", "data", true, true},
+                      RunnableCase{"executable_document", "run.md", "# A\n", true, true},
+                      RunnableCase{"launcher", "app.desktop", "[Desktop Entry]\n", false, true},
+                      RunnableCase{"shell_script", "build.SH", "echo\n", false, true},
+                      RunnableCase{"package", "tool.deb", "!<arch>\n", false, true},
+                      RunnableCase{"script_by_content", "configure", "#!/bin/sh\n", false, true},
+                      RunnableCase{"program_by_content", "prog",
+                                   "\x7f"
+                                   "ELF\x02",
+                                   false, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace vorlin::documents

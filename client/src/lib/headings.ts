@@ -50,7 +50,19 @@ const FENCE = /^(```|~~~)/;
 const ATX_HEADING = /^[ \t]{0,3}(#{1,6})[ \t]+(.+?)(?:[ \t]+#+)?[ \t]*$/;
 const SETEXT_UNDERLINE = /^(={3,}|-{3,})$/;
 
+// The page's map and the renderer ask for the same long text in turn: the last answer is kept.
+let lastHeadings: { markdown: string; maxDepth: number; headings: HeadingEntry[] } | null = null;
+
 export function extractHeadings(markdown: string, maxDepth = DEFAULT_HEADING_DEPTH): HeadingEntry[] {
+  if (lastHeadings && lastHeadings.markdown === markdown && lastHeadings.maxDepth === maxDepth) {
+    return lastHeadings.headings;
+  }
+  const headings = headingsOf(markdown, maxDepth);
+  lastHeadings = { markdown, maxDepth, headings };
+  return headings;
+}
+
+function headingsOf(markdown: string, maxDepth: number): HeadingEntry[] {
   if (!markdown) return [];
   const lines = markdown.split(/\r?\n/);
   const counts = new Map<string, number>();

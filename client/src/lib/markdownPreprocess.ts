@@ -1,6 +1,7 @@
 // Source rewrites applied before the Markdown parser. Each walks the text once and leaves code
 // alone: a fenced stretch from three backticks or "~~~" to the next same three characters, and
 // an inline stretch from a backtick to the next one (either running to the end when unclosed).
+import { limitMarkdownNesting } from './nestingLimit';
 
 interface Replacement {
   output: string;
@@ -94,5 +95,5 @@ export function renderBallotBoxes(text: string): string {
 }
 
 export function preprocessMarkdown(text: string): string {
-  return renderBallotBoxes(expandBraceTags(wrapLinkDestinations(text)));
+  return limitMarkdownNesting(renderBallotBoxes(expandBraceTags(wrapLinkDestinations(text))));
 }

@@ -196,3 +196,16 @@ describe('MarkdownContent', () => {
     expect(screen.queryByTitle('Copy code')).toBeNull();
   });
 });
+
+test('a long document shows its first screen first, then all of it with the map\'s heading ids', async () => {
+  const sections = Array.from({ length: 150 }, (_, n) => `## Part ${n % 50}\n\n${'Some words of text. '.repeat(20)}\n`);
+  const content = `# Long\n\n${sections.join('\n')}`;
+  const onRendered = vi.fn();
+  const { container } = renderMarkdown(content, { onRendered });
+  const headings = () => [...container.querySelectorAll('[data-doc-heading]')].map((h) => h.getAttribute('data-heading-id'));
+  expect(headings().length).toBeGreaterThan(1);
+  expect(headings().length).toBeLessThan(151);
+  await waitFor(() => expect(onRendered).toHaveBeenCalledWith(content), { timeout: 10000 });
+  const { extractHeadings } = await import('../../lib/headings');
+  expect(headings()).toEqual(extractHeadings(content).map((heading) => heading.id));
+}, 20000);

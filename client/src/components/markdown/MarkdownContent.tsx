@@ -5,10 +5,11 @@ import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import type { CodeTarget } from '../../lib/codeViewer';
 import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import { extractHeadings } from '../../lib/headings';
-import { preprocessMarkdown } from '../../lib/markdownPreprocess';
+import { splitMarkdownChunks } from '../../lib/markdownChunks';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
+import { MarkdownChunks } from './MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
-import { markdownRehypePlugins, renderedMarkdown } from './renderedMarkdown';
+import { markdownRehypePlugins } from './renderedMarkdown';
 
 export { markdownRehypePlugins, REMARK_PLUGINS } from './renderedMarkdown';
 
@@ -24,6 +25,8 @@ export interface MarkdownContentProps {
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
   onOpenCodeFile?: (target: CodeTarget) => void;
+  /** Called with the content once all of it is in the page (a long one renders in pieces). */
+  onRendered?: (content: string) => void;
   projectRoot?: string | null;
   staticMode?: boolean;
   theme?: string;
@@ -43,27 +46,26 @@ export function MarkdownContent({
   onInternalLink,
   onOpenProjectFile,
   onOpenCodeFile,
+  onRendered,
   projectRoot,
   staticMode = false,
   theme = 'dark',
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight();
   const rehypePlugins = markdownRehypePlugins(highlight);
-  const source = useMemo(() => preprocessMarkdown(content), [content]);
   // The same ids as the document map, looked up by the heading's source line.
   const headingIdsByLine = useMemo(
     () => new Map(extractHeadings(content).map((heading) => [heading.line, heading.id])),
     [content],
   );
-  // The whole Markdown pipeline runs only when the text or the highlighter changes.
-  const rendered = useMemo(
-    () => renderedMarkdown(source, rehypePlugins, buildMarkdownComponents()),
-    [source, rehypePlugins],
-  );
+  // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
+  // highlighter changes; the rewrites never reach across the blank lines between chunks.
+  const chunks = useMemo(() => splitMarkdownChunks(content), [content]);
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
-  const handlers = useLatest({ onInternalLink, onOpenProjectFile, onOpenCodeFile });
+  const handlers = useLatest({ onInternalLink, onOpenProjectFile, onOpenCodeFile, onRendered });
+  const complete = useCallback(() => handlers.current.onRendered?.(content), [handlers, content]);
   const internalLink = useCallback((path: string) => handlers.current.onInternalLink?.(path), [handlers]);
   const openProjectFile = useCallback((path: string) => handlers.current.onOpenProjectFile?.(path), [handlers]);
   const openCodeFile = useCallback((target: CodeTarget) => handlers.current.onOpenCodeFile?.(target), [handlers]);
@@ -109,10 +111,21 @@ export function MarkdownContent({
       mermaidRenderings,
       flowRenderings,
       drawioRenderings,
-      // A new tree starts with fresh fallback ids.
-      rendered,
+      // A new text starts with fresh fallback ids.
+      content,
     ],
   );
 
-  return <MarkdownRenderContext.Provider value={render}>{rendered}</MarkdownRenderContext.Provider>;
+  return (
+    <MarkdownRenderContext.Provider value={render}>
+      <MarkdownChunks
+        chunks={chunks}
+        plugins={rehypePlugins}
+        components={buildMarkdownComponents()}
+        documentKey={basePath}
+        whole={staticMode}
+        onComplete={complete}
+      />
+    </MarkdownRenderContext.Provider>
+  );
 }

@@ -1,8 +1,8 @@
-import type { CSSProperties, JSX, ReactNode } from 'react';
+import { useContext, type CSSProperties, type JSX, type ReactNode } from 'react';
 import type { ExtraProps } from 'react-markdown';
 import { uniqueSlug } from '../../lib/headings';
 import { childrenText } from './markdownText';
-import { useMarkdownRender } from './MarkdownRenderContext';
+import { ChunkLineOffsetContext, useMarkdownRender } from './MarkdownRenderContext';
 
 type HeadingTag = 'h1' | 'h2' | 'h3' | 'h4';
 type HeadingProps = JSX.IntrinsicElements[HeadingTag] & ExtraProps;
@@ -43,7 +43,9 @@ function headingText(children: ReactNode): string {
 export function makeHeading(Tag: HeadingTag) {
   function MarkdownHeading({ node, children, id: _id, style: _style, ...rest }: HeadingProps) {
     const render = useMarkdownRender();
-    const line = node?.position?.start.line;
+    const lineOffset = useContext(ChunkLineOffsetContext);
+    const chunkLine = node?.position?.start.line;
+    const line = chunkLine !== undefined ? chunkLine + lineOffset : undefined;
     let id = line !== undefined ? render.headingIdsByLine.get(line) : undefined;
     if (id === undefined) {
       const known = node ? render.fallbackIds.get(node) : undefined;

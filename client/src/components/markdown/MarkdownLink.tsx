@@ -1,8 +1,9 @@
 import type { JSX, MouseEvent } from 'react';
 import type { ExtraProps } from 'react-markdown';
 import { useNavigate } from 'react-router-dom';
-import { invokeCommand, isDesktopApp } from '../../lib/api';
+import { isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
+import { openFileExternally } from '../../lib/openFileExternally';
 import { classifyLink, isPlainLeftClick } from './markdownLinkTarget';
 import { useMarkdownRender, type MarkdownLinkOptions } from './MarkdownRenderContext';
 
@@ -15,7 +16,7 @@ interface LinkProps extends AnchorProps {
 // The main window never leaves the program: in the desktop app a project file that is not a
 // document goes to the desktop's default handler.
 function openWithDefaultHandler(path: string, projectId: string | null) {
-  invokeCommand('open_markdown_file_externally', { projectId, path }).catch((failure: unknown) => {
+  openFileExternally(projectId, path).catch((failure: unknown) => {
     console.error(`Could not open ${path}:`, failure);
   });
 }

@@ -46,3 +46,6 @@ export function useMarkdownRender(): MarkdownRenderState {
 
 // True inside a code block's pre, where the code element passes through unchanged.
 export const InsideCodeBlockContext = createContext(false);
+
+// Lines of the source before the chunk being rendered (a long document renders in chunks).
+export const ChunkLineOffsetContext = createContext(0);

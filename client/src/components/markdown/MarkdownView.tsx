@@ -20,6 +20,8 @@ interface MarkdownViewProps {
   basePath: string;
   onInternalLink?: (path: string) => void;
   onOpenProjectFile?: (path: string) => void;
+  /** Called with the content once all of it is in the page. */
+  onRendered?: (content: string) => void;
 }
 
 const BODY_STYLE: CSSProperties = {
@@ -34,6 +36,7 @@ export const MarkdownView = memo(function MarkdownView({
   basePath,
   onInternalLink,
   onOpenProjectFile,
+  onRendered,
 }: MarkdownViewProps) {
   const { activeProjectId, activeProject } = useProjects();
   const { theme } = useTheme();
@@ -51,6 +54,7 @@ export const MarkdownView = memo(function MarkdownView({
           onInternalLink={onInternalLink}
           onOpenProjectFile={onOpenProjectFile}
           onOpenCodeFile={setCodeTarget}
+          onRendered={onRendered}
           projectRoot={activeProject?.folderPath ?? null}
           theme={theme}
         />

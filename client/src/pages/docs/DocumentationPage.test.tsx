@@ -195,8 +195,9 @@ describe('DocumentationPage', () => {
     setup('/docs/a.md', { 'a.md': '# A\n\n## Second part\n\ntext' });
     await article();
     expect(screen.getByText('Mar 5, 2025')).toBeInTheDocument();
-    const map = screen.getByRole('navigation', { name: 'Document map' });
-    fireEvent.click(within(map).getByRole('link', { name: 'Second part' }));
+    // The map follows the document's first screen.
+    const map = await screen.findByRole('navigation', { name: 'Document map' });
+    fireEvent.click(await within(map).findByRole('link', { name: 'Second part' }));
     expect(window.location.hash).toBe('#second-part');
     expect(within(map).getByRole('link', { name: 'Second part' })).toHaveAttribute('aria-current', 'location');
   });

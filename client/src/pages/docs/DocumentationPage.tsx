@@ -41,6 +41,7 @@ import { buildFileTree } from '../../lib/fileTree';
 import { extractHeadings } from '../../lib/headings';
 import { loadRehypeHighlight } from '../../lib/highlighter';
 import { failureMessage } from '../../lib/failureMessage';
+import { openFileExternally } from '../../lib/openFileExternally';
 
 // The page opens documents at once; start fetching the highlighter with it.
 void loadRehypeHighlight().catch(() => undefined);
@@ -76,6 +77,8 @@ export function DocumentationPage() {
   const [scrollContainer, setScrollContainer] = useState<HTMLElement | null>(null);
   const [renderedContainer, setRenderedContainer] = useState<HTMLElement | null>(null);
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
+  // A long document renders in pieces; jumps into it wait until all of it is in.
+  const [renderedText, setRenderedText] = useState<string | null>(null);
 
   // Which project the shown document was read for: a new project's texts wait for its document.
   const [documentProject, setDocumentProject] = useState('');
@@ -134,6 +137,10 @@ export function DocumentationPage() {
   const tree = useMemo(() => buildFileTree(files), [files]);
   const shownText = editor.editing ? deferredEditorText : doc.content;
   const headings = useMemo(() => extractHeadings(shownText), [shownText]);
+  const rendered = renderedText === shownText;
+  // A long document has thousands of headings: the map follows the document's first screen, in a
+  // render that yields to clicks and keys.
+  const mapHeadings = useDeferredValue(headings);
 
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
   useEffect(() => {
@@ -156,7 +163,7 @@ export function DocumentationPage() {
   const [activeHeadingId, setActiveHeadingId] = useActiveHeading(headings, path, activeScrollContainer, renderedContainer);
   const { jumpToHeading } = useHeadingNavigation({
     path,
-    ready: !doc.loading && shownText !== '',
+    ready: !doc.loading && shownText !== '' && rendered,
     scrollContainer: activeScrollContainer,
     renderedContainer,
     onActiveHeading: setActiveHeadingId,
@@ -175,7 +182,7 @@ export function DocumentationPage() {
   const find = useDocumentFind({
     path,
     text: shownText,
-    loading: doc.loading,
+    loading: doc.loading || !rendered,
     container: renderedContainer,
     scrollContainer: activeScrollContainer,
     onRevealFind: () => setMapCollapsed(false),
@@ -203,9 +210,11 @@ export function DocumentationPage() {
   const handOver = useCallback(
     (command: 'open_markdown_file_externally' | 'reveal_markdown_file', target: string) => {
       setOpenError(null);
-      invokeCommand(command, { projectId: activeProjectId, path: target }).catch((failure: unknown) =>
-        setOpenError(failureMessage(failure)),
-      );
+      const handed =
+        command === 'open_markdown_file_externally'
+          ? openFileExternally(activeProjectId, target)
+          : invokeCommand(command, { projectId: activeProjectId, path: target });
+      handed.catch((failure: unknown) => setOpenError(failureMessage(failure)));
     },
     [activeProjectId],
   );
@@ -269,7 +278,7 @@ export function DocumentationPage() {
 
   const documentMap = (
     <DocumentMap
-      headings={headings}
+      headings={mapHeadings}
       activeHeadingId={activeHeadingId}
       isCollapsed={mapCollapsed}
       onToggleCollapsed={() => setMapCollapsed((value) => !value)}
@@ -380,6 +389,7 @@ export function DocumentationPage() {
                                 basePath={doc.loadedPath}
                                 onInternalLink={selectDocument}
                                 onOpenProjectFile={openProjectFile}
+                                onRendered={setRenderedText}
                               />
                             </MarkedDocument>
                           </div>
@@ -395,6 +405,7 @@ export function DocumentationPage() {
                             content={doc.content}
                             basePath={doc.loadedPath}
                             onOpenProjectFile={openProjectFile}
+                            onRendered={setRenderedText}
                           />
                         </MarkedDocument>
                       </div>

@@ -1,0 +1,49 @@
+// Opening very large documents: the time from the click to the first screen and to the whole
+// document, for 1, 5 and 10 MB of generated Markdown (sections of paragraphs with bold text,
+// inline code, links and lists). Report only: there is no reference tool to compare with.
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { Program, freshProfile } from '../e2e/support/program.js';
+import { openBenchProject, openDocumentTimed } from './lib/open_document.mjs';
+
+const SIZES_MB = [1, 5, 10];
+const LAST = 'The last paragraph.';
+
+function largeDocument(megabytes) {
+  const parts = [`# Large document of ${megabytes} MB`, ''];
+  let length = 0;
+  for (let n = 1; length < megabytes * 1024 * 1024; n += 1) {
+    const section = [
+      `## Section ${n}`,
+      '',
+      `Paragraph ${n} with **bold** words, \`inline code\` and a [link](other.md) in it.`,
+      '',
+      '- an item',
+      '- another item',
+      '',
+    ].join('\n');
+    parts.push(section);
+    length += section.length + 1;
+  }
+  parts.push(LAST, '');
+  return parts.join('\n');
+}
+
+const profile = await freshProfile();
+const folder = path.join(profile.root, 'project');
+await mkdir(folder, { recursive: true });
+await writeFile(path.join(folder, 'README.md'), '# Small\n\nA small document.\n');
+for (const size of SIZES_MB) await writeFile(path.join(folder, `large-${size}mb.md`), largeDocument(size));
+
+const program = await Program.start(profile);
+try {
+  await openBenchProject(program, folder, SIZES_MB.length + 1);
+  for (const size of SIZES_MB) {
+    await openDocumentTimed(program, 'README.md', 'A small document.');
+    const { readable, complete } = await openDocumentTimed(program, `large-${size}mb.md`, LAST);
+    const whole = complete === null ? 'not all in after 120 s' : `${complete.toFixed(0)} ms`;
+    console.log(`open a ${size} MB document: first screen ${readable.toFixed(0)} ms, whole document ${whole}; report only`);
+  }
+} finally {
+  await program.stop();
+}

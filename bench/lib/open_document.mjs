@@ -1,0 +1,51 @@
+import { waitFor } from '../../e2e/support/program.js';
+
+// Makes the folder the active project of the started program and waits for its tree.
+export async function openBenchProject(program, folder, documentCount) {
+  const created = await program.invoke('create_project', { input: { name: 'Bench', folderPath: folder } });
+  if (!created.ok) throw new Error(JSON.stringify(created.error));
+  await program.driver.navigate().refresh();
+  await program.waitForBridge();
+  // The whole of a very large document takes longer than the driver's default script time.
+  await program.driver.manage().setTimeouts({ script: 10 * 60 * 1000 });
+  await waitFor(
+    () => program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${documentCount}`),
+    { what: 'the tree', timeout: 60000 },
+  );
+}
+
+// Clicks a document in the tree of the real program and times, from the click: "readable", two
+// frames after its first screen is in the page (the rendered text fills the visible column, or all
+// of it is in), and "complete", two frames after its last block is in (null when that takes longer
+// than limitMs).
+export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
+  return program.driver.executeAsyncScript(
+    `const [name, lastText, limitMs, done] = arguments;
+     const row = [...document.querySelectorAll('.file-tree-row')].find((r) => r.textContent === name);
+     const start = performance.now();
+     const times = {};
+     const afterTwoFrames = (key) => requestAnimationFrame(() => requestAnimationFrame(() => {
+       times[key] ??= performance.now() - start;
+       if (times.readable !== undefined && times.complete !== undefined) done(times);
+     }));
+     let readableSeen = false;
+     let completeSeen = false;
+     row.click();
+     const check = () => {
+       const body = document.querySelector('.markdown-body');
+       const column = document.querySelector('.markdown-main-column');
+       const shown = body && location.pathname.endsWith('/' + name) && body.textContent !== '';
+       const last = shown && body.lastElementChild && body.lastElementChild.textContent === lastText;
+       const filled = !readableSeen && shown && column && body.getBoundingClientRect().bottom >= column.getBoundingClientRect().bottom;
+       if ((filled || last) && !readableSeen) { readableSeen = true; afterTwoFrames('readable'); }
+       if (last && !completeSeen) { completeSeen = true; afterTwoFrames('complete'); }
+       if (!completeSeen && performance.now() - start > limitMs) { times.complete = null; completeSeen = true; }
+       if (!completeSeen) requestAnimationFrame(check);
+       else if (times.readable !== undefined && times.complete === null) done(times);
+     };
+     check();`,
+    name,
+    lastText,
+    limitMs,
+  );
+}

@@ -1,0 +1,157 @@
+// Documents are outside input: crafted nesting, very large files and markup that would navigate or
+// restyle the window, each generated here and opened in the real window.
+import assert from 'node:assert/strict';
+import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import webdriver from 'selenium-webdriver';
+import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
+
+const { By, until } = webdriver;
+
+const HOME = '# Home\n\nThe home document. Open the [build tool](tool.sh).\n';
+const NESTED = `# Nested\n\n${'>'.repeat(20000)} word\n`;
+const MANY = `# Many\n\n${Array.from({ length: 200000 }, (_, i) => `Paragraph ${i} with **bold** and \`code\` words.`).join('\n\n')}\n`;
+const LONG_LINE = `${'lorem ipsum dolor sit amet '.repeat(Math.ceil(5_000_000 / 27))}`.slice(0, 5_000_000);
+const REFRESH_TO = (target) => `# Refresh\n\n<meta http-equiv="refresh" content="0;url=${target}">\n\nStays here.\n`;
+const STYLE = '# Styled\n\n<style>aside, nav { display: none !important }</style>\n\nStyled text.\n';
+
+const LARGE = [
+  { name: 'nested.md', text: NESTED, shows: '>>>>> word' },
+  { name: 'many.md', text: MANY, shows: 'Paragraph 0 with bold and code words.' },
+  { name: 'long-line.md', text: LONG_LINE, shows: 'lorem ipsum dolor' },
+];
+
+let program;
+let folder;
+let ranLog;
+
+const script = (body, ...args) => program.driver.executeScript(body, ...args);
+const pathname = () => script('return decodeURIComponent(location.pathname)');
+const bodyText = () => script('return document.querySelector(".markdown-body")?.textContent ?? ""');
+
+// The desktop's default application for shell scripts: records what it is asked to open.
+async function installScriptHandler(profile) {
+  ranLog = path.join(profile.root, 'ran.txt');
+  const handler = path.join(profile.root, 'script-handler.sh');
+  await writeFile(handler, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${ranLog}'\n`);
+  await chmod(handler, 0o755);
+  const applications = path.join(profile.env.XDG_DATA_HOME, 'applications');
+  await mkdir(applications, { recursive: true });
+  await writeFile(
+    path.join(applications, 'e2e-script-handler.desktop'),
+    `[Desktop Entry]\nType=Application\nName=E2E script handler\nExec=${handler} %u\nNoDisplay=true\nMimeType=application/x-shellscript;\n`,
+  );
+  await mkdir(profile.env.XDG_CONFIG_HOME, { recursive: true });
+  await writeFile(
+    path.join(profile.env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    '[Default Applications]\napplication/x-shellscript=e2e-script-handler.desktop\n',
+  );
+}
+
+async function treeRow(name) {
+  return program.driver.findElement(By.xpath(`//*[contains(@class,"file-tree-row")][normalize-space()="${name}"]`));
+}
+
+async function openDocument(name) {
+  await (await treeRow(name)).click();
+  await waitFor(async () => (await pathname()) === `/docs/${name}`, { what: `${name} to open` });
+}
+
+before(async () => {
+  const profile = await freshProfile();
+  folder = path.join(profile.root, 'project');
+  await mkdir(folder, { recursive: true });
+  await writeFile(path.join(folder, 'README.md'), HOME);
+  for (const { name, text } of LARGE) await writeFile(path.join(folder, name), text);
+  await writeFile(path.join(folder, 'refresh.md'), REFRESH_TO('vorlin://localhost/graph/docs'));
+  await writeFile(path.join(folder, 'refresh-self.md'), REFRESH_TO('vorlin://localhost/docs/refresh-self.md'));
+  await writeFile(path.join(folder, 'style.md'), STYLE);
+  await writeFile(path.join(folder, 'tool.sh'), '#!/bin/sh\necho ran\n');
+  await installScriptHandler(profile);
+  program = await Program.start(profile);
+  const created = await program.invoke('create_project', { input: { name: 'Outside input', folderPath: folder } });
+  assert.equal(created.ok, true, JSON.stringify(created.error));
+  await program.driver.navigate().refresh();
+  await program.waitForBridge();
+  await waitFor(async () => (await bodyText()).includes('The home document.'), { what: 'the default document' });
+});
+
+after(async () => {
+  await program?.stop();
+});
+
+for (const { name, shows } of LARGE) {
+  test(`${name}: shows its first screen, and the window answers a click on another document within 1 s`, async () => {
+    await openDocument(name);
+    await waitFor(async () => (await bodyText()).includes(shows), { what: `the first screen of ${name}`, timeout: 30000 });
+    const started = Date.now();
+    await (await treeRow('README.md')).click();
+    await waitFor(async () => (await bodyText()).includes('The home document.'), { what: 'the other document', interval: 20 });
+    const answered = Date.now() - started;
+    assert.ok(answered < 1000, `the other document showed ${answered} ms after the click`);
+  });
+}
+
+test('nesting beyond the limit renders as the text of the rest of the line', async () => {
+  await openDocument('nested.md');
+  await waitFor(async () => (await bodyText()).includes('>>>>> word'), { what: 'the nested document' });
+  const shape = await script(`
+    const body = document.querySelector('.markdown-body');
+    let deepest = 0;
+    const walk = (element, depth) => { deepest = Math.max(deepest, depth); for (const child of element.children) walk(child, depth + 1); };
+    walk(body, 0);
+    return { quotes: body.querySelectorAll('blockquote').length, deepest };`);
+  assert.equal(shape.quotes, 100);
+  assert.ok(shape.deepest < 120, `elements nest ${shape.deepest} deep`);
+});
+
+test('a meta refresh, whether in the document or put into the page, leaves the page where it is', async () => {
+  for (const name of ['refresh.md', 'refresh-self.md']) {
+    await openDocument(name);
+    await waitFor(async () => (await bodyText()).includes('Stays here.'), { what: name });
+    // A reload would lose this.
+    await script('window.__stayed = true');
+    assert.equal(await script('return document.querySelectorAll(".markdown-body meta").length'), 0);
+    await sleep(1500);
+    assert.equal(await pathname(), `/docs/${name}`);
+    assert.equal(await script('return window.__stayed === true'), true);
+  }
+  // The window's own policy refuses what content could start even past the renderer.
+  await script(`
+    document.head.insertAdjacentHTML('beforeend', '<meta http-equiv="refresh" content="0;url=vorlin://localhost/graph/docs">');
+    const form = document.createElement('form');
+    form.action = 'vorlin://localhost/graph/docs';
+    document.body.append(form);
+    form.submit();
+    const frame = document.createElement('iframe');
+    frame.src = 'vorlin://localhost/graph/docs';
+    frame.id = 'e2e-frame';
+    document.body.append(frame);`);
+  await sleep(1500);
+  assert.equal(await pathname(), '/docs/refresh-self.md');
+  assert.equal(await script('return window.__stayed === true'), true);
+  assert.notEqual(await script('return document.getElementById("e2e-frame").contentDocument?.querySelector("#root")?.childElementCount ?? 0'), 1);
+});
+
+test("a document's style element does not restyle the window", async () => {
+  await openDocument('style.md');
+  await waitFor(async () => (await bodyText()).includes('Styled text.'), { what: 'the styled document' });
+  assert.equal(await script('return document.querySelectorAll(".markdown-body style").length'), 0);
+  assert.notEqual(await script('return getComputedStyle(document.querySelector("aside.markdown-file-sidebar")).display'), 'none');
+});
+
+test('a link to a script asks before the desktop runs it', async () => {
+  await openDocument('README.md');
+  const link = await program.driver.findElement(By.linkText('build tool'));
+  await link.click();
+  let question = await program.driver.wait(until.alertIsPresent(), 5000);
+  assert.match(await question.getText(), /"tool\.sh" is a program or launcher/);
+  await question.dismiss();
+  await sleep(1000);
+  assert.equal(await readFile(ranLog, 'utf8').catch(() => ''), '');
+  await link.click();
+  question = await program.driver.wait(until.alertIsPresent(), 5000);
+  await question.accept();
+  await waitFor(async () => (await readFile(ranLog, 'utf8').catch(() => '')).includes('tool.sh'), { what: 'the handler to get the script' });
+});
