@@ -42,7 +42,9 @@ const hasText = (text) => script('return document.body.innerText.includes(argume
 before(async () => {
   program = await Program.start();
   await createProject(program, 'Large graph', await linkedProject());
-  await program.driver.get(new URL('/graph/docs', await program.driver.getCurrentUrl()).href);
+  // The window loads a page only when the program or the user asks: set the address, then reload.
+  await program.driver.executeScript("history.replaceState(null, '', '/graph/docs')");
+  await program.driver.navigate().refresh();
   await program.waitForBridge();
 });
 

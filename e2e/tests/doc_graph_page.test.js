@@ -152,7 +152,9 @@ test('choosing another project closes the card of the last one', async () => {
     'one.md': '# One\n\n[two](two.md)\n',
     'two.md': '# Two\n\n[one](one.md)\n',
   }));
-  await program.driver.get(new URL('/graph/docs', await program.driver.getCurrentUrl()).href);
+  // The window loads a page only when the program or the user asks: set the address, then reload.
+  await program.driver.executeScript("history.replaceState(null, '', '/graph/docs')");
+  await program.driver.navigate().refresh();
   await program.waitForBridge();
   await waitFor(() => hasText('4 docs'), { what: 'the first project\'s graph' });
   const id = await clickNodeByPixels('doc-graph-before-switch.png');
