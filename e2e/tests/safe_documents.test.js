@@ -9,7 +9,7 @@ import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
 
 const { By, until } = webdriver;
 
-const HOME = '# Home\n\nThe home document. Open the [build tool](tool.sh).\n';
+const HOME = '# Home\n\nThe home document. Open the [build tool](tool.bin).\n';
 const NESTED = `# Nested\n\n${'>'.repeat(20000)} word\n`;
 const MANY = `# Many\n\n${Array.from({ length: 200000 }, (_, i) => `Paragraph ${i} with **bold** and \`code\` words.`).join('\n\n')}\n`;
 const LONG_LINE = `${'lorem ipsum dolor sit amet '.repeat(Math.ceil(5_000_000 / 27))}`.slice(0, 5_000_000);
@@ -67,7 +67,8 @@ before(async () => {
   await writeFile(path.join(folder, 'refresh.md'), REFRESH_TO('vorlin://localhost/graph/docs'));
   await writeFile(path.join(folder, 'refresh-self.md'), REFRESH_TO('vorlin://localhost/docs/refresh-self.md'));
   await writeFile(path.join(folder, 'style.md'), STYLE);
-  await writeFile(path.join(folder, 'tool.sh'), '#!/bin/sh\necho ran\n');
+  // A launcher the code viewer cannot show (a script it can show opens there instead).
+  await writeFile(path.join(folder, 'tool.bin'), '#!/bin/sh\necho ran\n');
   await installScriptHandler(profile);
   program = await Program.start(profile);
   const created = await program.invoke('create_project', { input: { name: 'Outside input', folderPath: folder } });
@@ -141,17 +142,17 @@ test("a document's style element does not restyle the window", async () => {
   assert.notEqual(await script('return getComputedStyle(document.querySelector("aside.markdown-file-sidebar")).display'), 'none');
 });
 
-test('a link to a script asks before the desktop runs it', async () => {
+test('a link to a launcher asks before the desktop runs it', async () => {
   await openDocument('README.md');
   const link = await program.driver.findElement(By.linkText('build tool'));
   await link.click();
   let question = await program.driver.wait(until.alertIsPresent(), 5000);
-  assert.match(await question.getText(), /"tool\.sh" is a program or launcher/);
+  assert.match(await question.getText(), /"tool\.bin" is a program or launcher/);
   await question.dismiss();
   await sleep(1000);
   assert.equal(await readFile(ranLog, 'utf8').catch(() => ''), '');
   await link.click();
   question = await program.driver.wait(until.alertIsPresent(), 5000);
   await question.accept();
-  await waitFor(async () => (await readFile(ranLog, 'utf8').catch(() => '')).includes('tool.sh'), { what: 'the handler to get the script' });
+  await waitFor(async () => (await readFile(ranLog, 'utf8').catch(() => '')).includes('tool.bin'), { what: 'the handler to get the launcher' });
 });
