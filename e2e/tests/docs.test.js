@@ -159,7 +159,10 @@ test('a link opens the other document and the map jumps to a heading', async () 
   await waitFor(() => script('return location.pathname === "/docs/guide/intro.md"'), { what: 'the linked document' });
   await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Intro"'));
 
-  await program.driver.findElement(By.css('.markdown-document-map a[href="#usage"]')).click();
+  // The map follows the document's first screen.
+  const mapLink = await waitFor(() => program.driver.findElement(By.css('.markdown-document-map a[href="#usage"]')),
+    { what: 'the map link' });
+  await mapLink.click();
   const landed = await waitFor(
     () =>
       script(`
