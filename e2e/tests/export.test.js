@@ -10,8 +10,9 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 import webdriver from 'selenium-webdriver';
 import { createProject, png } from '../support/fixtures.js';
+import { exportProfile } from '../support/export_profile.js';
 import { miniBrowserAvailable, startMiniBrowser } from '../support/minibrowser.js';
-import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
+import { Program, sleep, waitFor } from '../support/program.js';
 import { visibleWindowTitled, visibleWindows } from '../support/x11.js';
 import { requestWindowClose } from '../support/x11_close.js';
 
@@ -84,13 +85,8 @@ describe('exporting with the save dialog answered and printing to a PDF file', (
   let saved;
   let pdf;
   before(async () => {
-    const profile = await freshProfile();
-    work = path.join(profile.root, 'exports');
-    await mkdir(work, { recursive: true });
-    saved = path.join(work, 'widget guide.html');
-    pdf = path.join(work, 'printed.pdf');
-    profile.env.VORLIN_TEST_SAVE_PATH = saved;
-    profile.env.VORLIN_TEST_PRINT_PDF = pdf;
+    let profile;
+    ({ profile, work, saved, pdf } = await exportProfile({ save: 'widget guide.html', pdf: 'printed.pdf' }));
     program = await openGuide(profile);
   });
   after(async () => {
@@ -196,11 +192,9 @@ describe('exporting with the save dialog cancelled', () => {
   let program;
   let work;
   before(async () => {
-    const profile = await freshProfile();
-    work = path.join(profile.root, 'exports');
-    await mkdir(work, { recursive: true });
+    let profile;
+    ({ profile, work } = await exportProfile());
     await writeFile(path.join(work, 'guide.html'), 'kept');
-    profile.env.VORLIN_TEST_SAVE_PATH = '';
     program = await openGuide(profile);
   });
   after(async () => {

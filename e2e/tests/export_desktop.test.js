@@ -7,7 +7,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
-import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
+import { Program, sleep, waitFor } from '../support/program.js';
+import { exportProfile } from '../support/export_profile.js';
 import { visibleWindowTitled, visibleWindows, windowTitle } from '../support/x11.js';
 import { requestWindowClose } from '../support/x11_close.js';
 
@@ -46,13 +47,8 @@ describe('with the save dialog answered by a path and printing to a PDF file', (
   let saved;
   let pdf;
   before(async () => {
-    const profile = await freshProfile();
-    work = path.join(profile.root, 'exports');
-    await mkdir(work, { recursive: true });
-    saved = path.join(work, 'chosen name.html');
-    pdf = path.join(work, 'printed.pdf');
-    profile.env.VORLIN_TEST_SAVE_PATH = saved;
-    profile.env.VORLIN_TEST_PRINT_PDF = pdf;
+    let profile;
+    ({ profile, work, saved, pdf } = await exportProfile({ save: 'chosen name.html', pdf: 'printed.pdf' }));
     program = await Program.start(profile);
   });
   after(async () => {
@@ -111,13 +107,8 @@ describe('with the save dialog cancelled and a long print delay', () => {
   let work;
   let pdf;
   before(async () => {
-    const profile = await freshProfile();
-    work = path.join(profile.root, 'exports');
-    await mkdir(work, { recursive: true });
-    pdf = path.join(work, 'never.pdf');
-    profile.env.VORLIN_TEST_SAVE_PATH = '';
-    profile.env.VORLIN_TEST_PRINT_PDF = pdf;
-    profile.env.VORLIN_TEST_PRINT_DELAY_MS = '4000';
+    let profile;
+    ({ profile, work, pdf } = await exportProfile({ pdf: 'never.pdf', printDelayMs: 4000 }));
     program = await Program.start(profile);
   });
   after(async () => {
