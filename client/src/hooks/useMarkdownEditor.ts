@@ -9,6 +9,8 @@ import { responseErrorMessage } from '../lib/responseError';
 import { failureMessage } from '../lib/failureMessage';
 import { readDiskState, recreateDocument, RECREATE_QUESTION } from '../lib/diskCheck';
 import { DISCARD_QUESTION } from '../lib/docsPage';
+import { editableText, savedText } from '../lib/lineEndings';
+import { countLines } from '../lib/sourceWindow';
 
 export type EditorMode = 'source' | 'split' | 'preview';
 
@@ -100,17 +102,19 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
     setSaveError(null);
   }
 
-  const hasUnsavedChanges = editing && editorText !== content;
-  const lineCount = useMemo(() => Math.max(1, editorText.split('\n').length), [editorText]);
+  // The loaded text as the text area holds it.
+  const editable = useMemo(() => editableText(content), [content]);
+  const hasUnsavedChanges = editing && editorText !== editable.text;
+  const lineCount = useMemo(() => countLines(editorText), [editorText]);
 
   // What is on screen, for the handlers: taken at commit, as a rendering may be dropped.
-  const latest = useRef({ options, editing, editorText, hasUnsavedChanges });
+  const latest = useRef({ options, editable, editing, editorText, hasUnsavedChanges });
   useLayoutEffect(() => {
-    latest.current = { options, editing, editorText, hasUnsavedChanges };
+    latest.current = { options, editable, editing, editorText, hasUnsavedChanges };
   });
 
   const startEditing = useCallback(() => {
-    setEditorText(latest.current.options.content);
+    setEditorText(latest.current.editable.text);
     setMode('split');
     setEditorFullscreen(false);
     setSaveError(null);
@@ -140,7 +144,7 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
   }, []);
 
   const cancel = useCallback(() => {
-    const { options: current, hasUnsavedChanges: unsaved } = latest.current;
+    const { options: current, editable: loaded, hasUnsavedChanges: unsaved } = latest.current;
     // No version on disk to go back to: the edits would be gone for good.
     if (current.deletedOnDisk) {
       if (unsaved && !window.confirm(DISCARD_QUESTION)) return;
@@ -152,17 +156,19 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
       current.onReloadFromDisk();
       return;
     }
-    setEditorText(current.content);
+    setEditorText(loaded.text);
     close();
   }, [close]);
 
   const save = useCallback(async () => {
-    const { options: current, editing: isEditing, editorText: text, hasUnsavedChanges: unsaved } = latest.current;
+    const { options: current, editable: loaded, editing: isEditing, editorText: edited, hasUnsavedChanges: unsaved } =
+      latest.current;
     if (!current.path || !isEditing || !unsaved || savingRef.current) return;
     const target = { path: current.path, projectId: current.projectId };
     const stillShown = () =>
       latest.current.options.path === target.path && latest.current.options.projectId === target.projectId;
     savingRef.current = true;
+    const text = savedText(edited, loaded.crlf);
     try {
       // The disk is read right before the write, so an edit made elsewhere since the document was
       // loaded (its change notification may still be on its way) is never overwritten unasked.

@@ -64,8 +64,17 @@ export function rangesFromHash(fragment: string | null | undefined): LineRange[]
 const FENCE_LINE = /^\s*(`{3,}|~{3,})/;
 const INLINE_CODE = /(`+)([^`]+?)\1(?!`)/g;
 
+// The viewer and the editor's rendered pane ask for the same long text in turn: the last answer
+// is kept.
+let lastRefs: { markdown: string; refs: string[] } | null = null;
+
 /** The distinct paths of the document's file references, in order of first occurrence. */
 export function findCodeRefs(markdown: string): string[] {
+  if (lastRefs?.markdown !== markdown) lastRefs = { markdown, refs: codeRefsOf(markdown) };
+  return [...lastRefs.refs];
+}
+
+function codeRefsOf(markdown: string): string[] {
   const found = new Set<string>();
   let fence: string | null = null;
   for (const line of markdown.split('\n')) {
@@ -77,8 +86,11 @@ export function findCodeRefs(markdown: string): string[] {
       continue;
     }
     if (fence !== null || !line.includes('`')) continue;
-    for (const span of line.matchAll(INLINE_CODE)) {
-      const ref = parseCodeRef(span[2]);
+    // An exec loop: matchAll costs the web view fifteen times as much on a long document.
+    INLINE_CODE.lastIndex = 0;
+    for (let span = INLINE_CODE.exec(line); span !== null; span = INLINE_CODE.exec(line)) {
+      // A reference names a file with an extension.
+      const ref = span[2].includes('.') ? parseCodeRef(span[2]) : null;
       if (ref) found.add(ref.path);
     }
   }

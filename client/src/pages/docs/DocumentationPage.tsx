@@ -20,6 +20,7 @@ import { useDocsChangeNotifications } from '../../hooks/useDocsChangeNotificatio
 import { useDocsHistory } from '../../hooks/useDocsHistory';
 import { useDocumentExport } from '../../hooks/useDocumentExport';
 import { useDocumentFind } from '../../hooks/useDocumentFind';
+import { useEditorPreviewText } from '../../hooks/useEditorPreviewText';
 import { useFindShortcut } from '../../hooks/useFindShortcut';
 import { useHeadingNavigation } from '../../hooks/useHeadingNavigation';
 import { useLoadedDocument, type EditorGuard } from '../../hooks/useLoadedDocument';
@@ -111,8 +112,11 @@ export function DocumentationPage() {
   });
   const { hasUnsavedChanges } = editor;
   editorGuard.current = { hasUnsavedChanges, saving: editor.saving };
-  // While editing the rendering may lag behind the typing.
-  const deferredEditorText = useDeferredValue(editor.editorText);
+  // While editing the rendering may lag behind the typing. It follows the loaded text meanwhile,
+  // so that entering the editor renders nothing again.
+  const deferredEditorText = useDeferredValue(
+    useEditorPreviewText(editor.editing ? editor.editorText : doc.content, editor.editing),
+  );
   const previewShown = editor.editing && editor.editorMode !== 'source';
   const activeScrollContainer = editor.editing ? previewScroll : scrollContainer;
 

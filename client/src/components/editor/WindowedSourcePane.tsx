@@ -1,0 +1,337 @@
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ClipboardEvent,
+  type KeyboardEvent,
+} from 'react';
+import { useLatest } from '../../hooks/useLatest';
+import { SourceHistory } from '../../lib/sourceHistory';
+import {
+  countLines,
+  editBetween,
+  lineAt,
+  toWindowOffset,
+  totalLines,
+  wholeText,
+  windowAround,
+  windowForSelection,
+  windowStart,
+  WINDOW_MARGIN_LINES,
+  type SourceWindow,
+} from '../../lib/sourceWindow';
+import { gutterStyle, LINE_HEIGHT_PX, paneStyle, textareaStyle, type SourcePaneProps } from './sourcePaneStyle';
+
+const PADDING_TOP = 18;
+// Room below the window's lines for the text area's horizontal scroll bar.
+const PADDING_BOTTOM = 32;
+// The window moves once the lines on screen come this close to its edge.
+const EDGE_LINES = WINDOW_MARGIN_LINES / 2;
+
+interface Selection {
+  start: number;
+  end: number;
+  /** The end that moves: the caret. */
+  focus: number;
+}
+
+function isCommand(event: KeyboardEvent) {
+  return (event.ctrlKey || event.metaKey) && !event.altKey;
+}
+
+/**
+ * The source pane for a very long text: the text area holds the lines around the ones on screen,
+ * inside a scrolling area as tall as the whole text; it moves as the user scrolls or moves the
+ * caret. Undo and redo work on the whole text, and "select all" takes the whole text.
+ */
+export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChange }: SourcePaneProps) {
+  const scrollerRef = useRef<HTMLDivElement>(null);
+  const area = useRef<HTMLTextAreaElement | null>(null);
+  const [initial] = useState(() => windowAround(text, 0, 60));
+  const win = useRef<SourceWindow>(initial);
+  const emitted = useRef(text);
+  const history = useRef(new SourceHistory());
+  // The caret or selection left behind when scrolling moved the window away from it.
+  const parked = useRef<Selection | null>(null);
+  // "Select all" stands for the whole text while the text area's selection is still all of it.
+  const allSelected = useRef(false);
+  const [shown, setShown] = useState(() => ({ startLine: initial.startLine, lines: countLines(initial.text) }));
+
+  const setArea = useCallback(
+    (element: HTMLTextAreaElement | null) => {
+      area.current = element;
+      (textareaRef as React.MutableRefObject<HTMLTextAreaElement | null>).current = element;
+      if (element) element.value = win.current.text;
+    },
+    [textareaRef],
+  );
+
+  const selection = (): Selection => {
+    const element = area.current;
+    const offset = windowStart(win.current);
+    if (!element) return { start: offset, end: offset, focus: offset };
+    const start = offset + element.selectionStart;
+    const end = offset + element.selectionEnd;
+    return { start, end, focus: element.selectionDirection === 'backward' ? start : end };
+  };
+
+  const show = (next: SourceWindow) => {
+    win.current = next;
+    if (area.current && area.current.value !== next.text) area.current.value = next.text;
+    setShown({ startLine: next.startLine, lines: countLines(next.text) });
+  };
+
+  const select = (wanted: Selection) => {
+    const element = area.current;
+    if (!element) return;
+    const start = toWindowOffset(win.current, wanted.start);
+    const end = toWindowOffset(win.current, wanted.end);
+    element.setSelectionRange(start, end, wanted.focus === wanted.start && start !== end ? 'backward' : 'forward');
+  };
+
+  const revealLine = (line: number) => {
+    const scroller = scrollerRef.current;
+    if (!scroller) return;
+    const top = PADDING_TOP + line * LINE_HEIGHT_PX;
+    if (top < scroller.scrollTop || top + LINE_HEIGHT_PX > scroller.scrollTop + scroller.clientHeight) {
+      scroller.scrollTop = Math.max(0, top - scroller.clientHeight / 2);
+    }
+  };
+
+  // The window around a selection of the whole text, shown with the selection and its caret.
+  const moveTo = (whole: string, wanted: Selection, lines?: number) => {
+    show(windowForSelection(whole, wanted, lines));
+    select(wanted);
+    revealLine(lineAt(whole, wanted.focus));
+  };
+
+  const emit = (whole: string) => {
+    emitted.current = whole;
+    onChange(whole);
+  };
+
+  // A text from outside (the editor starting over): a new window at the same place.
+  if (text !== emitted.current) {
+    emitted.current = text;
+    const line = Math.min(win.current.startLine + WINDOW_MARGIN_LINES, countLines(text) - 1);
+    win.current = windowAround(text, line, line);
+    history.current = new SourceHistory();
+    parked.current = null;
+    allSelected.current = false;
+  }
+  useLayoutEffect(() => {
+    if (area.current && area.current.value !== win.current.text) area.current.value = win.current.text;
+    if (shown.startLine !== win.current.startLine || shown.lines !== countLines(win.current.text)) {
+      setShown({ startLine: win.current.startLine, lines: countLines(win.current.text) });
+    }
+  });
+
+  const onInput = () => {
+    const element = area.current;
+    if (!element) return;
+    const value = element.value;
+    const current = win.current;
+    if (allSelected.current) {
+      // The whole text was selected: the typed or pasted text replaces all of it.
+      allSelected.current = false;
+      const before = wholeText(current);
+      history.current.record({ at: 0, removed: before, inserted: value });
+      const caret = element.selectionEnd;
+      moveTo(value, { start: caret, end: caret, focus: caret });
+      emit(value);
+      return;
+    }
+    const edit = editBetween(current.text, value, element.selectionEnd, windowStart(current));
+    if (!edit) return;
+    history.current.record(edit);
+    parked.current = null;
+    win.current = { ...current, text: value };
+    const lines = countLines(value);
+    if (lines !== shown.lines) setShown({ startLine: current.startLine, lines });
+    emit(wholeText(win.current));
+  };
+
+  const step = (kind: 'undo' | 'redo') => {
+    const whole = wholeText(win.current);
+    const result = kind === 'undo' ? history.current.undo(whole) : history.current.redo(whole);
+    if (!result) return;
+    allSelected.current = false;
+    parked.current = null;
+    const { start, end } = result.selection;
+    moveTo(result.text, { start, end, focus: end });
+    emit(result.text);
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    const key = event.key;
+    const lower = key.toLowerCase();
+    if (isCommand(event) && (lower === 'z' || lower === 'y')) {
+      event.preventDefault();
+      step(lower === 'y' || event.shiftKey ? 'redo' : 'undo');
+      return;
+    }
+    if (isCommand(event) && lower === 'a') {
+      event.preventDefault();
+      area.current?.select();
+      allSelected.current = win.current.before !== '' || win.current.after !== '';
+      return;
+    }
+    if (['Shift', 'Control', 'Meta', 'Alt'].includes(key)) return;
+    // The page's own shortcuts (saving) leave the selection alone.
+    if (isCommand(event) && !['v', 'x', 'home', 'end'].includes(lower)) return;
+    // Anything else moves or replaces the selection the text area shows.
+    const kept = parked.current;
+    allSelected.current = false;
+    parked.current = null;
+    const whole = () => wholeText(win.current);
+    if (isCommand(event) && (key === 'Home' || key === 'End')) {
+      event.preventDefault();
+      history.current.breakStep();
+      const current = kept ?? selection();
+      const target = key === 'Home' ? 0 : whole().length;
+      const anchor = current.focus === current.start ? current.end : current.start;
+      const wanted = event.shiftKey
+        ? { start: Math.min(anchor, target), end: Math.max(anchor, target), focus: target }
+        : { start: target, end: target, focus: target };
+      moveTo(whole(), wanted, totalLines(win.current));
+      return;
+    }
+    if (kept) {
+      // Typing where the caret was, as the text area does after scrolling away from it.
+      moveTo(whole(), kept, totalLines(win.current));
+    }
+    const up = key === 'ArrowUp' || key === 'PageUp';
+    const down = key === 'ArrowDown' || key === 'PageDown';
+    if (!up && !down) {
+      if (key.startsWith('Arrow') || key === 'Home' || key === 'End') history.current.breakStep();
+      return;
+    }
+    history.current.breakStep();
+    const current = selection();
+    const line = lineAt(win.current.text, current.focus - windowStart(win.current));
+    const page = Math.ceil((scrollerRef.current?.clientHeight ?? 0) / LINE_HEIGHT_PX) + 1;
+    const reach = key.startsWith('Page') ? page : 1;
+    const nearTop = up && win.current.startLine > 0 && line < reach;
+    const nearEnd = down && win.current.linesAfter > 0 && line >= shown.lines - reach;
+    // Before the text area moves the caret, so that it has lines to move to.
+    if (nearTop || nearEnd) {
+      const all = whole();
+      show(windowForSelection(all, current, totalLines(win.current)));
+      select(current);
+    }
+  };
+
+  const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    const element = area.current;
+    if (!allSelected.current || !element) return;
+    if (element.selectionStart !== 0 || element.selectionEnd !== element.value.length) {
+      allSelected.current = false;
+      return;
+    }
+    event.preventDefault();
+    const whole = wholeText(win.current);
+    event.clipboardData.setData('text/plain', whole);
+    if (event.type === 'cut') {
+      allSelected.current = false;
+      history.current.record({ at: 0, removed: whole, inserted: '' });
+      moveTo('', { start: 0, end: 0, focus: 0 });
+      emit('');
+    }
+  };
+
+  // The context menu's Undo and Redo come as input events, not keys.
+  const beforeInput = useLatest((event: InputEvent) => {
+    if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+      event.preventDefault();
+      step(event.inputType === 'historyUndo' ? 'undo' : 'redo');
+      return;
+    }
+    const element = area.current;
+    if (allSelected.current && element && (element.selectionStart !== 0 || element.selectionEnd !== element.value.length)) {
+      allSelected.current = false;
+    }
+  });
+  useEffect(() => {
+    const element = area.current;
+    if (!element) return undefined;
+    const listener = (event: Event) => beforeInput.current(event as InputEvent);
+    element.addEventListener('beforeinput', listener);
+    return () => element.removeEventListener('beforeinput', listener);
+  }, [beforeInput]);
+
+  // Scrolling brings new lines into the window; the selection stays where it was.
+  const frame = useRef(0);
+  const onScroll = () => {
+    if (frame.current) return;
+    frame.current = window.requestAnimationFrame(() => {
+      frame.current = 0;
+      const scroller = scrollerRef.current;
+      if (!scroller) return;
+      const first = Math.max(0, Math.floor((scroller.scrollTop - PADDING_TOP) / LINE_HEIGHT_PX));
+      const last = Math.ceil((scroller.scrollTop + scroller.clientHeight - PADDING_TOP) / LINE_HEIGHT_PX);
+      const current = win.current;
+      const endLine = current.startLine + shown.lines;
+      const tooHigh = current.startLine > 0 && first < current.startLine + EDGE_LINES;
+      const tooLow = current.linesAfter > 0 && last > endLine - EDGE_LINES;
+      if (!tooHigh && !tooLow) return;
+      const kept = parked.current ?? selection();
+      const whole = wholeText(current);
+      const next = windowAround(whole, first, last, totalLines(current));
+      const wasFocused = document.activeElement === area.current;
+      show(next);
+      const inside = kept.start >= windowStart(next) && kept.end <= windowStart(next) + next.text.length;
+      parked.current = inside ? null : kept;
+      if (inside) select(kept);
+      else if (area.current) area.current.setSelectionRange(0, 0);
+      if (wasFocused && document.activeElement !== area.current) area.current?.focus({ preventScroll: true });
+    });
+  };
+  useEffect(() => () => window.cancelAnimationFrame(frame.current), []);
+
+  const numbers = Array.from({ length: shown.lines }, (_, index) => shown.startLine + index + 1).join('\n');
+  const top = PADDING_TOP + shown.startLine * LINE_HEIGHT_PX;
+  const height = PADDING_TOP + lineCount * LINE_HEIGHT_PX + PADDING_BOTTOM;
+  const windowHeight = shown.lines * LINE_HEIGHT_PX;
+  const pane: CSSProperties = fill
+    ? { ...paneStyle, minHeight: 0, height: '100%' }
+    : { ...paneStyle, height: paneStyle.minHeight };
+  return (
+    <div style={{ ...pane, display: 'block', overflow: 'auto', position: 'relative' }} ref={scrollerRef} onScroll={onScroll}>
+      <div style={{ position: 'relative', height, minHeight: '100%' }}>
+        <div style={{ ...gutterStyle, position: 'absolute', top: 0, bottom: 0, left: 0, padding: 0 }} aria-hidden />
+        <div style={{ position: 'absolute', top, left: 0, right: 0, display: 'flex' }}>
+          <div style={{ ...gutterStyle, padding: '0 10px 0 0', background: 'none', borderRight: 'none' }} aria-hidden>
+            {numbers}
+          </div>
+          <textarea
+            ref={setArea}
+            aria-label="Markdown source"
+            spellCheck={false}
+            wrap="off"
+            style={{
+              ...textareaStyle,
+              padding: '0 20px',
+              height: windowHeight + PADDING_BOTTOM / 2,
+              paddingBottom: PADDING_BOTTOM / 2,
+              boxSizing: 'border-box',
+              overflowX: 'auto',
+              overflowY: 'hidden',
+            }}
+            onInput={onInput}
+            onKeyDown={onKeyDown}
+            onCopy={onClipboard}
+            onCut={onClipboard}
+            onMouseDown={() => {
+              parked.current = null;
+              allSelected.current = false;
+              history.current.breakStep();
+            }}
+          />
+        </div>
+      </div>
+    </div>
+  );
+}
