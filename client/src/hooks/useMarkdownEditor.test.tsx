@@ -12,6 +12,7 @@ import { OVERWRITE_QUESTION, useMarkdownEditor } from './useMarkdownEditor';
 const PATH = 'guide/a.md';
 
 interface HarnessProps {
+  initialContent?: string;
   changedOnDisk?: boolean;
   deletedOnDisk?: boolean;
   onDiskChanged?: () => void;
@@ -21,6 +22,7 @@ interface HarnessProps {
 }
 
 function Harness({
+  initialContent = '# Title\n',
   changedOnDisk = false,
   deletedOnDisk = false,
   onDiskChanged,
@@ -28,7 +30,7 @@ function Harness({
   onSaved,
   onReloadFromDisk = () => undefined,
 }: HarnessProps) {
-  const [content, setContent] = useState('# Title\n');
+  const [content, setContent] = useState(initialContent);
   const editor = useMarkdownEditor({
     path: PATH,
     projectId: 'p',
@@ -293,5 +295,87 @@ describe('guards', () => {
     await user.click(screen.getByRole('button', { name: 'Source' }));
     expect(screen.queryByText('rendered')).not.toBeInTheDocument();
     expect(screen.getByText('2 lines')).toBeInTheDocument();
+  });
+});
+
+describe('line endings and very long documents', () => {
+  const savedContent = () => saves().map(([, args]) => args.content);
+
+  test('a document with "\\r\\n" line endings is saved with them; typing back clears the badge', async () => {
+    const user = userEvent.setup();
+    render(<Harness initialContent={'# Title\r\n\r\nText.\r\n'} />);
+    await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+    const source = screen.getByRole('textbox', { name: 'Markdown source' });
+    expect(source).toHaveValue('# Title\n\nText.\n');
+    await user.type(source, 'x{Backspace}');
+    expect(screen.queryByText('Unsaved')).not.toBeInTheDocument();
+    await user.type(source, 'More.');
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(savedContent()).toEqual(['# Title\r\n\r\nText.\r\nMore.']));
+  });
+
+  const LONG = `# Long\n\n${Array.from({ length: 4000 }, (_, i) => `Paragraph ${i} with **bold** and \`code\`.`).join('\n\n')}\n`;
+  const sourceValue = () => (screen.getByRole('textbox', { name: 'Markdown source' }) as HTMLTextAreaElement).value;
+
+  async function editLong(user: ReturnType<typeof userEvent.setup>) {
+    render(<Harness initialContent={LONG} />);
+    await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+    const source = screen.getByRole('textbox', { name: 'Markdown source' }) as HTMLTextAreaElement;
+    source.focus();
+    return source;
+  }
+
+  test('the text area holds a window of the text; typing at its end saves every byte', async () => {
+    const user = userEvent.setup();
+    await editLong(user);
+    expect(sourceValue().length).toBeLessThan(LONG.length / 4);
+    expect(LONG.startsWith(sourceValue())).toBe(true);
+    expect(screen.getByText(`${LONG.split('\n').length} lines`)).toBeInTheDocument();
+    await user.keyboard('{Control>}{End}{/Control}');
+    expect(LONG.endsWith(sourceValue())).toBe(true);
+    await user.keyboard('Added.');
+    expect(screen.getByText('Unsaved')).toBeInTheDocument();
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(savedContent()).toEqual([`${LONG}Added.`]));
+  });
+
+  test('undo and redo work on the whole text, across moves of the window', async () => {
+    const user = userEvent.setup();
+    await editLong(user);
+    await user.keyboard('{Control>}{End}{/Control}');
+    await user.keyboard('one');
+    await user.keyboard('{Control>}{Home}{/Control}');
+    expect(LONG.startsWith(sourceValue())).toBe(true);
+    await user.keyboard('{Control>}z{/Control}');
+    expect(sourceValue().endsWith(LONG.slice(-200))).toBe(true);
+    expect(screen.queryByText('Unsaved')).not.toBeInTheDocument();
+    await user.keyboard('{Control>}{Shift>}z{/Shift}{/Control}');
+    expect(sourceValue().endsWith('one')).toBe(true);
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(savedContent()).toEqual([`${LONG}one`]));
+  });
+
+  test('select all stands for the whole text: copy takes all of it, typing replaces all of it', async () => {
+    const user = userEvent.setup();
+    await editLong(user);
+    await user.keyboard('{Control>}a{/Control}');
+    const copied = await user.copy();
+    expect(copied?.getData('text/plain')).toBe(LONG);
+    await user.keyboard('New text.');
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(savedContent()).toEqual(['New text.']));
+  });
+
+  test('moving the caret past the last line of the window brings the next lines in', async () => {
+    const user = userEvent.setup();
+    const source = await editLong(user);
+    const first = sourceValue();
+    source.setSelectionRange(first.length, first.length);
+    await user.keyboard('{ArrowDown}');
+    expect(sourceValue()).not.toBe(first);
+    expect(LONG.includes(sourceValue())).toBe(true);
+    // The caret stays where it was in the whole text.
+    const offset = LONG.indexOf(sourceValue()) + source.selectionStart;
+    expect(offset).toBe(first.length);
   });
 });

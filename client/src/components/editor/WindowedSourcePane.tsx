@@ -176,15 +176,18 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     if (isCommand(event) && lower === 'a') {
       event.preventDefault();
       area.current?.select();
+      parked.current = null;
       allSelected.current = win.current.before !== '' || win.current.after !== '';
       return;
     }
     if (['Shift', 'Control', 'Meta', 'Alt'].includes(key)) return;
     // The page's own shortcuts (saving) leave the selection alone.
     if (isCommand(event) && !['v', 'x', 'home', 'end'].includes(lower)) return;
-    // Anything else moves or replaces the selection the text area shows.
+    // Anything else moves or replaces the selection the text area shows; typing over "select all"
+    // replaces the whole text.
     const kept = parked.current;
-    allSelected.current = false;
+    const navigation = key.startsWith('Arrow') || key.startsWith('Page') || key === 'Home' || key === 'End';
+    if (navigation) allSelected.current = false;
     parked.current = null;
     const whole = () => wholeText(win.current);
     if (isCommand(event) && (key === 'Home' || key === 'End')) {
@@ -206,7 +209,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     const up = key === 'ArrowUp' || key === 'PageUp';
     const down = key === 'ArrowDown' || key === 'PageDown';
     if (!up && !down) {
-      if (key.startsWith('Arrow') || key === 'Home' || key === 'End') history.current.breakStep();
+      if (navigation) history.current.breakStep();
       return;
     }
     history.current.breakStep();
