@@ -15,6 +15,7 @@ const artifacts = path.join(here, '..', '.artifacts');
 
 const README = '# Editor fixture\n\nThe first document.\n';
 const NOTES = '# Notes\n\nA quokka lives here. Another quokka, and a third quokka.\n';
+const WINDOWS = '# Windows lines\r\n\r\nWritten with CR LF.\r\n';
 
 let program;
 let folder;
@@ -50,6 +51,7 @@ before(async () => {
   await mkdir(folder, { recursive: true });
   await writeFile(path.join(folder, 'README.md'), README);
   await writeFile(path.join(folder, 'notes.md'), NOTES);
+  await writeFile(path.join(folder, 'windows.md'), WINDOWS);
   program = await Program.start(profile);
   const created = await program.invoke('create_project', { input: { name: 'Editor', folderPath: folder } });
   assert.equal(created.ok, true, JSON.stringify(created.error));
@@ -81,6 +83,20 @@ test('an edit saved with Ctrl+S reaches the file on disk', async () => {
   await waitFor(() => script('return !document.querySelector("textarea[aria-label=\'Markdown source\']")'),
     { what: 'the editor to close' });
   assert.match(await text('.markdown-body'), /Saved with the shortcut\./);
+});
+
+test('a document written with CR LF keeps its line endings when an edit is saved', async () => {
+  await openDocument('windows.md');
+  await (await button('Edit Markdown')).click();
+  const area = await source();
+  await waitFor(() => script('return document.activeElement === arguments[0]', area), { what: 'the text area to take the focus' });
+  await press(Key.CONTROL, Key.END);
+  await area.sendKeys('One more line.', Key.ENTER);
+  await press(Key.CONTROL, 's');
+  const file = path.join(folder, 'windows.md');
+  await waitFor(async () => (await readFile(file, 'utf8')).includes('One more line.'), { what: 'the saved bytes on disk' });
+  assert.equal(await readFile(file, 'utf8'), `${WINDOWS}One more line.\r\n`);
+  await openDocument('README.md');
 });
 
 test('a change on disk during an edit raises the banner and keeps the edits', async () => {

@@ -1,13 +1,15 @@
 // Documents are outside input: crafted nesting, very large files and markup that would navigate or
-// restyle the window, each generated here and opened in the real window.
+// restyle the window, each generated here and opened in the real window (the largest also in the
+// editor).
 import assert from 'node:assert/strict';
 import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import webdriver from 'selenium-webdriver';
+import { press as pressKeys } from '../support/keys.js';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
 
-const { By, until } = webdriver;
+const { By, Key, until } = webdriver;
 
 const HOME = '# Home\n\nThe home document. Open the [build tool](tool.bin).\n';
 const NESTED = `# Nested\n\n${'>'.repeat(20000)} word\n`;
@@ -29,6 +31,8 @@ let ranLog;
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
 const pathname = () => script('return decodeURIComponent(location.pathname)');
 const bodyText = () => script('return document.querySelector(".markdown-body")?.textContent ?? ""');
+const press = (...keys) => pressKeys(program.driver, ...keys);
+const button = (label) => program.driver.findElement(By.xpath(`//button[normalize-space()="${label}"]`));
 
 // The desktop's default application for shell scripts: records what it is asked to open.
 async function installScriptHandler(profile) {
@@ -93,6 +97,34 @@ for (const { name, shows } of LARGE) {
     assert.ok(answered < 1000, `the other document showed ${answered} ms after the click`);
   });
 }
+
+test('many.md in the editor: the window answers a click within 1 s while it loads, and an edit at the end saves every byte', async () => {
+  await openDocument('many.md');
+  await waitFor(async () => (await bodyText()).includes('Paragraph 0 with'), { what: 'the first screen of many.md', timeout: 30000 });
+  await (await button('Edit Markdown')).click();
+  const started = Date.now();
+  await (await button('Full Screen')).click();
+  await waitFor(() => script('return document.body.classList.contains("markdown-editor-fullscreen")'), {
+    what: 'full screen',
+    interval: 20,
+  });
+  const answered = Date.now() - started;
+  assert.ok(answered < 1000, `the editor answered the click ${answered} ms after it`);
+  await (await button('Exit Full Screen')).click();
+  const area = await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'));
+  await script('arguments[0].focus()', area);
+  await press(Key.CONTROL, Key.END);
+  const typed = 'Typed at the end.';
+  await area.sendKeys(typed);
+  await waitFor(() => script('return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
+    { what: 'the Unsaved badge' });
+  await press(Key.CONTROL, 's');
+  const file = path.join(folder, 'many.md');
+  await waitFor(async () => (await readFile(file, 'utf8')).endsWith(typed), { what: 'the saved file', timeout: 60000 });
+  assert.ok((await readFile(file)).equals(Buffer.from(`${MANY}${typed}`)), 'the file holds the text and the typed words');
+  await waitFor(() => script('return !document.querySelector("textarea[aria-label=\'Markdown source\']")'),
+    { what: 'the editor to close', timeout: 30000 });
+});
 
 test('nesting beyond the limit renders as the text of the rest of the line', async () => {
   await openDocument('nested.md');
