@@ -54,8 +54,10 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
   const win = useRef<SourceWindow>(initial);
   const emitted = useRef(text);
   const history = useRef(new SourceHistory());
-  // The caret or selection left behind when scrolling moved the window away from it.
+  // The caret or selection left behind when scrolling moved the window away from it, and the
+  // caret the text area was given meanwhile: once the user moves that, the old one is dropped.
   const parked = useRef<Selection | null>(null);
+  const parkedCaret = useRef({ start: 0, end: 0 });
   // "Select all" stands for the whole text while the text area's selection is still all of it.
   const allSelected = useRef(false);
   const [shown, setShown] = useState(() => ({ startLine: initial.startLine, lines: countLines(initial.text) }));
@@ -185,7 +187,9 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     if (isCommand(event) && !['v', 'x', 'home', 'end'].includes(lower)) return;
     // Anything else moves or replaces the selection the text area shows; typing over "select all"
     // replaces the whole text.
-    const kept = parked.current;
+    const element = area.current;
+    const moved = element && (element.selectionStart !== parkedCaret.current.start || element.selectionEnd !== parkedCaret.current.end);
+    const kept = moved ? null : parked.current;
     const navigation = key.startsWith('Arrow') || key.startsWith('Page') || key === 'Home' || key === 'End';
     if (navigation) allSelected.current = false;
     parked.current = null;
@@ -288,7 +292,10 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
       const inside = kept.start >= windowStart(next) && kept.end <= windowStart(next) + next.text.length;
       parked.current = inside ? null : kept;
       if (inside) select(kept);
-      else if (area.current) area.current.setSelectionRange(0, 0);
+      else if (area.current) {
+        area.current.setSelectionRange(0, 0);
+        parkedCaret.current = { start: area.current.selectionStart, end: area.current.selectionEnd };
+      }
       if (wasFocused && document.activeElement !== area.current) area.current?.focus({ preventScroll: true });
     });
   };
