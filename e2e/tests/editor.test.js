@@ -86,12 +86,16 @@ test('an edit saved with Ctrl+S reaches the file on disk', async () => {
 });
 
 test('a document written with CR LF keeps its line endings when an edit is saved', async () => {
-  await openDocument('windows.md');
+  // The list reloads after the last save, which may renew its rows under the click.
+  await waitFor(async () => {
+    await openDocument('windows.md');
+    return true;
+  }, { what: 'windows.md to open' });
   await (await button('Edit Markdown')).click();
-  const area = await source();
-  await waitFor(() => script('return document.activeElement === arguments[0]', area), { what: 'the text area to take the focus' });
+  await waitFor(() => script('return document.activeElement?.getAttribute("aria-label") === "Markdown source"'),
+    { what: 'the text area to take the focus' });
   await press(Key.CONTROL, Key.END);
-  await area.sendKeys('One more line.', Key.ENTER);
+  await program.driver.actions().sendKeys('One more line.', Key.ENTER).perform();
   await press(Key.CONTROL, 's');
   const file = path.join(folder, 'windows.md');
   await waitFor(async () => (await readFile(file, 'utf8')).includes('One more line.'), { what: 'the saved bytes on disk' });

@@ -176,7 +176,7 @@ test("a document's style element does not restyle the window", async () => {
 
 test('a link to a launcher asks before the desktop runs it', async () => {
   await openDocument('README.md');
-  const link = await program.driver.findElement(By.linkText('build tool'));
+  const link = await waitFor(() => program.driver.findElement(By.linkText('build tool')), { what: 'the link' });
   await link.click();
   let question = await program.driver.wait(until.alertIsPresent(), 5000);
   assert.match(await question.getText(), /"tool\.bin" is a program or launcher/);
