@@ -1,6 +1,6 @@
 import { useMemo, useRef, useState } from 'react';
 import { WINDOWED_SOURCE_CHARS } from '../../lib/sourceWindow';
-import { gutterStyle, paneStyle, textareaStyle, type SourcePaneProps } from './sourcePaneStyle';
+import { gutterStyle, paneStyle, SOURCE_TEXTAREA_PROPS, textareaStyle, type SourcePaneProps } from './sourcePaneStyle';
 import { WindowedSourcePane } from './WindowedSourcePane';
 
 /** The text area with its line-number gutter, which scrolls along with the text. */
@@ -24,10 +24,8 @@ function WholeSourcePane({ text, lineCount, fill, textareaRef, onChange }: Sourc
       </div>
       <textarea
         ref={textareaRef}
-        aria-label="Markdown source"
+        {...SOURCE_TEXTAREA_PROPS}
         value={text}
-        spellCheck={false}
-        wrap="off"
         style={textareaStyle}
         onChange={(event) => onChange(event.target.value)}
         onScroll={(event) => {

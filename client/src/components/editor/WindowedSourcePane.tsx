@@ -23,7 +23,14 @@ import {
   WINDOW_MARGIN_LINES,
   type SourceWindow,
 } from '../../lib/sourceWindow';
-import { gutterStyle, LINE_HEIGHT_PX, paneStyle, textareaStyle, type SourcePaneProps } from './sourcePaneStyle';
+import {
+  gutterStyle,
+  LINE_HEIGHT_PX,
+  paneStyle,
+  SOURCE_TEXTAREA_PROPS,
+  textareaStyle,
+  type SourcePaneProps,
+} from './sourcePaneStyle';
 
 const PADDING_TOP = 18;
 // Room below the window's lines for the text area's horizontal scroll bar.
@@ -66,7 +73,11 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     (element: HTMLTextAreaElement | null) => {
       area.current = element;
       (textareaRef as React.MutableRefObject<HTMLTextAreaElement | null>).current = element;
-      if (element) element.value = win.current.text;
+      if (element) {
+        element.value = win.current.text;
+        // At the start of the text, as the focus finds it, not at the end of the window.
+        element.setSelectionRange(0, 0);
+      }
     },
     [textareaRef],
   );
@@ -82,7 +93,17 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
 
   const show = (next: SourceWindow) => {
     win.current = next;
-    if (area.current && area.current.value !== next.text) area.current.value = next.text;
+    const element = area.current;
+    if (element && element.value !== next.text) {
+      // A new value puts the caret at its end, and the web view scrolls sideways to the last
+      // line's end at its next layout: the text keeps its sideways scroll instead.
+      const left = element.scrollLeft;
+      element.value = next.text;
+      element.scrollLeft = left;
+      window.requestAnimationFrame(() => {
+        element.scrollLeft = left;
+      });
+    }
     setShown({ startLine: next.startLine, lines: countLines(next.text) });
   };
 
@@ -318,9 +339,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
           </div>
           <textarea
             ref={setArea}
-            aria-label="Markdown source"
-            spellCheck={false}
-            wrap="off"
+            {...SOURCE_TEXTAREA_PROPS}
             style={{
               ...textareaStyle,
               padding: '0 20px',

@@ -57,3 +57,6 @@ export const textareaStyle: CSSProperties = {
   whiteSpace: 'pre',
   overflow: 'auto',
 };
+
+/** What both source panes' text areas share. */
+export const SOURCE_TEXTAREA_PROPS = { 'aria-label': 'Markdown source', spellCheck: false, wrap: 'off' } as const;
