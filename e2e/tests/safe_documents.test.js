@@ -98,7 +98,7 @@ for (const { name, shows } of LARGE) {
   });
 }
 
-test('many.md in the editor: the window answers a click within 1 s while it loads, and an edit at the end saves every byte', async () => {
+test('many.md in the editor: the window answers a click within 1 s while it loads, and edits in the middle and at the end save every byte', async () => {
   await openDocument('many.md');
   await waitFor(async () => (await bodyText()).includes('Paragraph 0 with'), { what: 'the first screen of many.md', timeout: 30000 });
   await (await button('Edit Markdown')).click();
@@ -112,16 +112,24 @@ test('many.md in the editor: the window answers a click within 1 s while it load
   assert.ok(answered < 1000, `the editor answered the click ${answered} ms after it`);
   await (await button('Exit Full Screen')).click();
   const area = await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'));
-  await script('arguments[0].focus()', area);
+  // Scrolled to the middle, the text area holds the lines there, and a click types among them.
+  const pane = await script('return arguments[0].closest("textarea").parentElement.parentElement.parentElement', area);
+  await script('arguments[0].scrollTop = arguments[0].scrollHeight / 2', pane);
+  await waitFor(() => script('return arguments[0].value.includes("Paragraph 100000 ")', area), { what: 'the middle lines' });
+  await program.driver.actions().move({ origin: pane }).click().sendKeys('MARK').perform();
   await press(Key.CONTROL, Key.END);
   const typed = 'Typed at the end.';
-  await area.sendKeys(typed);
+  await program.driver.actions().sendKeys(typed).perform();
   await waitFor(() => script('return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
     { what: 'the Unsaved badge' });
   await press(Key.CONTROL, 's');
   const file = path.join(folder, 'many.md');
   await waitFor(async () => (await readFile(file, 'utf8')).endsWith(typed), { what: 'the saved file', timeout: 60000 });
-  assert.ok((await readFile(file)).equals(Buffer.from(`${MANY}${typed}`)), 'the file holds the text and the typed words');
+  const saved = await readFile(file, 'utf8');
+  const mark = saved.indexOf('MARK');
+  assert.ok(mark > saved.length * 0.4 && mark < saved.length * 0.6, `the mark is at ${mark} of ${saved.length}`);
+  const expected = `${MANY.slice(0, mark)}MARK${MANY.slice(mark)}${typed}`;
+  assert.ok((await readFile(file)).equals(Buffer.from(expected)), 'the file holds the text and the typed words');
   await waitFor(() => script('return !document.querySelector("textarea[aria-label=\'Markdown source\']")'),
     { what: 'the editor to close', timeout: 30000 });
 });

@@ -290,14 +290,16 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     return () => element.removeEventListener('beforeinput', listener);
   }, [beforeInput]);
 
-  // Scrolling brings new lines into the window; the selection stays where it was.
+  // Scrolling brings new lines into the window; the selection stays where it was. Not while the
+  // mouse drags a selection: a new text would end it.
   const frame = useRef(0);
+  const dragging = useRef(false);
   const onScroll = () => {
     if (frame.current) return;
     frame.current = window.requestAnimationFrame(() => {
       frame.current = 0;
       const scroller = scrollerRef.current;
-      if (!scroller) return;
+      if (!scroller || dragging.current) return;
       const first = Math.max(0, Math.floor((scroller.scrollTop - PADDING_TOP) / LINE_HEIGHT_PX));
       const last = Math.ceil((scroller.scrollTop + scroller.clientHeight - PADDING_TOP) / LINE_HEIGHT_PX);
       const current = win.current;
@@ -320,7 +322,19 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
       if (wasFocused && document.activeElement !== area.current) area.current?.focus({ preventScroll: true });
     });
   };
-  useEffect(() => () => window.cancelAnimationFrame(frame.current), []);
+  const scrolled = useLatest(onScroll);
+  useEffect(() => {
+    const release = () => {
+      if (!dragging.current) return;
+      dragging.current = false;
+      scrolled.current();
+    };
+    window.addEventListener('mouseup', release);
+    return () => {
+      window.removeEventListener('mouseup', release);
+      window.cancelAnimationFrame(frame.current);
+    };
+  }, [scrolled]);
 
   const numbers = Array.from({ length: shown.lines }, (_, index) => shown.startLine + index + 1).join('\n');
   const top = PADDING_TOP + shown.startLine * LINE_HEIGHT_PX;
@@ -354,6 +368,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
             onCopy={onClipboard}
             onCut={onClipboard}
             onMouseDown={() => {
+              dragging.current = true;
               parked.current = null;
               allSelected.current = false;
               history.current.breakStep();
