@@ -36,7 +36,11 @@ async function button(label) {
 }
 
 async function openDocument(name) {
-  await (await program.driver.findElement(By.xpath(`//*[contains(@class,"file-tree-row")][normalize-space()="${name}"]`))).click();
+  // The list reloads after a save, which may renew its rows under the click.
+  await waitFor(async () => {
+    await (await program.driver.findElement(By.xpath(`//*[contains(@class,"file-tree-row")][normalize-space()="${name}"]`))).click();
+    return true;
+  }, { what: `the row of ${name}` });
   await waitFor(async () => (await pathname()) === `/docs/${name}`, { what: `${name} to open` });
   await waitFor(() => script('return !!document.querySelector(".markdown-body h1")'), { what: `${name} to render` });
 }
@@ -86,11 +90,7 @@ test('an edit saved with Ctrl+S reaches the file on disk', async () => {
 });
 
 test('a document written with CR LF keeps its line endings when an edit is saved', async () => {
-  // The list reloads after the last save, which may renew its rows under the click.
-  await waitFor(async () => {
-    await openDocument('windows.md');
-    return true;
-  }, { what: 'windows.md to open' });
+  await openDocument('windows.md');
   await (await button('Edit Markdown')).click();
   await waitFor(() => script('return document.activeElement?.getAttribute("aria-label") === "Markdown source"'),
     { what: 'the text area to take the focus' });
@@ -188,7 +188,7 @@ test('Back and Forward move through the visited documents', async () => {
   await forward.click();
   await waitFor(async () => (await pathname()) === '/docs/notes.md', { what: 'Forward' });
   // Alt+Left outside any field goes back too.
-  await (await program.driver.findElement(By.css('.markdown-body h1'))).click();
+  await (await waitFor(() => program.driver.findElement(By.css('.markdown-body h1')), { what: 'notes.md to render' })).click();
   await press(Key.ALT, Key.ARROW_LEFT);
   await waitFor(async () => (await pathname()) === '/docs/README.md', { what: 'Alt+Left' });
 });
