@@ -366,6 +366,29 @@ describe('line endings and very long documents', () => {
     await waitFor(() => expect(savedContent()).toEqual(['New text.']));
   });
 
+  test('scrolling brings the lines on screen into the text area; typing goes to the caret, or to the one the user placed there', async () => {
+    const user = userEvent.setup();
+    const source = await editLong(user);
+    const scroller = source.parentElement!.parentElement!.parentElement!;
+    Object.defineProperty(scroller, 'clientHeight', { configurable: true, value: 600 });
+    const scrollToMiddle = async () => {
+      scroller.scrollTop = 4000 * 22.1;
+      fireEvent.scroll(scroller);
+      await waitFor(() => expect(sourceValue()).toContain('Paragraph 2000 '));
+    };
+    await scrollToMiddle();
+    // The caret stayed at the start of the text: typing goes there.
+    await user.keyboard('A');
+    expect(LONG.startsWith(sourceValue().slice(1))).toBe(true);
+    await scrollToMiddle();
+    const line = sourceValue().indexOf('Paragraph 2000 ');
+    source.setSelectionRange(line, line);
+    await user.keyboard('B');
+    await user.keyboard('{Control>}s{/Control}');
+    const at = LONG.indexOf('Paragraph 2000 ');
+    await waitFor(() => expect(savedContent()).toEqual([`A${LONG.slice(0, at)}B${LONG.slice(at)}`]));
+  });
+
   test('moving the caret past the last line of the window brings the next lines in', async () => {
     const user = userEvent.setup();
     const source = await editLong(user);
