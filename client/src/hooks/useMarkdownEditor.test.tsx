@@ -366,6 +366,25 @@ describe('line endings and very long documents', () => {
     await waitFor(() => expect(savedContent()).toEqual(['New text.']));
   });
 
+  test('a selection wider than the window, made with Ctrl+Shift+Home, is copied and replaced whole', async () => {
+    const user = userEvent.setup();
+    const longer = `${LONG}${LONG}`;
+    render(<Harness initialContent={longer} />);
+    await user.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+    screen.getByRole('textbox', { name: 'Markdown source' }).focus();
+    await user.keyboard('{Control>}{End}{/Control}');
+    await user.keyboard('{Control>}{Shift>}{Home}{/Shift}{/Control}');
+    expect(sourceValue().length).toBeLessThan(longer.length / 4);
+    expect((await user.copy())?.getData('text/plain')).toBe(longer);
+    await user.keyboard('X');
+    expect(sourceValue()).toBe('X');
+    await user.keyboard('{Control>}z{/Control}');
+    expect(screen.queryByText('Unsaved')).not.toBeInTheDocument();
+    await user.keyboard('{Control>}{Shift>}z{/Shift}{/Control}');
+    await user.keyboard('{Control>}s{/Control}');
+    await waitFor(() => expect(savedContent()).toEqual(['X']));
+  });
+
   test('scrolling brings the lines on screen into the text area; typing goes to the caret, or to the one the user placed there', async () => {
     const user = userEvent.setup();
     const source = await editLong(user);

@@ -65,8 +65,10 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
   // caret the text area was given meanwhile: once the user moves that, the old one is dropped.
   const parked = useRef<Selection | null>(null);
   const parkedCaret = useRef({ start: 0, end: 0 });
-  // "Select all" stands for the whole text while the text area's selection is still all of it.
-  const allSelected = useRef(false);
+  // A selection wider than the window ("select all", or one made with Ctrl+Shift+End), as long as
+  // the text area still shows its part of it; and the one an input is replacing.
+  const wide = useRef<{ selection: Selection; shown: { start: number; end: number } } | null>(null);
+  const replacing = useRef<{ selection: Selection; shown: { start: number; end: number } } | null>(null);
   const [shown, setShown] = useState(() => ({ startLine: initial.startLine, lines: countLines(initial.text) }));
 
   const setArea = useCallback(
@@ -124,11 +126,39 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     }
   };
 
+  const wideSelection = () => {
+    const element = area.current;
+    const held = wide.current;
+    if (!held || !element) return null;
+    if (element.selectionStart === held.shown.start && element.selectionEnd === held.shown.end) return held;
+    wide.current = null;
+    return null;
+  };
+
+  const holdWide = (wanted: Selection) => {
+    const element = area.current;
+    const start = windowStart(win.current);
+    const inside = wanted.start >= start && wanted.end <= start + win.current.text.length;
+    wide.current =
+      inside || !element ? null : { selection: wanted, shown: { start: element.selectionStart, end: element.selectionEnd } };
+  };
+
   // The window around a selection of the whole text, shown with the selection and its caret.
   const moveTo = (whole: string, wanted: Selection, lines?: number) => {
     show(windowForSelection(whole, wanted, lines));
     select(wanted);
+    holdWide(wanted);
     revealLine(lineAt(whole, wanted.focus));
+  };
+
+  // An edit of the whole text (not of the window alone), shown with the caret after it.
+  const replaceRange = (start: number, end: number, inserted: string) => {
+    const whole = wholeText(win.current);
+    const next = whole.slice(0, start) + inserted + whole.slice(end);
+    history.current.record({ at: start, removed: whole.slice(start, end), inserted });
+    const caret = start + inserted.length;
+    moveTo(next, { start: caret, end: caret, focus: caret });
+    emit(next);
   };
 
   const emit = (whole: string) => {
@@ -143,7 +173,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     win.current = windowAround(text, line, line);
     history.current = new SourceHistory();
     parked.current = null;
-    allSelected.current = false;
+    wide.current = null;
   }
   useLayoutEffect(() => {
     if (area.current && area.current.value !== win.current.text) area.current.value = win.current.text;
@@ -157,14 +187,14 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     if (!element) return;
     const value = element.value;
     const current = win.current;
-    if (allSelected.current) {
-      // The whole text was selected: the typed or pasted text replaces all of it.
-      allSelected.current = false;
-      const before = wholeText(current);
-      history.current.record({ at: 0, removed: before, inserted: value });
-      const caret = element.selectionEnd;
-      moveTo(value, { start: caret, end: caret, focus: caret });
-      emit(value);
+    const replaced = replacing.current;
+    replacing.current = null;
+    wide.current = null;
+    if (replaced) {
+      // The text area replaced its part of a wider selection: the rest of it goes too.
+      const kept = current.text.length - (replaced.shown.end - replaced.shown.start);
+      const inserted = value.slice(replaced.shown.start, replaced.shown.start + Math.max(0, value.length - kept));
+      replaceRange(replaced.selection.start, replaced.selection.end, inserted);
       return;
     }
     const edit = editBetween(current.text, value, element.selectionEnd, windowStart(current));
@@ -181,7 +211,6 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     const whole = wholeText(win.current);
     const result = kind === 'undo' ? history.current.undo(whole) : history.current.redo(whole);
     if (!result) return;
-    allSelected.current = false;
     parked.current = null;
     const { start, end } = result.selection;
     moveTo(result.text, { start, end, focus: end });
@@ -198,9 +227,12 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     }
     if (isCommand(event) && lower === 'a') {
       event.preventDefault();
-      area.current?.select();
+      const element = area.current;
+      if (!element) return;
+      element.select();
       parked.current = null;
-      allSelected.current = win.current.before !== '' || win.current.after !== '';
+      const length = wholeText(win.current).length;
+      holdWide({ start: 0, end: length, focus: length });
       return;
     }
     if (['Shift', 'Control', 'Meta', 'Alt'].includes(key)) return;
@@ -212,7 +244,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     const moved = element && (element.selectionStart !== parkedCaret.current.start || element.selectionEnd !== parkedCaret.current.end);
     const kept = moved ? null : parked.current;
     const navigation = key.startsWith('Arrow') || key.startsWith('Page') || key === 'Home' || key === 'End';
-    if (navigation) allSelected.current = false;
+    if (navigation) wide.current = null;
     parked.current = null;
     const whole = () => wholeText(win.current);
     if (isCommand(event) && (key === 'Home' || key === 'End')) {
@@ -253,21 +285,12 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
   };
 
   const onClipboard = (event: ClipboardEvent<HTMLTextAreaElement>) => {
-    const element = area.current;
-    if (!allSelected.current || !element) return;
-    if (element.selectionStart !== 0 || element.selectionEnd !== element.value.length) {
-      allSelected.current = false;
-      return;
-    }
+    const held = wideSelection();
+    if (!held) return;
     event.preventDefault();
-    const whole = wholeText(win.current);
-    event.clipboardData.setData('text/plain', whole);
-    if (event.type === 'cut') {
-      allSelected.current = false;
-      history.current.record({ at: 0, removed: whole, inserted: '' });
-      moveTo('', { start: 0, end: 0, focus: 0 });
-      emit('');
-    }
+    const { start, end } = held.selection;
+    event.clipboardData.setData('text/plain', wholeText(win.current).slice(start, end));
+    if (event.type === 'cut') replaceRange(start, end, '');
   };
 
   // The context menu's Undo and Redo come as input events, not keys.
@@ -277,10 +300,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
       step(event.inputType === 'historyUndo' ? 'undo' : 'redo');
       return;
     }
-    const element = area.current;
-    if (allSelected.current && element && (element.selectionStart !== 0 || element.selectionEnd !== element.value.length)) {
-      allSelected.current = false;
-    }
+    replacing.current = wideSelection();
   });
   useEffect(() => {
     const element = area.current;
@@ -370,7 +390,7 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
             onMouseDown={() => {
               dragging.current = true;
               parked.current = null;
-              allSelected.current = false;
+              wide.current = null;
               history.current.breakStep();
             }}
           />
