@@ -28,12 +28,15 @@ async function focus(id) {
   await run('xdotool', ['windowfocus', '--sync', id]).catch(() => {});
 }
 
-// A dialog that has just been mapped may not take keys yet: the key is pressed until `done`.
+// A dialog that has just been mapped may not take keys yet: the key is pressed again until `done`,
+// each time only after half a second without it, so that no extra key reaches the next window.
 async function pressUntil(id, keys, done) {
   for (let attempt = 0; attempt < 20; attempt += 1) {
     await focus(id);
     await run('xdotool', ['key', ...keys]);
-    if (await Promise.race([done().then(Boolean), sleep(500).then(() => false)])) return;
+    for (const waitUntil = Date.now() + 500; Date.now() < waitUntil; await sleep(25)) {
+      if (await done()) return;
+    }
   }
 }
 
