@@ -89,9 +89,11 @@ class SearchIndex {
   std::optional<MatchLocation> locate(std::string_view path, std::string_view text,
                                       SearchOptions options) const;
 
+  // Drops what earlier searches learnt (for measuring a first keystroke again).
+  void forget_holders();
+
  private:
   Holders* holders_of(const std::string& text, bool case_sensitive);
-  void forget_holders();
   void trim_holders();
 
   std::vector<IndexedDocument> documents_;  // path order
