@@ -51,6 +51,10 @@ export async function typeQuery(program, text, gapMs) {
   );
   const log = await driver.executeScript('window.__benchSearch.stopped = true; return window.__benchSearch');
   await driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
+  if (process.env.VORLIN_BENCH_DEBUG) {
+    const zero = log.keys[0].at;
+    console.log(JSON.stringify({ keys: log.keys.map((key) => Math.round(key.at - zero)), shown: log.resultsFor.map(([at, shown]) => [Math.round(at - zero), shown]) }));
+  }
   return keystrokeFigures(log, text);
 }
 

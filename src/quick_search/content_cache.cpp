@@ -44,8 +44,6 @@ std::optional<documents::MarkdownFileEntry> read_listed_document(const std::stri
   return entry;
 }
 
-ContentCache::~ContentCache() = default;
-
 ContentCache::Key ContentCache::key_of(const projects::Project& project) {
   Key key{project.id, project.folder_path, project.excluded_markdown_folders};
   std::ranges::sort(key.excluded);
@@ -68,20 +66,8 @@ void ContentCache::note_changes(const std::string& project_id,
 }
 
 void ContentCache::note_watch_started(const projects::Project& project) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (key_ && *key_ == key_of(project)) relist_ = true;
-  }
-  // One reading at a time; a later watch waits for the one before.
-  const std::lock_guard preparing(preparing_mutex_);
-  if (preparing_.joinable()) preparing_.join();
-  preparing_ = std::jthread([this, project] {
-    try {
-      with_index(project, [](SearchIndex&) {});
-    } catch (...) {
-      // The next search reads again and reports what fails.
-    }
-  });
+  const std::lock_guard lock(mutex_);
+  if (key_ && *key_ == key_of(project)) relist_ = true;
 }
 
 void ContentCache::bring_up_to_date(const Key& key) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "projects/project.h"
@@ -21,15 +20,15 @@ class ContentCache {
   ContentCache() = default;
   ContentCache(const ContentCache&) = delete;
   ContentCache& operator=(const ContentCache&) = delete;
-  ~ContentCache();
 
   // Runs `work` on the project's index, read or brought up to date first. One at a time.
   void with_index(const projects::Project& project, const std::function<void(SearchIndex&)>& work);
 
   // The watcher's reports for a project: project-relative paths of changed documents or folders.
   void note_changes(const std::string& project_id, const std::vector<std::string>& paths);
-  // A watch began: the project's texts are read now, off the caller's thread, so that the first
-  // search finds them ready; changes made while nothing watched are found then too.
+  // A watch began: changes made while nothing watched are looked for at the next search. The
+  // texts are read at the first search, which the page asks once its first document is shown,
+  // so that reading them never competes with that.
   void note_watch_started(const projects::Project& project);
 
  private:
@@ -47,8 +46,6 @@ class ContentCache {
   SearchIndex index_;
   std::set<std::string> changed_;
   bool relist_ = false;
-  std::mutex preparing_mutex_;
-  std::jthread preparing_;
 };
 
 // Reads one listed document (no links followed), or none when it is not a readable UTF-8 file.
