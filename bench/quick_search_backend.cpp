@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/markdown_listing.h"
+#include "quick_search/content_cache.h"
 #include "quick_search/search_index.h"
 #include "quick_search/search_text.h"
 #include "util/parallel.h"
@@ -72,9 +73,15 @@ int main(int argc, char** argv) {
   started = Clock::now();
   std::vector<qs::IndexedDocument> documents(listed.size());
   vorlin::util::for_each_index(listed.size(), vorlin::util::worker_threads(), [&](std::size_t i) {
-    documents[i] = qs::index_document(std::move(listed[i]));
+    documents[i] = qs::index_document(std::move(listed[i]), false);
   });
-  qs::SearchIndex index(std::move(documents));
+  // As the program holds them: the normalised texts, the texts read again where needed.
+  const std::string folder = argv[1];
+  qs::SearchIndex index(std::move(documents),
+                        [&](const vorlin::documents::MarkdownFileEntry& entry) {
+                          auto read = qs::read_listed_document(folder, entry.path);
+                          return read ? std::move(read->content) : std::nullopt;
+                        });
   const double prepare_ms = ms_since(started);
   const std::size_t threads = vorlin::util::worker_threads();
 
@@ -105,7 +112,7 @@ int main(int argc, char** argv) {
   }
 
   std::size_t bytes = 0;
-  for (const auto& document : index.documents()) bytes += document.content.size();
+  for (const auto& document : index.documents()) bytes += document.entry.size;
   std::printf("backend: %zu documents (%.1f MB); read %.0f ms, prepared %.0f ms, on %zu threads\n",
               index.size(), static_cast<double>(bytes) / 1e6, read_ms, prepare_ms, threads);
   constexpr int kRounds = 5;

@@ -14,12 +14,22 @@
 namespace vorlin::quick_search {
 namespace {
 
+// The index holds the normalised texts; the texts themselves are read again for the few
+// documents a search needs them for, so the project's Markdown is held once.
 std::vector<IndexedDocument> index_all(std::vector<documents::MarkdownFileEntry> entries) {
   std::vector<IndexedDocument> documents(entries.size());
   util::for_each_index(entries.size(), util::worker_threads(), [&](std::size_t i) {
-    documents[i] = index_document(std::move(entries[i]));
+    documents[i] = index_document(std::move(entries[i]), false);
   });
   return documents;
+}
+
+TextReader reader_for(const std::string& folder) {
+  return [folder](const documents::MarkdownFileEntry& entry) -> std::optional<std::string> {
+    auto read = read_listed_document(folder, entry.path);
+    if (!read) return std::nullopt;
+    return std::move(read->content);
+  };
 }
 
 }  // namespace
@@ -77,7 +87,8 @@ void ContentCache::bring_up_to_date(const Key& key) {
     changed_.clear();
     relist_ = false;
     index_ =
-        SearchIndex(index_all(documents::collect_markdown_files(key.folder, true, key.excluded)));
+        SearchIndex(index_all(documents::collect_markdown_files(key.folder, true, key.excluded)),
+                    reader_for(key.folder));
     key_ = key;
     return;
   }
@@ -113,14 +124,14 @@ void ContentCache::bring_up_to_date(const Key& key) {
       read[i] = read_listed_document(key.folder, reread[i].path);
     });
     for (auto& entry : read) {
-      if (entry) kept.push_back(index_document(std::move(*entry)));
+      if (entry) kept.push_back(index_document(std::move(*entry), false));
     }
-    index_ = SearchIndex(std::move(kept));
+    index_ = SearchIndex(std::move(kept), reader_for(key.folder));
     return;
   }
   for (const auto& path : documents) {
     if (auto entry = read_listed_document(key.folder, path)) {
-      index_.put(index_document(std::move(*entry)));
+      index_.put(index_document(std::move(*entry), false));
     } else {
       index_.remove(path);
     }

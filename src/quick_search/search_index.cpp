@@ -70,24 +70,34 @@ bool has_hint_word(std::string_view text, std::string_view hint) {
   return false;
 }
 
-// Whether the document's normalised content, folded or not, holds a text. Case-sensitively the
-// text itself serves for a text without spaces: normalising keeps every other character.
-bool content_holds(const IndexedDocument& document, std::string_view text, bool case_sensitive) {
-  if (!case_sensitive) return contains(document.folded.content, text);
-  if (text.find(' ') == std::string_view::npos) return contains(document.content, text);
-  return contains(normalize_cased(document.content), text);
-}
+constexpr std::string_view kCapitalSigma = "\u03a3";
 
 // A holder lookup that remembers what it found.
 struct Holds {
+  const SearchIndex* index = nullptr;
   Holders* flags = nullptr;
   bool case_sensitive = false;
   std::string_view text;
+  // Case-sensitively: the text lower-cased, which the folded content holds wherever the cased
+  // one holds the text (lower-casing goes character by character but for the capital sigma).
+  std::optional<std::string> lowered;
 
   bool operator()(const IndexedDocument& document, std::size_t position) const {
     std::uint8_t& flag = (*flags)[position];
-    if (flag == kUnknown) flag = content_holds(document, text, case_sensitive) ? kYes : kNo;
+    if (flag == kUnknown) flag = content_holds(document) ? kYes : kNo;
     return flag == kYes;
+  }
+
+  // Whether the document's normalised content, folded or not, holds the text. Case-sensitively
+  // the text itself serves for a text without spaces: normalising keeps every other character.
+  bool content_holds(const IndexedDocument& document) const {
+    if (!case_sensitive) return contains(document.folded.content, text);
+    if (lowered && !contains(document.folded.content, *lowered)) {
+      return false;
+    }
+    const auto content = index->text_of(document);
+    if (text.find(' ') == std::string_view::npos) return contains(content, text);
+    return contains(normalize_cased(content), text);
   }
 };
 
@@ -96,8 +106,8 @@ struct QueryHolds {
   Holds phrase;              // normal mode: the phrase; exact mode: the hint, if any
 };
 
-std::uint32_t score_exact(const IndexedDocument& document, std::size_t position,
-                          const SearchQuery& query, const QueryHolds& holds) {
+std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& document,
+                          std::size_t position, const SearchQuery& query, const QueryHolds& holds) {
   const auto& hint = query.content_hint;
   const auto& folded = document.folded;
   const auto may_match = [&](std::string_view text) {
@@ -108,7 +118,7 @@ std::uint32_t score_exact(const IndexedDocument& document, std::size_t position,
   if (may_match(folded.path) && next_match(query, document.entry.path, 0)) score += 100;
   const bool content_may_hold = !hint || document.has_long_s || holds.phrase(document, position);
   if (content_may_hold && may_match(folded.content)) {
-    const auto count = count_matches(query, document.content, EXACT_CONTENT_COUNT_LIMIT);
+    const auto count = count_matches(query, index.text_of(document), EXACT_CONTENT_COUNT_LIMIT);
     if (count > 0) score += 90 + static_cast<std::uint32_t>(count);
   }
   return score;
@@ -186,9 +196,9 @@ bool path_before(std::string_view a, std::string_view b) {
                           static_cast<int32_t>(b.size()), &status) == UCOL_LESS;
 }
 
-IndexedDocument index_document(documents::MarkdownFileEntry entry) {
+IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_text) {
   IndexedDocument document;
-  document.content = std::move(entry.content).value_or(std::string());
+  std::string content = std::move(entry.content).value_or(std::string());
   entry.content.reset();
   document.title = entry.name;
   if (document.title.size() >= 3) {
@@ -207,11 +217,12 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry) {
   folded.title = to_lower_case(cased.title);
   folded.path = to_lower_case(cased.path);
   folded.dir = to_lower_case(cased.dir);
-  folded.content = to_lower_case(normalize_cased(document.content));
+  folded.content = to_lower_case(normalize_cased(content));
   constexpr std::string_view kLongS = "\u017f";
   document.has_long_s = document.title.find(kLongS) != std::string::npos ||
                         entry.path.find(kLongS) != std::string::npos ||
-                        document.content.find(kLongS) != std::string::npos;
+                        content.find(kLongS) != std::string::npos;
+  if (keep_text) document.text = std::move(content);
   document.entry = std::move(entry);
   return document;
 }
@@ -258,8 +269,8 @@ std::optional<MatchLocation> locate_match(std::string_view content, const Search
   return MatchLocation{spaces_to_one(matched), occurrence};
 }
 
-SearchIndex::SearchIndex(std::vector<IndexedDocument> documents)
-    : documents_(std::move(documents)) {
+SearchIndex::SearchIndex(std::vector<IndexedDocument> documents, TextReader read)
+    : documents_(std::move(documents)), read_(std::move(read)) {
   std::ranges::stable_sort(documents_, [](const IndexedDocument& a, const IndexedDocument& b) {
     return path_before(a.entry.path, b.entry.path);
   });
@@ -275,6 +286,12 @@ const IndexedDocument* SearchIndex::find(std::string_view path) const {
 std::vector<IndexedDocument> SearchIndex::take_documents() {
   forget_holders();
   return std::exchange(documents_, {});
+}
+
+std::string SearchIndex::text_of(const IndexedDocument& document) const {
+  if (document.text) return *document.text;
+  if (!read_) return {};
+  return read_(document.entry).value_or(std::string());
 }
 
 void SearchIndex::put(IndexedDocument document) {
@@ -347,7 +364,11 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
     QueryHolds holds;
     const bool cased = query->case_sensitive;
     const auto holds_for = [&](const std::string& looked_for, bool case_sensitive) {
-      return Holds{holders_of(looked_for, case_sensitive), case_sensitive, looked_for};
+      Holds found{this, holders_of(looked_for, case_sensitive), case_sensitive, looked_for, {}};
+      if (case_sensitive && looked_for.find(kCapitalSigma) == std::string::npos) {
+        found.lowered = to_lower_case(looked_for);
+      }
+      return found;
     };
     if (query->exact) {
       if (query->content_hint) holds.phrase = holds_for(*query->content_hint, false);
@@ -360,7 +381,7 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
     util::for_each_index(chunks, threads, [&](std::size_t chunk) {
       const std::size_t end = std::min(documents_.size(), (chunk + 1) * RANK_CHUNK);
       for (std::size_t i = chunk * RANK_CHUNK; i < end; ++i) {
-        scores[i] = query->exact ? score_exact(documents_[i], i, *query, holds)
+        scores[i] = query->exact ? score_exact(*this, documents_[i], i, *query, holds)
                                  : score_normal(documents_[i], i, *query, holds);
       }
     });
@@ -381,7 +402,7 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
   const SearchQuery* pattern = query ? &*query : nullptr;
   util::for_each_index(shown.size(), threads, [&](std::size_t i) {
     hits[i] =
-        SearchHit{&documents_[shown[i]], search_snippet(documents_[shown[i]].content, pattern)};
+        SearchHit{&documents_[shown[i]], search_snippet(text_of(documents_[shown[i]]), pattern)};
   });
   return hits;
 }
@@ -391,7 +412,7 @@ std::optional<MatchLocation> SearchIndex::locate(std::string_view path, std::str
   const auto* document = find(path);
   if (document == nullptr) return std::nullopt;
   const auto query = build_search_query(text, options);
-  return locate_match(document->content, query ? &*query : nullptr, text);
+  return locate_match(text_of(*document), query ? &*query : nullptr, text);
 }
 
 }  // namespace vorlin::quick_search

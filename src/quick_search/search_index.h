@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,15 +33,19 @@ struct IndexedDocument {
   documents::MarkdownFileEntry entry;  // without content
   std::string title;
   std::string location_label;
-  std::string content;  // the text as read
+  // The text as read, where the index holds it; else it is read again when needed.
+  std::optional<std::string> text;
   NormalisedFields folded;
   NormalisedFields cased;
   // The long s folds to "s" in a pattern but does not lower-case to it: no hint applies.
   bool has_long_s = false;
 };
 
-// Prepares a listed document; its content is moved in.
-IndexedDocument index_document(documents::MarkdownFileEntry entry);
+// Prepares a listed document from its content; the text is kept unless `keep_text` is false.
+IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_text = true);
+
+// Reads a listed document's text again, or none when it cannot be read any more.
+using TextReader = std::function<std::optional<std::string>(const documents::MarkdownFileEntry&)>;
 
 struct SearchHit {
   const IndexedDocument* document = nullptr;
@@ -69,11 +74,14 @@ using Holders = std::vector<std::uint8_t>;
 class SearchIndex {
  public:
   SearchIndex() = default;
-  explicit SearchIndex(std::vector<IndexedDocument> documents);
+  // `read` serves the texts the documents do not hold.
+  explicit SearchIndex(std::vector<IndexedDocument> documents, TextReader read = {});
 
   std::size_t size() const { return documents_.size(); }
   const std::vector<IndexedDocument>& documents() const { return documents_; }
   const IndexedDocument* find(std::string_view path) const;
+  // The document's text, held or read again; empty when it cannot be had.
+  std::string text_of(const IndexedDocument& document) const;
 
   // Empties the index, handing its documents over.
   std::vector<IndexedDocument> take_documents();
@@ -97,6 +105,7 @@ class SearchIndex {
   void trim_holders();
 
   std::vector<IndexedDocument> documents_;  // path order
+  TextReader read_;
   struct Remembered {
     std::map<std::string, Holders, std::less<>> texts;
     std::deque<std::string> order;
