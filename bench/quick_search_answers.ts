@@ -2,11 +2,9 @@
 // JSON line each, for comparing the two implementations on a corpus.
 //
 //   vite-node bench/quick_search_answers.ts CORPUS_DIR
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join, relative } from 'node:path';
-import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments, type SearchableFile } from '../client/src/lib/quickSearch';
+import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments } from '../client/src/lib/quickSearch';
+import { listDocuments } from './lib/corpus_documents';
 
-const SKIPPED = new Set(['.git', '.tmp', 'Pods', 'dist', 'build', '.idea', '.cache', '.gradle', '.vscode', '__pycache__', 'node_modules']);
 const CASES = [
   { text: 'render graph cache', exact: false, caseSensitive: false },
   { text: 'Render graph', exact: false, caseSensitive: true },
@@ -17,24 +15,6 @@ const CASES = [
   { text: 'Get-Process -Name', exact: true, caseSensitive: true },
   { text: 'straße İstanbul σίσυφος', exact: false, caseSensitive: false },
 ];
-
-function listDocuments(root: string): SearchableFile[] {
-  const files: SearchableFile[] = [];
-  const walk = (folder: string) => {
-    for (const entry of readdirSync(folder, { withFileTypes: true })) {
-      const full = join(folder, entry.name);
-      if (entry.isDirectory()) {
-        if (!SKIPPED.has(entry.name)) walk(full);
-      } else if (entry.isFile() && entry.name.endsWith('.md')) {
-        const path = relative(root, full).split('\\').join('/');
-        const slash = path.lastIndexOf('/');
-        files.push({ path, name: entry.name, dir: slash < 0 ? '.' : path.slice(0, slash), size: statSync(full).size, content: readFileSync(full, 'utf8') });
-      }
-    }
-  };
-  walk(root);
-  return files;
-}
 
 const index = buildSearchIndex(listDocuments(process.argv[2]));
 const out: string[] = [];

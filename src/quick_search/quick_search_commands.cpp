@@ -39,32 +39,46 @@ shell::CommandResult<OrderedJson> locate_quick_search_match(
   return answer;
 }
 
+namespace {
+
+struct SearchArgs {
+  std::optional<std::string> project_id;
+  std::string text;
+  SearchOptions options;
+};
+
+// The arguments both commands take: the project, the typed text and the two toggles.
+std::expected<SearchArgs, shell::Rejection> take_search_args(const shell::CommandCall& call) {
+  VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
+  VORLIN_TAKE(text, call.args().text("text"));
+  VORLIN_TAKE(exact, call.args().optional_boolean("exact"));
+  VORLIN_TAKE(case_sensitive, call.args().optional_boolean("caseSensitive"));
+  return SearchArgs{std::move(project_id),
+                    std::move(text),
+                    {exact.value_or(false), case_sensitive.value_or(false)}};
+}
+
+}  // namespace
+
 void add_quick_search_commands(shell::CommandRoutes& routes) {
   using shell::CommandCall;
   using shell::Reply;
   routes.add("quick_search", shell::CommandMode::async, [](const CommandCall& call) -> Reply {
     VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
     VORLIN_TAKE(cache, call.managed<ContentCache>("cache"));
-    VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
-    VORLIN_TAKE(text, call.args().text("text"));
-    VORLIN_TAKE(exact, call.args().optional_boolean("exact"));
-    VORLIN_TAKE(case_sensitive, call.args().optional_boolean("caseSensitive"));
-    return shell::reply_from(quick_search(*state, *cache, project_id, text,
-                                          {exact.value_or(false), case_sensitive.value_or(false)}));
+    VORLIN_TAKE(search, take_search_args(call));
+    return shell::reply_from(
+        quick_search(*state, *cache, search.project_id, search.text, search.options));
   });
-  routes.add(
-      "locate_quick_search_match", shell::CommandMode::async, [](const CommandCall& call) -> Reply {
-        VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
-        VORLIN_TAKE(cache, call.managed<ContentCache>("cache"));
-        VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
-        VORLIN_TAKE(path, call.args().text("path"));
-        VORLIN_TAKE(text, call.args().text("text"));
-        VORLIN_TAKE(exact, call.args().optional_boolean("exact"));
-        VORLIN_TAKE(case_sensitive, call.args().optional_boolean("caseSensitive"));
-        return shell::reply_from(
-            locate_quick_search_match(*state, *cache, project_id, path, text,
-                                      {exact.value_or(false), case_sensitive.value_or(false)}));
-      });
+  routes.add("locate_quick_search_match", shell::CommandMode::async,
+             [](const CommandCall& call) -> Reply {
+               VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
+               VORLIN_TAKE(cache, call.managed<ContentCache>("cache"));
+               VORLIN_TAKE(path, call.args().text("path"));
+               VORLIN_TAKE(search, take_search_args(call));
+               return shell::reply_from(locate_quick_search_match(
+                   *state, *cache, search.project_id, path, search.text, search.options));
+             });
 }
 
 }  // namespace vorlin::quick_search
