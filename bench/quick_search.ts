@@ -3,46 +3,17 @@
 // does on every keystroke. Exits 1 when the slowest median is over one frame.
 //
 //   vite-node bench/quick_search.ts CORPUS_DIR
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join, relative } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import {
   buildSearchIndex,
   buildSearchQuery,
   searchDocuments,
-  type SearchableFile,
 } from '../client/src/lib/quickSearch';
 import { QuickSearchEngine } from '../client/src/lib/quickSearchEngine';
+import { listDocuments } from './lib/corpus_documents';
 
 const FRAME_MS = 16;
 const ROUNDS = 15;
-const SKIPPED = new Set(['.git', '.tmp', 'Pods', 'dist', 'build', '.idea', '.cache', '.gradle', '.vscode', '__pycache__', 'node_modules']);
-
-function listDocuments(root: string): SearchableFile[] {
-  const files: SearchableFile[] = [];
-  const walk = (folder: string) => {
-    for (const entry of readdirSync(folder, { withFileTypes: true })) {
-      const full = join(folder, entry.name);
-      if (entry.isDirectory()) {
-        if (!SKIPPED.has(entry.name)) walk(full);
-      } else if (entry.isFile() && entry.name.endsWith('.md')) {
-        const path = relative(root, full).split('\\').join('/');
-        const slash = path.lastIndexOf('/');
-        const stat = statSync(full);
-        files.push({
-          path,
-          name: entry.name,
-          dir: slash < 0 ? '.' : path.slice(0, slash),
-          size: stat.size,
-          lastModified: stat.mtime.toISOString(),
-          content: readFileSync(full, 'utf8'),
-        });
-      }
-    }
-  };
-  walk(root);
-  return files;
-}
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);

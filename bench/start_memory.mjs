@@ -9,6 +9,7 @@
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { Program, freshProfile, sleep, waitFor } from '../e2e/support/program.js';
+import { median, typeQuery } from './lib/quick_search_typing.mjs';
 
 const [corpus, blankPage] = process.argv.slice(2);
 const RUNS = Number(process.env.VORLIN_BENCH_RUNS ?? 3);
@@ -112,77 +113,7 @@ async function programRun(profile) {
   }
 }
 
-const INSTRUMENT = `
-  const input = document.querySelector('input[aria-label="Quick search documents"]');
-  const log = { keys: [], mutations: [] };
-  window.__benchSearch = log;
-  // Frames are not a measure here: a window under Xvfb draws when it can. What a keystroke costs
-  // the page is how long after it the page's thread is free again, seen by a chain of timers.
-  input.addEventListener('keydown', () => log.keys.push({ at: performance.now(), frame: null }), true);
-  const tick = () => {
-    const now = performance.now();
-    for (const key of log.keys) if (key.frame === null) key.frame = now - key.at;
-    if (!log.stopped) setTimeout(tick, 0);
-  };
-  tick();
-  // Each change of the list, with what it then shows first, to find when the final results came.
-  const shows = () => {
-    const rows = document.querySelectorAll('[data-quick-search-index]');
-    return rows.length + ':' + (rows[0]?.textContent ?? '') + ':' + (document.querySelector('[role="status"]')?.textContent ?? '');
-  };
-  log.states = [];
-  // Where the list says which text its results are for, that is when the final text's came.
-  log.resultsFor = [];
-  new MutationObserver(() => {
-    log.mutations.push(performance.now());
-    log.states.push([performance.now(), shows()]);
-    const list = document.querySelector('.quick-search-results');
-    const text = list?.getAttribute('data-results-for');
-    if (text != null && log.resultsFor[log.resultsFor.length - 1]?.[1] !== text) log.resultsFor.push([performance.now(), text]);
-  }).observe(
-    document.querySelector('.quick-search-results') ?? input.closest('[role="dialog"]') ?? document.body,
-    { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['data-results-for'] },
-  );`;
-
-async function typeQuery(program, text, gapMs) {
-  const { driver } = program;
-  await driver.executeScript(`document.querySelector('.docs-search-button').click()`);
-  await waitFor(() => driver.executeScript(`return document.activeElement?.getAttribute('aria-label') === 'Quick search documents'`), { what: 'the quick search input' });
-  await sleep(500);
-  await driver.executeScript(INSTRUMENT);
-  const input = await driver.switchTo().activeElement();
-  if (gapMs) {
-    for (const character of text) {
-      await input.sendKeys(character);
-      await sleep(gapMs);
-    }
-  } else await input.sendKeys(text);
-  // The results of the whole text are in, then nothing changes for a while.
-  await waitFor(
-    () => driver.executeScript(`return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === arguments[0]`, text),
-    { what: 'the results of the whole text', timeout: 120000 },
-  ).catch(() => undefined);
-  await waitFor(
-    () => driver.executeScript(`const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1500`),
-    { what: 'the results to settle', timeout: 120000 },
-  );
-  const log = await driver.executeScript('window.__benchSearch.stopped = true; return window.__benchSearch');
-  await driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
-  return log;
-}
-
-const median = (values) => (values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN);
 const range = (values) => `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
-
-function perKeystroke(log) {
-  const frames = log.keys.map((key) => key.frame).filter((value) => value !== null);
-  const results = log.keys.map((key, index) => {
-    const next = log.keys[index + 1]?.at ?? Infinity;
-    const own = log.mutations.filter((at) => at >= key.at && at < next);
-    return own.length ? own[own.length - 1] - key.at : null;
-  }).filter((value) => value !== null);
-  return { frames, results };
-}
 
 const floors = [];
 const runs = [];
@@ -205,15 +136,8 @@ for (let run = 0; run < RUNS; run += 1) {
   runs.push({ startMs, memory, searchReady });
   try {
     if (run === RUNS - 1) {
-      const spacedLog = await typeQuery(program, SPACED_QUERY, 250);
-      if (process.env.VORLIN_BENCH_DEBUG) console.log(JSON.stringify({ keys: spacedLog.keys, mutations: spacedLog.mutations.length, resultsFor: spacedLog.resultsFor }));
-      spaced = perKeystroke(spacedLog);
-      const log = await typeQuery(program, FAST_QUERY, 0);
-      const lastKey = log.keys[log.keys.length - 1].at;
-      const final = log.states[log.states.length - 1]?.[1];
-      const forFinal = log.resultsFor.find(([, text]) => text === FAST_QUERY);
-      const reached = forFinal ?? log.states.find(([at, state]) => at >= lastKey && state === final);
-      fast = { afterLast: reached ? Math.max(0, reached[0] - lastKey) : 0, frames: perKeystroke(log).frames };
+      spaced = await typeQuery(program, SPACED_QUERY, 250);
+      fast = await typeQuery(program, FAST_QUERY, 0);
     }
   } finally {
     await program.stop();
@@ -233,5 +157,5 @@ const readies = runs.map((r) => r.searchReady).filter(Boolean);
 if (readies.length) {
   console.log(`quick search has every text ${median(readies.map((r) => r.atMs)).toFixed(0)} ms after the start (off the page's thread), memory then ${median(readies.map((r) => r.memory)).toFixed(0)} MB PSS = ${(median(readies.map((r) => r.memory)) / memoryGoal).toFixed(2)} × the target`);
 }
-console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: the page's thread busy after a keystroke median ${median(spaced.frames).toFixed(1)} ms, longest ${Math.max(...spaced.frames).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
-console.log(`quick search, "${FAST_QUERY}" typed at once: the page's thread busy after a keystroke at most ${Math.max(...fast.frames).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);
+console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: the page's thread busy after a keystroke median ${median(spaced.busy).toFixed(1)} ms, longest ${Math.max(...spaced.busy).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
+console.log(`quick search, "${FAST_QUERY}" typed at once: the page's thread busy after a keystroke at most ${Math.max(...fast.busy).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);

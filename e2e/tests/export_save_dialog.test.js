@@ -8,6 +8,7 @@ import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
 import { visibleWindowTitled, visibleWindows } from '../support/x11.js';
+import { pressUntil, settledOf } from '../support/x11_keys.js';
 import { requestWindowClose } from '../support/x11_close.js';
 
 const run = promisify(execFile);
@@ -26,15 +27,6 @@ after(async () => {
 
 async function focus(id) {
   await run('xdotool', ['windowfocus', '--sync', id]).catch(() => {});
-}
-
-// A dialog that has just been mapped may not take keys yet: the key is pressed until `done`.
-async function pressUntil(id, keys, done) {
-  for (let attempt = 0; attempt < 20; attempt += 1) {
-    await focus(id);
-    await run('xdotool', ['key', ...keys]);
-    if (await Promise.race([done().then(Boolean), sleep(500).then(() => false)])) return;
-  }
 }
 
 async function saveDialog() {
@@ -57,16 +49,10 @@ async function chooseFolder(id) {
 const windowNamed = (title) =>
   waitFor(() => visibleWindowTitled(program.pid, title), { what: `the window "${title}"` });
 
-const settled = (promise) => {
-  let done = false;
-  promise.then(() => (done = true), () => (done = true));
-  return async () => done;
-};
-
 test('Escape cancels: the answer is a null path and nothing is written', async () => {
   const answer = program.invoke('save_export_html', { fileName: 'guide.html', html: '<p>x</p>' });
   const id = await saveDialog();
-  await pressUntil(id, ['Escape'], settled(answer));
+  await pressUntil(id, ['Escape'], settledOf(answer));
   assert.deepEqual(await answer, { ok: true, value: { path: null } });
   assert.deepEqual(await readdir(work), []);
 });
@@ -76,7 +62,7 @@ test('the suggested name is saved in the folder the user picks', async () => {
   const answer = program.invoke('save_export_html', { fileName: 'My guide.html', html });
   const id = await saveDialog();
   await chooseFolder(id);
-  await pressUntil(id, ['Return'], settled(answer));
+  await pressUntil(id, ['Return'], settledOf(answer));
   const target = path.join(work, 'My guide.html');
   assert.deepEqual(await answer, { ok: true, value: { path: target } });
   assert.equal(await readFile(target, 'utf8'), html);
@@ -96,7 +82,7 @@ test('an existing file is replaced only after the dialog has asked', async () =>
     return now.find((window) => !before.includes(window));
   }, { what: 'the question before replacing' });
   assert.equal(await readFile(target, 'utf8'), 'the older export');
-  await pressUntil(question, ['Return'], settled(answer));
+  await pressUntil(question, ['Return'], settledOf(answer));
   assert.deepEqual(await answer, { ok: true, value: { path: target } });
   assert.equal(await readFile(target, 'utf8'), 'new');
 });

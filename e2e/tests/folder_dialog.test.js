@@ -4,7 +4,8 @@ import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
-import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
+import { Program, freshProfile, waitFor } from '../support/program.js';
+import { pressUntil, settledOf } from '../support/x11_keys.js';
 
 const run = promisify(execFile);
 
@@ -19,17 +20,6 @@ before(async () => {
 after(async () => {
   await program?.stop();
 });
-
-// Keys go to the focused window (GTK ignores synthetic key events sent to a window). A dialog
-// that has just been mapped may not take keys yet, so the key is pressed until it has answered.
-async function pressInDialog(id, key, answer) {
-  const settled = answer.then(() => true);
-  for (let attempt = 0; attempt < 20; attempt += 1) {
-    await run('xdotool', ['windowfocus', '--sync', id]).catch(() => {});
-    await run('xdotool', ['key', key]);
-    if (await Promise.race([settled, sleep(500).then(() => false)])) return;
-  }
-}
 
 async function dialogWindow() {
   return waitFor(async () => {
@@ -47,14 +37,14 @@ const options = (extra = {}) => ({
 test('the native folder dialog shows with the page\'s title; Escape answers null', async () => {
   const answer = program.invoke('plugin:dialog|open', options());
   const id = await dialogWindow();
-  await pressInDialog(id, 'Escape', answer);
+  await pressUntil(id, ['Escape'], settledOf(answer));
   assert.deepEqual(await answer, { ok: true, value: null });
 });
 
 test('choosing in the dialog answers the folder it was opened at', async () => {
   const answer = program.invoke('plugin:dialog|open', options({ defaultPath: folder }));
   const id = await dialogWindow();
-  await pressInDialog(id, 'Return', answer);
+  await pressUntil(id, ['Return'], settledOf(answer));
   assert.deepEqual(await answer, { ok: true, value: folder });
 });
 

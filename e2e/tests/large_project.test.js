@@ -6,7 +6,8 @@ import { createProject } from '../support/fixtures.js';
 import { Program, freshProfile, waitFor } from '../support/program.js';
 
 // A generated project of 20,000 documents in 100 folders, about 40 MB of text: the page must show
-// its default document and tree at once and search the texts without holding up typing.
+// its default document and tree at once and search the texts without holding up typing. The
+// backend holds the texts and searches them; the page fetches none.
 const FOLDERS = 100;
 const PER_FOLDER = 200;
 const COUNT = FOLDERS * PER_FOLDER;
@@ -15,8 +16,10 @@ const token = (n) => `zq${String(n).padStart(8, '0')}`;
 const docPath = (n) => `part-${String(Math.floor(n / PER_FOLDER)).padStart(3, '0')}/doc-${String(n).padStart(5, '0')}.md`;
 const LAST = COUNT - 1;
 const WORD_IN_LAST = 'quasarvortex';
+const WORD_WRITTEN_LATER = 'nebulawhisk';
 
 let program;
+let folder;
 
 async function generateProject() {
   const root = await mkdtemp(path.join(process.env.VORLIN_E2E_TMP, 'large-'));
@@ -45,7 +48,7 @@ const firstResult = () =>
 const statusLine = () => program.driver.executeScript('return document.querySelector("[role=status]")?.textContent ?? ""');
 
 before(async () => {
-  const folder = await generateProject();
+  folder = await generateProject();
   program = await Program.start(await freshProfile());
   await program.driver.manage().setTimeouts({ script: 120000 });
   await createProject(program, 'Large', folder);
@@ -79,7 +82,7 @@ test('quick search finds a word of the last document', async () => {
   assert.match(await statusLine(), /^1 matches/);
 });
 
-test('typing ten characters quickly ends with the results of the whole text', async () => {
+test('typing ten characters quickly ends with the results of the whole text, opened at the match', async () => {
   const field = await input();
   await program.driver.executeScript('arguments[0].select()', field);
   const wanted = 12345;
@@ -87,6 +90,39 @@ test('typing ten characters quickly ends with the results of the whole text', as
   assert.equal(await field.getAttribute('value'), token(wanted));
   await waitFor(async () => (await firstResult())?.includes(docPath(wanted)), { what: 'the results of the final text' });
   assert.match(await statusLine(), /^1 matches/);
+  assert.equal(
+    await program.driver.executeScript('return document.querySelector("[data-quick-search-index=\\"0\\"] mark")?.textContent'),
+    token(wanted),
+    'the snippet marks the match',
+  );
+  await field.sendKeys('\uE007');
+  await waitFor(
+    () => program.driver.executeScript('return document.querySelector("input[aria-label=\'Find in document\']")?.value'),
+    { what: 'the find box set to the match' },
+  ).then((value) => assert.equal(value, token(wanted)));
+  await waitFor(
+    () => program.driver.executeScript('return document.querySelector("mark[data-doc-search-active=\'true\']")?.textContent'),
+    { what: 'the match marked in the opened document' },
+  ).then((text) => assert.equal(text, token(wanted)));
+  assert.equal(await program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'), `Document ${wanted}`);
+});
+
+test('a document changed on disk is searched as it is now', async () => {
+  const changed = 777;
+  await writeFile(path.join(folder, docPath(changed)), `# Document ${changed}\n\nNow it mentions ${WORD_WRITTEN_LATER}.\n`);
+  await program.driver.executeScript('document.querySelector(".docs-search-button").click()');
+  const field = await input();
+  await waitFor(
+    async () => {
+      await program.driver.executeScript('arguments[0].select()', field);
+      await field.sendKeys(WORD_WRITTEN_LATER);
+      return (await firstResult())?.includes(docPath(changed));
+    },
+    { what: 'the changed document as a result', timeout: 15000, interval: 500 },
+  );
+  await program.driver.executeScript('arguments[0].select()', field);
+  await field.sendKeys(token(changed));
+  await waitFor(async () => (await statusLine()).startsWith('0 matches'), { what: 'the old text to be gone' });
   await program.driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
 });
 

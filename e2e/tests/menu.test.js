@@ -8,6 +8,7 @@ import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 import { Program, freshProfile, sleep, waitFor } from '../support/program.js';
 import { visibleWindows, windowSize, windowTitle } from '../support/x11.js';
+import { pressUntil as pressKeysUntil } from '../support/x11_keys.js';
 
 const run = promisify(execFile);
 
@@ -48,17 +49,8 @@ after(async () => {
   }
 });
 
-// Keys go to the focused window; a key press is repeated until it has had its effect.
-async function pressUntil(window, keys, done, what) {
-  await waitFor(async () => {
-    await run('xdotool', ['windowfocus', '--sync', window]).catch(() => {});
-    for (const key of keys) {
-      await run('xdotool', ['key', key]);
-      await sleep(150);
-    }
-    return waitFor(done, { timeout: 1500, what }).catch(() => false);
-  }, { timeout: 20000, what });
-}
+// A toggle such as F11 must not be pressed again before its effect has had time to show.
+const pressUntil = (window, keys, done, what) => pressKeysUntil(window, keys, done, { settle: 1500, attempts: 12, what });
 
 async function namedWindows(name) {
   const { stdout } = await run('xdotool', ['search', '--all', '--onlyvisible', '--pid', String(program.pid), '--name', `^${name}$`])

@@ -6,6 +6,7 @@
 #include "export/export_commands.h"
 #include "project_assets/asset_commands.h"
 #include "projects/project_commands.h"
+#include "quick_search/quick_search_commands.h"
 #include "shell/shell_commands.h"
 #include "watcher/watch_commands.h"
 
@@ -40,6 +41,7 @@ CommandRoutes all_command_routes() {
   doc_graph::add_doc_graph_commands(routes);
   code_files::add_code_file_commands(routes);
   exports::add_export_commands(routes);
+  quick_search::add_quick_search_commands(routes);
   return routes;
 }
 

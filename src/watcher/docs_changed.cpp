@@ -35,8 +35,9 @@ void on_docs_changed(const HandlerContext& context, const DebouncedBatch& batch)
   }
   auto paths = docs_changed_paths(context.filter, *events, probe_path);
   if (paths.empty()) return;
-  context.app->emit_to("main", "docs-changed",
-                       to_json(DocsChangedPayload{context.project_id, std::move(paths)}));
+  const DocsChangedPayload payload{context.project_id, std::move(paths)};
+  if (context.listener) context.listener(payload);
+  context.app->emit_to("main", "docs-changed", to_json(payload));
 }
 
 }  // namespace vorlin::watcher

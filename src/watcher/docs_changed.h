@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,15 @@ struct DocsChangedPayload {
 // {"projectId", "paths"}.
 Json to_json(const DocsChangedPayload& payload);
 
+// Told of the changed paths before the page is, so that what it asks next sees them.
+using DocsChangedListener = std::function<void(const DocsChangedPayload& payload)>;
+
 // Everything the batch handler needs, copied when the watch is made so it takes no lock.
 struct HandlerContext {
   shell::AppHandle* app = nullptr;  // the application outlives every watch
   std::string project_id;
   DocsFilter filter;
+  DocsChangedListener listener = {};
 };
 
 // Turns a debounced batch into "docs-changed" for the main window. Errors that mean changes may

@@ -63,7 +63,8 @@ std::optional<std::string> WatchState::watch_locked(shell::AppHandle& app,
 
   const std::filesystem::path folder(project.folder_path);
   auto context = std::make_shared<HandlerContext>(HandlerContext{
-      &app, project.id, DocsFilter{watch_roots(folder), {excluded.begin(), excluded.end()}}});
+      &app, project.id, DocsFilter{watch_roots(folder), {excluded.begin(), excluded.end()}},
+      observer_.changed});
 
   DebouncedWatchRequest request;
   request.folder = folder;
@@ -76,6 +77,7 @@ std::optional<std::string> WatchState::watch_locked(shell::AppHandle& app,
   auto started = starter_(std::move(request));
   if (!started) return std::move(started.error());
   active_ = ActiveWatch{project.id, project.folder_path, std::move(excluded), std::move(*started)};
+  if (observer_.started) observer_.started(project);
   return std::nullopt;
 }
 
@@ -87,6 +89,11 @@ void WatchState::wait_until_scanned(std::chrono::milliseconds timeout) {
     running = active_->debouncer;
   }
   running->wait_until_scanned(timeout);
+}
+
+void WatchState::set_observer(Observer observer) {
+  const auto guard = mutex_.lock();
+  if (guard) observer_ = std::move(observer);
 }
 
 void WatchState::stop_watching() {

@@ -13,6 +13,7 @@
 #include "projects/project_watch.h"
 #include "shell/app_handle.h"
 #include "watcher/debounced_watch.h"
+#include "watcher/docs_changed.h"
 
 namespace vorlin::watcher {
 
@@ -50,6 +51,14 @@ class WatchState final : public projects::ProjectWatch {
 
   void stop_watching() override;
 
+  // Who else hears of a new watch and of the changes it reports (the search's texts). Set once,
+  // before the first watch.
+  struct Observer {
+    std::function<void(const projects::Project& project)> started;
+    DocsChangedListener changed;
+  };
+  void set_observer(Observer observer);
+
   // Waits, without holding the lock, until the active watch covers every folder that existed
   // when it started, so a change made right after a watch request is not missed.
   void wait_until_scanned(std::chrono::milliseconds timeout);
@@ -62,6 +71,7 @@ class WatchState final : public projects::ProjectWatch {
   projects::PoisonableMutex mutex_;
   shell::AppHandle* app_ = nullptr;
   std::optional<ActiveWatch> active_;
+  Observer observer_;
 };
 
 }  // namespace vorlin::watcher

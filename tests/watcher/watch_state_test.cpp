@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "watcher/docs_changed.h"
@@ -68,6 +69,31 @@ class WatchStateTest : public testing::Test {
   CountingStarter starter;
   WatchState state{starter};
 };
+
+// The observer hears of each new watch, and of each change before the page does.
+TEST_F(WatchStateTest, TellsTheObserverOfNewWatchesAndOfChangesFirst) {
+  std::atomic<int> started{0};
+  std::atomic<std::size_t> events_when_told{99};
+  std::vector<std::string> told;
+  std::mutex told_lock;
+  state.set_observer({[&](const projects::Project& project) {
+                        EXPECT_EQ(project.id, "p1");
+                        ++started;
+                      },
+                      [&](const DocsChangedPayload& payload) {
+                        const std::lock_guard lock(told_lock);
+                        events_when_told = app.events_snapshot().size();
+                        told = payload.paths;
+                      }});
+  watch();
+  watch();
+  EXPECT_EQ(started, 1);
+  write_file(dir / "a.md", "new");
+  ASSERT_TRUE(wait_for_path("a.md"));
+  const std::lock_guard lock(told_lock);
+  EXPECT_EQ(told, std::vector<std::string>{"a.md"});
+  EXPECT_EQ(events_when_told, 0u);
+}
 
 TEST_F(WatchStateTest, AnAtomicSaveGivesOneEventNamingTheDocument) {
   write_file(dir / "a.md", "old");

@@ -1,4 +1,4 @@
-import { buildSearchIndex, buildSearchQuery, searchDocuments, type SearchOptions } from './quickSearch';
+import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments, type SearchOptions } from './quickSearch';
 import { CASE_FILES, SEARCH_CASES, TYPED_TEXTS } from './quickSearchCases';
 import { QuickSearchEngine } from './quickSearchEngine';
 
@@ -9,22 +9,32 @@ function scanned(text: string, options: SearchOptions) {
 
 const shown = (results: { path: string; matchSnippet: string }[]) => results.map(({ path, matchSnippet }) => ({ path, matchSnippet }));
 
+const contentOf = (path: string) => CASE_FILES.find((file) => file.path === path)?.content ?? '';
+
 describe.each([
-  ['the scan over the list', () => (text: string, options: SearchOptions) => scanned(text, options)],
+  [
+    'the scan over the list',
+    () => ({
+      search: (text: string, options: SearchOptions) => scanned(text, options),
+      locate: (path: string, text: string, options: SearchOptions) => locateMatch(contentOf(path), buildSearchQuery(text, options), text),
+    }),
+  ],
   [
     'the indexed engine',
     () => {
       const engine = new QuickSearchEngine();
       engine.setFiles(CASE_FILES);
-      return (text: string, options: SearchOptions) => engine.search(text, options);
+      return {
+        search: (text: string, options: SearchOptions) => engine.search(text, options),
+        locate: (path: string, text: string, options: SearchOptions) => engine.locate(path, text, options),
+      };
     },
   ],
 ])('the quick-search case table against %s', (_name, make) => {
-  test.each(SEARCH_CASES)('$text $options gives $paths', ({ text, options, paths }) => {
-    const search = make();
-    const results = search(text, options);
-    expect(results.map((result) => result.path)).toEqual(paths);
-    expect(shown(results)).toEqual(shown(scanned(text, options)));
+  test.each(SEARCH_CASES)('$text $options', ({ text, options, results: expected }) => {
+    const { search, locate } = make();
+    expect(shown(search(text, options))).toEqual(shown(expected));
+    for (const { path, location } of expected) expect(locate(path, text, options), path).toEqual(location);
   });
 });
 

@@ -1,9 +1,11 @@
-// The page's end of quick search: talks to the search host in its worker (or, where workers are
-// missing, in the page) and keeps only the answer to the latest search.
-import { apiFetch, isDesktopApp } from './api';
+// The page's end of quick search: talks to the backend in the desktop program, else to the search
+// host in its worker (or, where workers are missing, in the page), and keeps only the answer to
+// the latest search.
+import { apiFetch, invokeCommand, isDesktopApp } from './api';
 import { markdownFileUrl } from './docPaths';
 import type { MarkdownFileEntry } from './markdownFiles';
 import type { MatchLocation, SearchOptions } from './quickSearch';
+import { createBackendSearchHost } from './quickSearchBackend';
 import { createSearchHost, type FromSearchHost, type QuickSearchHit, type ToSearchHost } from './quickSearchHost';
 import { contentListUrl } from './quickSearchSource';
 import { startQuickSearchWorker } from '../workers/startQuickSearchWorker';
@@ -26,18 +28,27 @@ async function fetchThroughPage(url: string): Promise<unknown> {
 }
 
 function openChannel(receive: (message: FromSearchHost) => void, fail: (message: string) => void): Channel {
+  let open = true;
+  const post = (reply: FromSearchHost) => {
+    if (open) receive(reply);
+  };
+  if (isDesktopApp()) {
+    const handle = createBackendSearchHost({ post, invoke: invokeCommand });
+    return {
+      send: handle,
+      close: () => {
+        open = false;
+      },
+    };
+  }
   const worker = startQuickSearchWorker();
   if (worker) {
     worker.onmessage = (event: MessageEvent<FromSearchHost>) => receive(event.data);
     worker.onerror = (event) => fail(event.message || 'The search stopped');
-    worker.postMessage({ type: 'init', desktop: isDesktopApp() });
     return { send: (message) => worker.postMessage(message), close: () => worker.terminate() };
   }
-  let open = true;
   const handle = createSearchHost({
-    post: (reply) => {
-      if (open) receive(reply);
-    },
+    post,
     fetchJson: fetchThroughPage,
     listUrl: contentListUrl,
     documentUrl: markdownFileUrl,

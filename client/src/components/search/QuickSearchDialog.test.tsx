@@ -6,6 +6,7 @@ import { useSearchContent } from '../../hooks/useSearchContent';
 import { QUICK_SEARCH_EVENT } from '../../lib/desktopEvents';
 import type { MarkdownFileEntry } from '../../lib/markdownFiles';
 import { installFakeHost, uninstallFakeHost } from '../../test/fakeHost';
+import { quickSearchCommands } from '../../test/fakeQuickSearch';
 import { markdownEntry } from '../../test/markdownEntries';
 import { QuickSearchDialog } from './QuickSearchDialog';
 
@@ -22,9 +23,9 @@ const FILES = [
 let selectDocument: (path: string) => boolean;
 let onJump: (jump: QuickSearchJump | null) => void;
 
-// The page lists without texts; the search reads them through the backend itself.
+// The page lists without texts; the backend searches them.
 function Page({ files = FILES }: { files?: MarkdownFileEntry[] }) {
-  installFakeHost({ list_markdown_files: (args) => (args.includeContent ? files : files.map(withoutContent)) });
+  installFakeHost(quickSearchCommands(() => files));
   const [listing] = useState(() => files.map(withoutContent));
   const content = useSearchContent('p1', listing, false, true);
   const search = useQuickSearch({

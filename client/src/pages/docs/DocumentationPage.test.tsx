@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import App from '../../App';
 import type { Project } from '../../lib/project';
 import { installFakeHost } from '../../test/fakeHost';
+import { quickSearchCommands } from '../../test/fakeQuickSearch';
 import { markdownEntry } from '../../test/markdownEntries';
 import { project } from '../../test/projects';
 
@@ -43,6 +44,7 @@ function setup(
       state.project = { ...state.project, ...(input as Partial<Project>) };
       return state.project;
     },
+    ...quickSearchCommands(() => Object.entries(state.files).map(([file, content]) => ({ ...entryOf(file, content), content }))),
   });
   const before = window.history.length;
   render(<App />);
@@ -124,27 +126,23 @@ describe('DocumentationPage', () => {
     const before = readCount(host, 'guide/intro.md');
     act(() => host.emit('docs-changed', { projectId: 'p1', paths: [changed] }));
     if (rereads) expect(await screen.findByRole('heading', { level: 1, name: 'Rewritten' })).toBeInTheDocument();
-    // Quick search reads the changed text once too.
-    await waitFor(() => expect(readCount(host, 'guide/intro.md')).toBe(before + rereads + 1));
+    await waitFor(() => expect(readCount(host, 'guide/intro.md')).toBe(before + rereads));
   });
 
-  it('lists without texts; quick search reads them once, then only what changed', async () => {
+  it('lists without texts; quick search asks the backend, which follows the changes itself', async () => {
     const { host, state } = setup('/docs', { 'README.md': '# Home', 'a.md': 'alpha', 'b.md': 'beta' });
     await article();
     const listings = () =>
       host.invoke.mock.calls.filter(([command]) => command === 'list_markdown_files').map(([, args]) => args.includeContent);
     expect(listings()[0]).toBe(false);
     await searchReady();
-    expect(listings().filter(Boolean)).toHaveLength(1);
-    expect(readCount(host, 'a.md') + readCount(host, 'b.md')).toBe(0);
     state.files = { ...state.files, 'b.md': 'gamma ray' };
     act(() => host.emit('docs-changed', { projectId: 'p1', paths: ['b.md'] }));
-    await waitFor(() => expect(readCount(host, 'b.md')).toBe(1));
     fireEvent.click(screen.getByRole('button', { name: /Search document content/ }));
     fireEvent.change(screen.getByRole('textbox', { name: 'Quick search documents' }), { target: { value: 'gamma' } });
     await waitFor(() => expect(document.querySelector('[data-quick-search-index="0"]')).toHaveTextContent('b.md'));
-    expect(readCount(host, 'a.md')).toBe(0);
-    expect(listings().filter(Boolean)).toHaveLength(1);
+    expect(listings().filter(Boolean)).toHaveLength(0);
+    expect(readCount(host, 'a.md') + readCount(host, 'b.md')).toBe(0);
   });
 
   it('ignores change notifications of another project, not those without one', async () => {

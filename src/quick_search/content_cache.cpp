@@ -1,0 +1,141 @@
+#include "quick_search/content_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "documents/file_io.h"
+#include "util/parallel.h"
+#include "util/utf8.h"
+
+namespace vorlin::quick_search {
+namespace {
+
+// The index holds the normalised texts; the texts themselves are read again for the few
+// documents a search needs them for, so the project's Markdown is held once.
+std::vector<IndexedDocument> index_all(std::vector<documents::MarkdownFileEntry> entries) {
+  std::vector<IndexedDocument> documents(entries.size());
+  util::for_each_index(entries.size(), util::worker_threads(), [&](std::size_t i) {
+    documents[i] = index_document(std::move(entries[i]), false);
+  });
+  return documents;
+}
+
+TextReader reader_for(const std::string& folder) {
+  return [folder](const documents::MarkdownFileEntry& entry) -> std::optional<std::string> {
+    auto read = read_listed_document(folder, entry.path);
+    if (!read) return std::nullopt;
+    return std::move(read->content);
+  };
+}
+
+}  // namespace
+
+std::optional<documents::MarkdownFileEntry> read_listed_document(const std::string& folder,
+                                                                 const std::string& path) {
+  const std::filesystem::path full = std::filesystem::path(folder) / path;
+  auto fd = documents::open_for_reading_at(AT_FDCWD, full.c_str(), false);
+  if (!fd) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  auto bytes = documents::read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+  if (!bytes || !util::is_valid_utf8(*bytes)) return std::nullopt;
+  documents::MarkdownFileEntry entry;
+  const auto slash = path.rfind('/');
+  entry.path = path;
+  entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  entry.dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  entry.size = static_cast<std::uint64_t>(info.st_size);
+  entry.last_modified = documents::last_modified_text(info);
+  entry.content = std::move(*bytes);
+  return entry;
+}
+
+ContentCache::Key ContentCache::key_of(const projects::Project& project) {
+  Key key{project.id, project.folder_path, project.excluded_markdown_folders};
+  std::ranges::sort(key.excluded);
+  key.excluded.erase(std::unique(key.excluded.begin(), key.excluded.end()), key.excluded.end());
+  return key;
+}
+
+void ContentCache::with_index(const projects::Project& project,
+                              const std::function<void(SearchIndex&)>& work) {
+  const std::lock_guard lock(mutex_);
+  bring_up_to_date(key_of(project));
+  work(index_);
+}
+
+void ContentCache::note_changes(const std::string& project_id,
+                                const std::vector<std::string>& paths) {
+  const std::lock_guard lock(mutex_);
+  if (!key_ || key_->project_id != project_id) return;
+  changed_.insert(paths.begin(), paths.end());
+}
+
+void ContentCache::note_watch_started(const projects::Project& project) {
+  const std::lock_guard lock(mutex_);
+  if (key_ && *key_ == key_of(project)) relist_ = true;
+}
+
+void ContentCache::bring_up_to_date(const Key& key) {
+  if (!key_ || !(*key_ == key)) {
+    key_.reset();
+    index_ = SearchIndex();
+    changed_.clear();
+    relist_ = false;
+    index_ =
+        SearchIndex(index_all(documents::collect_markdown_files(key.folder, true, key.excluded)),
+                    reader_for(key.folder));
+    key_ = key;
+    return;
+  }
+  // Reported documents are read again one by one; anything else (a folder) needs the listing.
+  std::vector<std::string> documents;
+  for (const auto& path : changed_) {
+    if (path.ends_with(".md")) {
+      documents.push_back(path);
+    } else {
+      relist_ = true;
+    }
+  }
+  changed_.clear();
+  if (relist_) {
+    relist_ = false;
+    auto listed = documents::collect_markdown_files(key.folder, false, key.excluded);
+    std::map<std::string, IndexedDocument, std::less<>> held;
+    for (auto& document : index_.take_documents()) {
+      held.emplace(document.entry.path, std::move(document));
+    }
+    std::vector<IndexedDocument> kept;
+    std::vector<documents::MarkdownFileEntry> reread;
+    for (auto& entry : listed) {
+      const auto found = held.find(entry.path);
+      if (found != held.end() && found->second.entry == entry) {
+        kept.push_back(std::move(found->second));
+      } else {
+        reread.push_back(std::move(entry));
+      }
+    }
+    std::vector<std::optional<documents::MarkdownFileEntry>> read(reread.size());
+    util::for_each_index(reread.size(), util::worker_threads(), [&](std::size_t i) {
+      read[i] = read_listed_document(key.folder, reread[i].path);
+    });
+    for (auto& entry : read) {
+      if (entry) kept.push_back(index_document(std::move(*entry), false));
+    }
+    index_ = SearchIndex(std::move(kept), reader_for(key.folder));
+    return;
+  }
+  for (const auto& path : documents) {
+    if (auto entry = read_listed_document(key.folder, path)) {
+      index_.put(index_document(std::move(*entry), false));
+    } else {
+      index_.remove(path);
+    }
+  }
+}
+
+}  // namespace vorlin::quick_search
