@@ -1,6 +1,16 @@
 /// <reference types="vitest" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { fileURLToPath } from 'node:url';
+
+// Workers have no DOM: the Markdown parser's entity decoder comes in its build without one there.
+const DECODER = 'decode-named-character-reference';
+const workerDecoder = {
+  name: 'worker-entity-decoder',
+  enforce: 'pre' as const,
+  resolveId: (source: string) =>
+    source === DECODER ? fileURLToPath(new URL(`./node_modules/${DECODER}/index.js`, import.meta.url)) : null,
+};
 
 export default defineConfig({
   plugins: [react()],
@@ -12,6 +22,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
   },
+  worker: { plugins: () => [workerDecoder] },
   server: { port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',

@@ -35,7 +35,9 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
        const body = document.querySelector('.markdown-body');
        const column = document.querySelector('.markdown-main-column');
        const shown = body && location.pathname.endsWith('/' + name) && body.textContent !== '';
-       const last = shown && body.lastElementChild && body.lastElementChild.textContent === lastText;
+       let lastBlock = shown ? body.lastElementChild : null;
+       while (lastBlock && lastBlock.classList.contains('markdown-chunk')) lastBlock = lastBlock.lastElementChild;
+       const last = lastBlock && lastBlock.textContent === lastText;
        const filled = !readableSeen && shown && column && body.getBoundingClientRect().bottom >= column.getBoundingClientRect().bottom;
        if ((filled || last) && !readableSeen) { readableSeen = true; afterTwoFrames('readable'); }
        if (last && !completeSeen) { completeSeen = true; afterTwoFrames('complete'); }

@@ -15,6 +15,10 @@ const HOME = '# Home\n\nThe home document. Open the [build tool](tool.bin).\n';
 const NESTED = `# Nested\n\n${'>'.repeat(20000)} word\n`;
 const MANY = `# Many\n\n${Array.from({ length: 200000 }, (_, i) => `Paragraph ${i} with **bold** and \`code\` words.`).join('\n\n')}\n`;
 const LONG_LINE = `${'lorem ipsum dolor sit amet '.repeat(Math.ceil(5_000_000 / 27))}`.slice(0, 5_000_000);
+// About 1 MB of sections, each a heading and a paragraph with bold and code.
+const SECTION_COUNT = 12000;
+const CLOSING = 'The closing quokka paragraph.';
+const SECTIONS = `# Sections\n\n${Array.from({ length: SECTION_COUNT }, (_, i) => `## Section ${i}\n\nParagraph ${i} with **bold** words and \`code\` in it.\n`).join('\n')}\n${CLOSING}\n`;
 const REFRESH_TO = (target) => `# Refresh\n\n<meta http-equiv="refresh" content="0;url=${target}">\n\nStays here.\n`;
 const STYLE = '# Styled\n\n<style>aside, nav { display: none !important }</style>\n\nStyled text.\n';
 
@@ -58,7 +62,7 @@ async function treeRow(name) {
 }
 
 async function openDocument(name) {
-  await (await treeRow(name)).click();
+  await (await waitFor(() => treeRow(name), { what: `${name} in the tree` })).click();
   await waitFor(async () => (await pathname()) === `/docs/${name}`, { what: `${name} to open` });
 }
 
@@ -68,6 +72,7 @@ before(async () => {
   await mkdir(folder, { recursive: true });
   await writeFile(path.join(folder, 'README.md'), HOME);
   for (const { name, text } of LARGE) await writeFile(path.join(folder, name), text);
+  await writeFile(path.join(folder, 'sections.md'), SECTIONS);
   await writeFile(path.join(folder, 'refresh.md'), REFRESH_TO('vorlin://localhost/graph/docs'));
   await writeFile(path.join(folder, 'refresh-self.md'), REFRESH_TO('vorlin://localhost/docs/refresh-self.md'));
   await writeFile(path.join(folder, 'style.md'), STYLE);
@@ -132,6 +137,49 @@ test('many.md in the editor: the window answers a click within 1 s while it load
   assert.ok((await readFile(file)).equals(Buffer.from(expected)), 'the file holds the text and the typed words');
   await waitFor(() => script('return !document.querySelector("textarea[aria-label=\'Markdown source\']")'),
     { what: 'the editor to close', timeout: 30000 });
+});
+
+test('a large document renders to its end while the window answers; then the map jumps and find marks there', async () => {
+  await openDocument('sections.md');
+  // Each check is a round trip through the page's thread: it answers within a second throughout.
+  let slowest = 0;
+  await waitFor(
+    async () => {
+      const asked = Date.now();
+      const last = await script(`
+        let block = document.querySelector('.markdown-body')?.lastElementChild;
+        while (block?.classList.contains('markdown-chunk')) block = block.lastElementChild;
+        return block?.textContent ?? ''`);
+      slowest = Math.max(slowest, Date.now() - asked);
+      return last === CLOSING;
+    },
+    { what: 'the last paragraph', timeout: 180000, interval: 250 },
+  );
+  assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
+
+  // The map lists every heading; a jump far into the document lands on its heading.
+  await waitFor(() => program.driver.findElement(By.css(`.markdown-document-map a[href="#section-${SECTION_COUNT - 1}"]`)), {
+    what: 'the last heading in the map',
+    timeout: 30000,
+  });
+  const farId = `section-${SECTION_COUNT - 100}`;
+  // Far down the map, past where the driver can click.
+  await script(`document.querySelector('.markdown-document-map a[href="#${farId}"]').click()`);
+  await waitFor(
+    () =>
+      script(`
+        const column = document.querySelector('.markdown-main-column');
+        const heading = document.querySelector('[data-heading-id="${farId}"]');
+        const offset = heading.getBoundingClientRect().top - column.getBoundingClientRect().top;
+        return Math.abs(offset - 24) < 2;`),
+    { what: 'the heading 24 px below the column top', timeout: 30000 },
+  );
+
+  await (await program.driver.findElement(By.css('input[aria-label="Find in document"]'))).sendKeys('quokka');
+  await waitFor(() => script('return [...document.querySelectorAll(".markdown-body mark")].map((mark) => mark.textContent).join() === "quokka"'), {
+    what: 'the mark on the closing paragraph',
+    timeout: 30000,
+  });
 });
 
 test('nesting beyond the limit renders as the text of the rest of the line', async () => {

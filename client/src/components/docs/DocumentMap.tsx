@@ -2,7 +2,7 @@ import { ListTree, PanelRightClose, PanelRightOpen } from 'lucide-react';
 import { useMemo, useState, type RefObject } from 'react';
 import { buildHeadingTree, type HeadingEntry, type HeadingNode } from '../../lib/headings';
 import { DocumentFindBox, type FindMatch } from './DocumentFindBox';
-import { HeadingTreeRow } from './HeadingTreeRow';
+import { HeadingTreeRows } from './HeadingTreeRows';
 
 export interface DocumentMapProps {
   headings: HeadingEntry[];
@@ -96,16 +96,13 @@ export function DocumentMap({
           <p className="document-map-empty">No headings found in this document.</p>
         ) : (
           <nav className="document-map-tree" aria-label="Document map">
-            {tree.map((node) => (
-              <HeadingTreeRow
-                key={node.id}
-                node={node}
-                activeHeadingId={activeHeadingId}
-                expandedIds={expandedIds}
-                onToggle={toggle}
-                onJump={onJumpToHeading}
-              />
-            ))}
+            <HeadingTreeRows
+              nodes={tree}
+              activeHeadingId={activeHeadingId}
+              expandedIds={expandedIds}
+              onToggle={toggle}
+              onJump={onJumpToHeading}
+            />
           </nav>
         ))}
     </aside>

@@ -1,5 +1,7 @@
 import { ChevronDown, ChevronRight } from 'lucide-react';
+import { memo } from 'react';
 import type { HeadingNode } from '../../lib/headings';
+import { HeadingTreeRows } from './HeadingTreeRows';
 
 interface HeadingTreeRowProps {
   node: HeadingNode;
@@ -9,7 +11,14 @@ interface HeadingTreeRowProps {
   onJump: (id: string) => void;
 }
 
-export function HeadingTreeRow({ node, activeHeadingId, expandedIds, onToggle, onJump }: HeadingTreeRowProps) {
+// Rows that stay as they were skip the render when more rows join them.
+export const HeadingTreeRow = memo(function HeadingTreeRow({
+  node,
+  activeHeadingId,
+  expandedIds,
+  onToggle,
+  onJump,
+}: HeadingTreeRowProps) {
   const hasChildren = node.children.length > 0;
   const open = hasChildren && expandedIds.has(node.id);
   const active = node.id === activeHeadingId;
@@ -45,18 +54,15 @@ export function HeadingTreeRow({ node, activeHeadingId, expandedIds, onToggle, o
       </div>
       {open && (
         <div className="document-map-children">
-          {node.children.map((child) => (
-            <HeadingTreeRow
-              key={child.id}
-              node={child}
-              activeHeadingId={activeHeadingId}
-              expandedIds={expandedIds}
-              onToggle={onToggle}
-              onJump={onJump}
-            />
-          ))}
+          <HeadingTreeRows
+            nodes={node.children}
+            activeHeadingId={activeHeadingId}
+            expandedIds={expandedIds}
+            onToggle={onToggle}
+            onJump={onJump}
+          />
         </div>
       )}
     </div>
   );
-}
+});

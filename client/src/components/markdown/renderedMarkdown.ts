@@ -1,16 +1,13 @@
-import Markdown, { type Components, type Options } from 'react-markdown';
+import type { Root } from 'hast';
+import Markdown, { type Components } from 'react-markdown';
 import type { ReactElement } from 'react';
-import remarkGfm from 'remark-gfm';
-import rehypeRaw from 'rehype-raw';
-import { remarkNestingLimit } from '../../lib/nestingLimit';
-import { rehypeDropElements } from '../../lib/rehypeDropElements';
+import { BASE_REHYPE_PLUGINS, REMARK_PLUGINS, type RehypePluginList as PluginList } from '../../lib/markdownTree';
 
-type PluginList = NonNullable<Options['rehypePlugins']>;
+export { REMARK_PLUGINS };
+
 type Highlight = PluginList[number];
 
-export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm, remarkNestingLimit];
-
-const WITHOUT_HIGHLIGHT: PluginList = [rehypeRaw, rehypeDropElements];
+const WITHOUT_HIGHLIGHT: PluginList = BASE_REHYPE_PLUGINS;
 const withHighlight = new WeakMap<object, PluginList>();
 
 // [raw HTML, dropping what may steer the window, highlighting]; the highlighter joins once its chunk has loaded. The same list for the
@@ -20,10 +17,24 @@ export function markdownRehypePlugins(highlight: Highlight | null): PluginList {
   const key = highlight as object;
   let plugins = withHighlight.get(key);
   if (!plugins) {
-    plugins = [rehypeRaw, rehypeDropElements, highlight];
+    plugins = [...BASE_REHYPE_PLUGINS, highlight];
     withHighlight.set(key, plugins);
   }
   return plugins;
+}
+
+/** Whether the list is one of those above, which the workers that parse off the page's thread know. */
+export function isStandardRehypePlugins(plugins: PluginList): boolean {
+  return plugins === WITHOUT_HIGHLIGHT || withHighlight.get(plugins[plugins.length - 1] as object) === plugins;
+}
+
+/**
+ * The elements of a tree that markdownTree made (here or in a worker): react-markdown's own last
+ * step, fed the finished tree, so that the elements are the same as from the source.
+ */
+export function elementFromTree(tree: Root, components: Components): ReactElement {
+  const given = () => () => tree;
+  return Markdown({ children: '', rehypePlugins: [given], components });
 }
 
 interface Rendering {

@@ -1,0 +1,86 @@
+import { render, waitFor } from '@testing-library/react';
+import rehypeHighlight from 'rehype-highlight';
+import { MemoryRouter } from 'react-router-dom';
+import { beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
+import { loadRehypeHighlight } from '../../lib/highlighter';
+import { BASE_REHYPE_PLUGINS, chunkTreeJson } from '../../lib/markdownTree';
+import type { ChunkTree } from '../../lib/markdownTreePool';
+import { ROUTER_FUTURE } from '../../lib/routerFuture';
+import { MarkdownContent } from './MarkdownContent';
+
+// The workers as the page sees them, run here: each chunk comes back on a later task.
+const pool = vi.hoisted(() => ({ available: false, fails: (_text: string): boolean => false, asked: [] as string[] }));
+vi.mock('../../lib/markdownTreePool', () => ({
+  markdownTreeWorkersAvailable: () => pool.available,
+  requestMarkdownTree: (text: string, done: (tree: ChunkTree) => void) => {
+    pool.asked.push(text);
+    const timer = setTimeout(() => done(pool.fails(text) ? null : chunkTreeJson(text, [...BASE_REHYPE_PLUGINS, rehypeHighlight])));
+    return () => clearTimeout(timer);
+  },
+}));
+
+const section = (n: number) =>
+  [
+    `## Part ${n}`,
+    '',
+    `Text ${n} with **bold**, \`code\`, a [link](other.md), a [bad one](javascript:alert(1)) and a [reference][ref].`,
+    '',
+    '```js',
+    `const n = ${n};`,
+    '```',
+    '',
+    '| a | b |',
+    '|---|--:|',
+    `| ${n} | x |`,
+    '',
+    '- [x] done',
+    '- [ ] open',
+    '',
+    `<details><summary>More ${n}</summary><style>nav { display: none }</style>Hidden</details>`,
+    '',
+    `### Part ${n}`,
+    '',
+    `Footnote here.[^${n}]`,
+    '',
+    `[^${n}]: The note ${n}.`,
+    '',
+  ].join('\n');
+const LONG = `# Long\n\n${Array.from({ length: 60 }, (_, n) => section(n)).join('\n')}\n[ref]: target.md\n\nThe end.\n`;
+
+async function renderedMarkup(content: string) {
+  const onRendered = vi.fn();
+  const { container } = render(
+    <MemoryRouter future={ROUTER_FUTURE}>
+      <div className="markdown-body">
+        <MarkdownContent activeProjectId="p1" basePath="long.md" content={content} onRendered={onRendered} />
+      </div>
+    </MemoryRouter>,
+  );
+  await waitFor(() => expect(onRendered).toHaveBeenCalledWith(content), { timeout: 10000 });
+  expect(container.querySelectorAll('code.hljs')).toHaveLength(60);
+  expect(container.textContent).toContain('The end.');
+  return container.innerHTML;
+}
+
+describe('a long document rendered off the page thread', () => {
+  // Loaded before the first rendering, so that no chunk renders twice.
+  beforeAll(() => loadRehypeHighlight());
+
+  beforeEach(() => {
+    pool.available = false;
+    pool.fails = () => false;
+    pool.asked = [];
+  });
+
+  test.each([
+    ['every chunk from a worker', () => false],
+    ['a worker failing on some chunks', (text: string) => text.includes('Part 7')],
+  ])('%s: the same markup as the page parsing it all', async (_name, fails) => {
+    const own = await renderedMarkup(LONG);
+    pool.available = true;
+    pool.fails = fails;
+    const fromWorkers = await renderedMarkup(LONG);
+    expect(pool.asked.length).toBeGreaterThan(2);
+    expect(fromWorkers).toBe(own);
+  }, 30000);
+});

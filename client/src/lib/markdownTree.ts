@@ -1,0 +1,44 @@
+// The Markdown pipeline up to the HTML syntax tree, without React: the page and the workers that
+// parse long documents off the page's thread run the same one.
+import type { Root, RootContent } from 'hast';
+import type { Options } from 'react-markdown';
+import rehypeRaw from 'rehype-raw';
+import remarkGfm from 'remark-gfm';
+import remarkParse from 'remark-parse';
+import remarkRehype from 'remark-rehype';
+import { unified } from 'unified';
+import { preprocessMarkdown } from './markdownPreprocess';
+import { remarkNestingLimit } from './nestingLimit';
+import { rehypeDropElements } from './rehypeDropElements';
+
+export type RehypePluginList = NonNullable<Options['rehypePlugins']>;
+
+export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm, remarkNestingLimit];
+// Raw HTML, then dropping what may steer the window; the highlighter, when there is one, after them.
+export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRaw, rehypeDropElements];
+
+/** What react-markdown builds from the source before it turns the tree into elements. */
+export function markdownTree(source: string, rehypePlugins: RehypePluginList): Root {
+  const processor = unified()
+    .use(remarkParse)
+    .use(REMARK_PLUGINS)
+    .use(remarkRehype, { allowDangerousHtml: true })
+    .use(rehypePlugins);
+  return processor.runSync(processor.parse(source), source) as Root;
+}
+
+const HEADING = /^h[1-6]$/;
+
+// Only headings read their source position (for their line); without the others the tree takes a
+// fraction of the text and of the page's time to read.
+function dropPositions(node: Root | RootContent) {
+  if (node.type !== 'element' || !HEADING.test(node.tagName)) delete node.position;
+  if ('children' in node) for (const child of node.children) dropPositions(child);
+}
+
+/** A chunk's tree as a worker hands it to the page: from the source as written, as JSON. */
+export function chunkTreeJson(text: string, rehypePlugins: RehypePluginList): string {
+  const tree = markdownTree(preprocessMarkdown(text), rehypePlugins);
+  dropPositions(tree);
+  return JSON.stringify(tree);
+}

@@ -1,0 +1,108 @@
+// A few workers that parse the chunks of long documents, each kept busy with a couple of chunks
+// at a time; the rest wait here, so that a document left early stops costing work.
+import { startMarkdownTreeWorker } from '../workers/startMarkdownTreeWorker';
+
+export interface TreeRequest {
+  id: number;
+  text: string;
+}
+
+// The tree as JSON: the page reads it only when the chunk renders, as part of that piece's work.
+export type TreeResponse = { id: number; tree: string } | { id: number; error: string };
+
+/** A chunk's tree as JSON, or null when the worker could not make it (the page parses it itself). */
+export type ChunkTree = string | null;
+
+interface Job {
+  id: number;
+  text: string;
+  done: (tree: ChunkTree) => void;
+}
+
+interface PoolWorker {
+  worker: Worker;
+  jobs: Map<number, Job>;
+}
+
+// Enough that a worker never waits for the page between chunks.
+const JOBS_PER_WORKER = 6;
+const MAX_WORKERS = 4;
+
+let workers: PoolWorker[] | null = null;
+let broken = false;
+let nextId = 1;
+const waiting: Job[] = [];
+const pending = new Set<number>();
+const cancelled = new Set<number>();
+
+function start(): PoolWorker[] {
+  if (workers) return workers;
+  workers = [];
+  const cores = typeof navigator === 'undefined' ? 2 : navigator.hardwareConcurrency || 2;
+  const count = Math.max(1, Math.min(MAX_WORKERS, cores - 1));
+  for (let index = 0; index < count; index += 1) {
+    const worker = startMarkdownTreeWorker();
+    if (!worker) break;
+    const entry: PoolWorker = { worker, jobs: new Map() };
+    worker.onmessage = (event: MessageEvent<TreeResponse>) => {
+      const job = entry.jobs.get(event.data.id);
+      entry.jobs.delete(event.data.id);
+      if (job) finish(job, 'tree' in event.data ? event.data.tree : null);
+      pump();
+    };
+    // A worker that cannot run (its script refused or failed): the page parses everything itself.
+    worker.onerror = () => fail();
+    workers.push(entry);
+  }
+  if (workers.length === 0) broken = true;
+  return workers;
+}
+
+function fail() {
+  broken = true;
+  const lost = [...(workers ?? []).flatMap((entry) => [...entry.jobs.values()]), ...waiting.splice(0)];
+  for (const entry of workers ?? []) entry.worker.terminate();
+  workers = [];
+  for (const job of lost) finish(job, null);
+}
+
+function finish(job: Job, tree: ChunkTree) {
+  pending.delete(job.id);
+  if (!cancelled.delete(job.id)) job.done(tree);
+}
+
+function pump() {
+  for (const entry of workers ?? []) {
+    while (entry.jobs.size < JOBS_PER_WORKER && waiting.length > 0) {
+      const job = waiting.shift()!;
+      if (cancelled.delete(job.id)) {
+        pending.delete(job.id);
+        continue;
+      }
+      entry.jobs.set(job.id, job);
+      entry.worker.postMessage({ id: job.id, text: job.text } satisfies TreeRequest);
+    }
+  }
+}
+
+/** Whether chunks can be parsed off the page's thread here. */
+export function markdownTreeWorkersAvailable(): boolean {
+  if (!broken) start();
+  return !broken;
+}
+
+/** Parses the chunk in a worker, in the order asked; returns what cancels the request. */
+export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => void): () => void {
+  if (!markdownTreeWorkersAvailable()) {
+    done(null);
+    return () => undefined;
+  }
+  const id = nextId;
+  nextId += 1;
+  pending.add(id);
+  waiting.push({ id, text, done });
+  pump();
+  return () => {
+    if (pending.has(id)) cancelled.add(id);
+  };
+}
