@@ -40,7 +40,8 @@ async function webProcessPainting(pid) {
   throw new Error('no web process');
 }
 
-test('without a GPU the page is painted on the CPU, unless the user chose otherwise', async (t) => {
+// Composited by the CPU, the background's endless drift would redraw the window every frame.
+test('without a GPU the page is painted on the CPU unless the user chose otherwise, and its background stays still', async (t) => {
   const nodes = await readdir('/dev/dri').catch(() => []);
   if (nodes.some((name) => name.startsWith('renderD'))) return t.skip('this machine has a GPU render node');
   const cases = [
@@ -55,6 +56,11 @@ test('without a GPU the page is painted on the CPU, unless the user chose otherw
     try {
       await program.waitForPaint();
       assert.equal(await webProcessPainting(program.pid), expected, label);
+      const drifts = await program.driver.executeScript(
+        `return [...document.querySelectorAll('.ambient-orb')].map((orb) => getComputedStyle(orb).animationName)`,
+      );
+      assert.ok(drifts.length > 0, 'the background orbs');
+      assert.deepEqual(drifts.filter((name) => name !== 'none'), [], label);
     } finally {
       await program.stop();
     }

@@ -6,10 +6,10 @@
 
 namespace vorlin::desktop {
 
-void choose_painting() {
-  if (shell::paint_on_cpu(shell::read_painting_inputs())) {
-    g_setenv(shell::kCpuPaintingVariable, "1", FALSE);
-  }
+bool choose_painting() {
+  const shell::PaintingInputs inputs = shell::read_painting_inputs();
+  if (shell::paint_on_cpu(inputs)) g_setenv(shell::kCpuPaintingVariable, "1", FALSE);
+  return shell::software_gl_only(inputs);
 }
 
 }  // namespace vorlin::desktop

@@ -16,8 +16,9 @@
 namespace vorlin::desktop {
 
 int run(int argc, char** argv) {
-  choose_painting();
-  const RunOptions options = parse_run_options(argc, argv);
+  const bool software_compositing = choose_painting();
+  RunOptions options = parse_run_options(argc, argv);
+  options.software_compositing = software_compositing;
   Application app;
   // The native dialogs and the updater are set up by their own areas as they arrive.
   shell::manage_run_state(app.state());

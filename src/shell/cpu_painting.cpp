@@ -31,9 +31,12 @@ bool software_driver(const std::optional<std::string>& value) {
 
 }  // namespace
 
-bool paint_on_cpu(const PaintingInputs& inputs) {
-  if (inputs.set_by_user) return false;
+bool software_gl_only(const PaintingInputs& inputs) {
   return !inputs.render_node || inputs.software_gl;
+}
+
+bool paint_on_cpu(const PaintingInputs& inputs) {
+  return !inputs.set_by_user && software_gl_only(inputs);
 }
 
 bool has_render_node(const std::filesystem::path& dri_folder) {

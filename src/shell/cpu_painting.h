@@ -17,6 +17,9 @@ struct PaintingInputs {
   bool software_gl = false;  // Mesa is told to render in software
 };
 
+// GL runs on Mesa's software rasteriser: no render node, or software forced.
+bool software_gl_only(const PaintingInputs& inputs);
+
 // Without a GPU, WebKit's GL painting runs on Mesa's software rasteriser: compiling its shaders
 // holds up the first frames, and its painting threads have crashed the web process. Painting on
 // the CPU is quicker there; compositing and WebGL still use GL.

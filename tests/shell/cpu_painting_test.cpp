@@ -24,18 +24,20 @@ TEST(CpuPainting, PaintsOnTheCpuWithoutAGpuUnlessTheUserChose) {
   struct Case {
     const char* label;
     PaintingInputs inputs;
-    bool expected;
+    bool cpu;
+    bool software_gl;
   };
   const Case cases[] = {
-      {"no render node", {.render_node = false}, true},
-      {"a render node", {.render_node = true}, false},
-      {"a render node, software GL forced", {.render_node = true, .software_gl = true}, true},
-      {"set by the user, no render node", {.set_by_user = true}, false},
-      {"set by the user, software GL",
-       {.set_by_user = true, .render_node = true, .software_gl = true},
-       false},
+      {"no render node", {.render_node = false}, true, true},
+      {"a render node", {.render_node = true}, false, false},
+      {"a render node, software GL forced", {.render_node = true, .software_gl = true}, true, true},
+      {"set by the user, no render node", {.set_by_user = true}, false, true},
+      {"set by the user, a render node", {.set_by_user = true, .render_node = true}, false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(paint_on_cpu(c.inputs), c.expected) << c.label;
+  for (const auto& c : cases) {
+    EXPECT_EQ(paint_on_cpu(c.inputs), c.cpu) << c.label;
+    EXPECT_EQ(software_gl_only(c.inputs), c.software_gl) << c.label;
+  }
 }
 
 TEST(CpuPainting, FindsRenderNodesOnly) {
