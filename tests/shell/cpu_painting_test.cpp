@@ -5,20 +5,14 @@
 #include <map>
 #include <string>
 
+#include "support/fake_env.h"
 #include "support/temp_dir.h"
 
 namespace vorlin::shell {
 namespace {
 
+using testing_support::fake_env;
 using testing_support::TempDir;
-
-EnvLookup fake_env(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
 
 TEST(CpuPainting, PaintsOnTheCpuWithoutAGpuUnlessTheUserChose) {
   struct Case {
