@@ -105,10 +105,10 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
   if (options.automation) allow_automation(web.get(), config, [this] { return main_view(); });
 
   const config::WindowConfig& main = config.main_window;
-  AppWindow& window =
-      windows_.open(WindowOptions{std::string(main.label), std::string(main.title), main.width,
-                                  main.height, main.min_width, main.min_height},
-                    create_main_web_view(web.get(), options.automation));
+  AppWindow& window = windows_.open(
+      WindowOptions{std::string(main.label), std::string(main.title), main.width, main.height,
+                    main.min_width, main.min_height},
+      create_main_web_view(web.get(), options.automation, options.software_compositing));
   window.set_close_handler([this, &window] { close_main_window(window); });
   if (main_window_hook_) main_window_hook_(window);
   load_app_page(window.web_view(), kAppAddress);

@@ -23,7 +23,8 @@
 namespace vorlin::desktop {
 
 struct RunOptions {
-  bool automation = false;  // let WebKitWebDriver drive the main view
+  bool automation = false;            // let WebKitWebDriver drive the main view
+  bool software_compositing = false;  // no GPU: every frame is composited by the CPU
 };
 
 RunOptions parse_run_options(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "desktop/application.h"
 #include "desktop/menu_target.h"
 #include "desktop/open_dialog.h"
+#include "desktop/painting.h"
 #include "desktop/updates.h"
 #include "shell/command_routes.h"
 #include "shell/run_state.h"
@@ -15,7 +16,9 @@
 namespace vorlin::desktop {
 
 int run(int argc, char** argv) {
-  const RunOptions options = parse_run_options(argc, argv);
+  const bool software_compositing = choose_painting();
+  RunOptions options = parse_run_options(argc, argv);
+  options.software_compositing = software_compositing;
   Application app;
   // The native dialogs and the updater are set up by their own areas as they arrive.
   shell::manage_run_state(app.state());

@@ -14,11 +14,24 @@ WebKitSettings* new_settings() {
       "allow-universal-access-from-file-urls", FALSE, nullptr);
 }
 
+// Composited by the CPU, the background orbs' endless drift redrew the whole window every frame
+// and kept about three cores busy while nothing else moved; at rest they look the same.
+void keep_decorations_still(WebKitUserContentManager* content) {
+  static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
+  WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+      ".ambient-orb { animation: none !important; }", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, sheet);
+  webkit_user_style_sheet_unref(sheet);
+}
+
 }  // namespace
 
-WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_by_automation) {
+WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_by_automation,
+                                    bool software_compositing) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   install_host_bridge(content);
+  if (software_compositing) keep_decorations_still(content);
   WebKitSettings* settings = new_settings();
   // WebKitGTK binds no page-zoom keys or Ctrl+wheel zoom of its own, so none are added here.
   auto* view = WEBKIT_WEB_VIEW(g_object_new(

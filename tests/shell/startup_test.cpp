@@ -8,17 +8,12 @@
 #include <stdexcept>
 
 #include "projects/app_state.h"
+#include "support/fake_env.h"
 
 namespace vorlin::shell {
 namespace {
 
-EnvLookup fake_env(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using testing_support::fake_env;
 
 TEST(ContextThread, BuildsOnAThreadWithTheRequestedStack) {
   std::size_t seen_stack = 0;

@@ -36,7 +36,7 @@ import { useTheme } from '../../hooks/useTheme';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
-import { chooseDocument, DISCARD_QUESTION } from '../../lib/docsPage';
+import { chooseDocument, DISCARD_QUESTION, pickDefaultDocument } from '../../lib/docsPage';
 import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
 import { extractHeadings } from '../../lib/headings';
@@ -92,7 +92,9 @@ export function DocumentationPage() {
   const editorGuard = useRef<EditorGuard>({ hasUnsavedChanges: false, saving: false });
   // A document written back after its deletion stays open until the list has it again.
   const [rewrittenPath, setRewrittenPath] = useState('');
-  const doc = useLoadedDocument(path, activeProjectId, onLoaded, editorGuard);
+  // Without a routed document the default one is read while the route moves to it, not after.
+  const opening = useMemo(() => (path === '' && !filesLoading ? pickDefaultDocument(files) : ''), [path, filesLoading, files]);
+  const doc = useLoadedDocument(path || opening, activeProjectId, onLoaded, editorGuard);
   const { reloadFromDisk, setChangedOnDisk, setDeletedOnDisk } = doc;
   const editor = useMarkdownEditor({
     path,
