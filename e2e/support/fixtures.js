@@ -76,3 +76,11 @@ export async function answerKeysInPage(program, command, args, member) {
     member ?? null,
   );
 }
+
+// Every theme as [id, the label the theme picker shows].
+export const THEMES = [
+  ['dark', 'Night'],
+  ['light', 'Paper'],
+  ['vintage', 'Vintage'],
+  ['mediterranean', 'Aegean'],
+];

@@ -1,25 +1,13 @@
 // WebKit's MiniBrowser under WebKitWebDriver: a plain browser engine for the browser setting.
 import { spawn } from 'node:child_process';
 import { access } from 'node:fs/promises';
-import net from 'node:net';
 import webdriver from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
-import { freshProfile, programEnv, waitFor } from './program.js';
+import { freePort, freshProfile, programEnv, waitFor } from './program.js';
 
 const { WebDriver, Capabilities } = webdriver;
 
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-
-const freePort = () =>
-  new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.unref();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
 
 export async function miniBrowserAvailable() {
   return access(MINIBROWSER).then(

@@ -14,7 +14,8 @@ if (!binary || !scratch || !process.env.DISPLAY) {
   throw new Error('run the end-to-end tests through scripts/run-e2e');
 }
 
-const freePort = () =>
+// A TCP port nothing listens on now, for a driver of our own.
+export const freePort = () =>
   new Promise((resolve, reject) => {
     const server = net.createServer();
     server.unref();

@@ -5,19 +5,13 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
-import { createProject, projectFolder } from '../support/fixtures.js';
+import { THEMES, createProject, projectFolder } from '../support/fixtures.js';
 import { Program, waitFor } from '../support/program.js';
 
 const { By } = webdriver;
 const here = path.dirname(fileURLToPath(import.meta.url));
 const artifacts = path.join(here, '..', '.artifacts');
 
-const THEMES = [
-  ['dark', 'Night'],
-  ['light', 'Paper'],
-  ['vintage', 'Vintage'],
-  ['mediterranean', 'Aegean'],
-];
 const PARAGRAPH = 'A paragraph long enough to wrap over several lines when the window is narrow. '.repeat(4);
 const README = `# Reading at the smallest width\n\n${PARAGRAPH}\n\n## Second heading\n\n${PARAGRAPH}\n\n### Third\n\nEnd.\n`;
 const MIN_MEASURE = 400;

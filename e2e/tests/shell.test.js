@@ -6,18 +6,12 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
+import { THEMES } from '../support/fixtures.js';
 import { Program, freshProfile, waitFor } from '../support/program.js';
 
 const { By } = webdriver;
 const here = path.dirname(fileURLToPath(import.meta.url));
 const artifacts = path.join(here, '..', '.artifacts');
-
-const THEMES = [
-  ['dark', 'Night'],
-  ['light', 'Paper'],
-  ['vintage', 'Vintage'],
-  ['mediterranean', 'Aegean'],
-];
 
 let profile;
 let program;
