@@ -137,7 +137,9 @@ test('quick search finds a word of another document and opens it at the match', 
 
 test('find in document counts the matches and steps through them', async () => {
   const find = await program.driver.findElement(By.css('input[aria-label="Find in document"]'));
-  await find.clear();
+  // Typed over a selection, as a user would: WebDriver's clear() sets the value behind React's back,
+  // and a render in between puts the old query back.
+  await script('arguments[0].focus(); arguments[0].select()', find);
   await find.sendKeys('quokka');
   await waitFor(() => script('return document.body.innerText.includes("1 of 3 matches")'), { what: 'the count' });
   await (await program.driver.findElement(By.css('button[aria-label="Next match"]'))).click();
