@@ -356,6 +356,12 @@ std::vector<SearchHit> SearchIndex::search(std::string_view text, SearchOptions 
 
 std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& query,
                                            std::size_t threads) {
+  return *search(query, threads, std::stop_token());
+}
+
+std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<SearchQuery>& query,
+                                                          std::size_t threads,
+                                                          std::stop_token stop) {
   std::vector<std::size_t> shown;
   if (!query) {
     for (std::size_t i = 0; i < documents_.size() && i < QUICK_SEARCH_LIMIT; ++i)
@@ -379,12 +385,15 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
     std::vector<std::uint32_t> scores(documents_.size(), 0);
     const std::size_t chunks = (documents_.size() + RANK_CHUNK - 1) / RANK_CHUNK;
     util::for_each_index(chunks, threads, [&](std::size_t chunk) {
+      // The holders learnt so far stay true: a document not looked at stays unknown.
+      if (stop.stop_requested()) return;
       const std::size_t end = std::min(documents_.size(), (chunk + 1) * RANK_CHUNK);
       for (std::size_t i = chunk * RANK_CHUNK; i < end; ++i) {
         scores[i] = query->exact ? score_exact(*this, documents_[i], i, *query, holds)
                                  : score_normal(documents_[i], i, *query, holds);
       }
     });
+    if (stop.stop_requested()) return std::nullopt;
     for (std::size_t i = 0; i < scores.size(); ++i) {
       if (scores[i] > 0) shown.push_back(i);
     }
@@ -398,6 +407,7 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
     shown.resize(kept);
     trim_holders();
   }
+  if (stop.stop_requested()) return std::nullopt;
   std::vector<SearchHit> hits(shown.size());
   const SearchQuery* pattern = query ? &*query : nullptr;
   util::for_each_index(shown.size(), threads, [&](std::size_t i) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,10 @@ class SearchIndex {
   void put(IndexedDocument document);
   void remove(std::string_view path);
 
-  // The shown results, ranked on `threads` threads, snippets only for those.
+  // The shown results, ranked on `threads` threads, snippets only for those; none when `stop`
+  // was asked before they were all found.
+  std::optional<std::vector<SearchHit>> search(const std::optional<SearchQuery>& query,
+                                               std::size_t threads, std::stop_token stop);
   std::vector<SearchHit> search(const std::optional<SearchQuery>& query, std::size_t threads);
   std::vector<SearchHit> search(std::string_view text, SearchOptions options, std::size_t threads);
 
