@@ -1,7 +1,7 @@
 // Which rows of a list of rows of different heights lie in view of the element that scrolls it:
 // only those are drawn, with padding standing in for the others. Rows are measured as they are
 // drawn; those never drawn count as the estimate. Keeps one row (the selected one) in view.
-import { useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 
 // Drawn beyond each edge, as a share of the view's height.
 const OVERSCAN = 0.5;
@@ -74,63 +74,101 @@ export function useMeasuredRows({
   const [view, setView] = useState<View | null>(null);
   const [, setMeasured] = useState(0);
   const pendingScroll = useRef<number | null>(null);
+  const rowSizes = useRef<ResizeObserver | null>(null);
+  const watched = useRef(new Set<HTMLElement>());
 
   const offsets = offsetsOf(heights.current, count, estimate);
   const { first, last } = count > 0 ? windowOf(offsets, view) : { first: 0, last: -1 };
 
+  // Records drawn rows' heights; true when one changed.
+  const record = useCallback(
+    (measured: Iterable<[HTMLElement, number]>) => {
+      let changed = false;
+      for (const [row, height] of measured) {
+        const index = Number(row.getAttribute(indexAttribute));
+        if (height > 0 && row.isConnected && Math.abs((heights.current[index] ?? -1) - height) >= 0.5) {
+          heights.current[index] = height;
+          changed = true;
+        }
+      }
+      return changed;
+    },
+    [indexAttribute],
+  );
+
   useLayoutEffect(() => {
     const scroller = scrollerRef.current;
     const list = listRef.current;
-    if (!scroller) return undefined;
-    const update = () => {
-      if (list) setView((old) => (sameView(old, viewOf(list, scroller)) ? old : viewOf(list, scroller)));
-    };
+    if (!scroller || !list) return undefined;
+    const update = () => setView((old) => (sameView(old, viewOf(list, scroller)) ? old : viewOf(list, scroller)));
     update();
     scroller.addEventListener('scroll', update, { passive: true });
-    const resizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
-    resizes?.observe(scroller);
+    if (typeof ResizeObserver === 'undefined') {
+      return () => scroller.removeEventListener('scroll', update);
+    }
+    // Sizes are reported once laid out, so an answer's rows are measured without a layout of
+    // their own and any correction comes with the next drawing.
+    const sizes = new ResizeObserver(update);
+    sizes.observe(scroller);
+    const rowsSized = new ResizeObserver((entries) => {
+      const measured = entries.map((entry): [HTMLElement, number] => [
+        entry.target as HTMLElement,
+        entry.borderBoxSize?.[0]?.blockSize ?? (entry.target as HTMLElement).offsetHeight,
+      ]);
+      if (record(measured)) setMeasured((n) => n + 1);
+    });
+    rowSizes.current = rowsSized;
     return () => {
       scroller.removeEventListener('scroll', update);
-      resizes?.disconnect();
+      sizes.disconnect();
+      rowsSized.disconnect();
+      rowSizes.current = null;
+      watched.current = new Set();
     };
-  }, [scrollerRef, listRef, count > 0]);
+  }, [scrollerRef, listRef, record, count > 0]);
 
   useLayoutEffect(() => {
     pendingScroll.current = keptInView;
   }, [keptInView, rows]);
 
-  // After each drawing: measure the drawn rows, then bring the kept row into view.
+  // After each drawing: watch the drawn rows' sizes, then bring the kept row into view.
   useLayoutEffect(() => {
     const scroller = scrollerRef.current;
     const list = listRef.current;
     if (!scroller || !list) return;
+    const drawnRows = list.querySelectorAll<HTMLElement>(`[${indexAttribute}]`);
     let changed = false;
-    for (const row of list.querySelectorAll<HTMLElement>(`[${indexAttribute}]`)) {
-      const index = Number(row.getAttribute(indexAttribute));
-      const height = row.offsetHeight;
-      if (height > 0 && Math.abs((heights.current[index] ?? -1) - height) >= 0.5) {
-        heights.current[index] = height;
-        changed = true;
-      }
-    }
-    const now = viewOf(list, scroller);
-    const target = pendingScroll.current;
-    if (target !== null && target < count && now.height > 0) {
-      const at = offsetsOf(heights.current, target + 1, estimate);
-      const top = at[target];
-      const bottom = at[target + 1];
-      let scrollTop = scroller.scrollTop;
-      if (top < now.top) scrollTop += top - now.top;
-      else if (bottom > now.top + now.height) scrollTop += bottom - now.top - now.height;
-      if (scrollTop !== scroller.scrollTop) scroller.scrollTop = scrollTop;
-      // Done once the row was drawn at its measured place; else again after the next drawing.
-      if (target >= first && target <= last && !changed) pendingScroll.current = null;
+    const sizes = rowSizes.current;
+    if (sizes) {
+      const now = new Set(drawnRows);
+      for (const row of watched.current) if (!now.has(row)) sizes.unobserve(row);
+      for (const row of now) if (!watched.current.has(row)) sizes.observe(row);
+      watched.current = now;
     } else {
+      changed = record(Array.from(drawnRows, (row): [HTMLElement, number] => [row, row.offsetHeight]));
+    }
+    const target = pendingScroll.current;
+    if (target === null || target >= count || !view || view.height <= 0) {
+      pendingScroll.current = null;
+      if (changed) setMeasured((n) => n + 1);
+      return;
+    }
+    const at = offsetsOf(heights.current, target + 1, estimate);
+    const top = at[target];
+    const bottom = at[target + 1];
+    let shift = 0;
+    if (top < view.top) shift = top - view.top;
+    else if (bottom > view.top + view.height) shift = bottom - view.top - view.height;
+    if (shift !== 0) {
+      scroller.scrollTop += shift;
+      setView(viewOf(list, scroller));
+    } else if (changed) {
+      setMeasured((n) => n + 1);
+    }
+    // Done once the row is drawn and measured in place; else again after the next drawing.
+    if (target >= first && target <= last && heights.current[target] !== undefined && !changed && shift === 0) {
       pendingScroll.current = null;
     }
-    const after = viewOf(list, scroller);
-    if (!sameView(view, after)) setView(after);
-    else if (changed) setMeasured((n) => n + 1);
   });
 
   return {
