@@ -362,6 +362,8 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
 std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<SearchQuery>& query,
                                                           std::size_t threads,
                                                           std::stop_token stop) {
+  // Typed over while it waited for the index.
+  if (stop.stop_requested()) return std::nullopt;
   std::vector<std::size_t> shown;
   if (!query) {
     for (std::size_t i = 0; i < documents_.size() && i < QUICK_SEARCH_LIMIT; ++i)
