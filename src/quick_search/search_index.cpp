@@ -312,6 +312,7 @@ void SearchIndex::remove(std::string_view path) {
 void SearchIndex::forget_holders() {
   folded_holders_ = {};
   cased_holders_ = {};
+  shown_texts_.clear();
 }
 
 // The remembered texts inside this one (the last keystrokes' terms, mostly), longest first,
@@ -412,10 +413,21 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
   if (stop.stop_requested()) return std::nullopt;
   std::vector<SearchHit> hits(shown.size());
   const SearchQuery* pattern = query ? &*query : nullptr;
+  std::vector<std::string> texts(shown.size());
+  std::vector<bool> known(shown.size(), false);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (const auto found = shown_texts_.find(shown[i]); found != shown_texts_.end()) {
+      texts[i] = std::move(found->second);
+      known[i] = true;
+    }
+  }
   util::for_each_index(shown.size(), threads, [&](std::size_t i) {
-    hits[i] =
-        SearchHit{&documents_[shown[i]], search_snippet(text_of(documents_[shown[i]]), pattern)};
+    if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
+    hits[i] = SearchHit{&documents_[shown[i]], snippet_of_compact(texts[i], pattern)};
   });
+  shown_texts_.clear();
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    shown_texts_.emplace(shown[i], std::move(texts[i]));
   return hits;
 }
 

@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "documents/markdown_listing.h"
@@ -101,7 +102,8 @@ class SearchIndex {
   std::optional<MatchLocation> locate(std::string_view path, std::string_view text,
                                       SearchOptions options) const;
 
-  // Drops what earlier searches learnt (for measuring a first keystroke again).
+  // Drops what earlier searches learnt (for measuring a first keystroke again, or when the
+  // documents change).
   void forget_holders();
 
  private:
@@ -116,6 +118,9 @@ class SearchIndex {
   };
   Remembered folded_holders_;
   Remembered cased_holders_;
+  // The texts of the documents shown last, white space collapsed, by position: typing shows
+  // many of them again, and reading and collapsing a text costs more than its snippet.
+  std::unordered_map<std::size_t, std::string> shown_texts_;
 };
 
 // Orders paths as the web UI's default collator does.
