@@ -91,10 +91,11 @@ struct Holds {
   // Whether the document's normalised content, folded or not, holds the text. Case-sensitively
   // the text itself serves for a text without spaces: normalising keeps every other character.
   bool content_holds(const IndexedDocument& document) const {
-    if (!case_sensitive) return contains(document.folded.content, text);
-    if (lowered && !contains(document.folded.content, *lowered)) {
-      return false;
-    }
+    const auto folded_holds = [&](std::string_view needle) {
+      return document.folded_pairs.may_hold(needle) && contains(document.folded.content, needle);
+    };
+    if (!case_sensitive) return folded_holds(text);
+    if (lowered && !folded_holds(*lowered)) return false;
     const auto content = index->text_of(document);
     if (text.find(' ') == std::string_view::npos) return contains(content, text);
     return contains(normalize_cased(content), text);
@@ -190,6 +191,30 @@ std::string spaces_to_one(std::string_view text) {
 
 }  // namespace
 
+std::size_t BytePairs::bit_of(unsigned char first, unsigned char second) {
+  const std::uint32_t pair = (std::uint32_t{first} << 8) | second;
+  return (pair * 0x9E3779B1u) >> 21;  // the top 11 bits: 0..2047
+}
+
+BytePairs BytePairs::of(std::string_view text) {
+  BytePairs pairs;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const auto bit =
+        bit_of(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i]));
+    pairs.bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  return pairs;
+}
+
+bool BytePairs::may_hold(std::string_view needle) const {
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    const auto bit =
+        bit_of(static_cast<unsigned char>(needle[i - 1]), static_cast<unsigned char>(needle[i]));
+    if ((bits_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
+  }
+  return true;
+}
+
 bool path_before(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
   return ucol_strcollUTF8(&root_collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
@@ -218,6 +243,7 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   folded.path = to_lower_case(cased.path);
   folded.dir = to_lower_case(cased.dir);
   folded.content = to_lower_case(normalize_cased(content));
+  document.folded_pairs = BytePairs::of(folded.content);
   constexpr std::string_view kLongS = "\u017f";
   document.has_long_s = document.title.find(kLongS) != std::string::npos ||
                         entry.path.find(kLongS) != std::string::npos ||

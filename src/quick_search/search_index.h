@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,19 @@ struct NormalisedFields {
   std::string content;  // left empty in the case-sensitive set: the text itself serves
 };
 
+// Which pairs of adjacent bytes a text holds, folded into a few bits: a text lacking one of a
+// needle's pairs cannot hold the needle, so most documents lacking a rare word are never read.
+class BytePairs {
+ public:
+  static BytePairs of(std::string_view text);
+  bool may_hold(std::string_view needle) const;
+
+ private:
+  static constexpr std::size_t kBits = 2048;
+  static std::size_t bit_of(unsigned char first, unsigned char second);
+  std::array<std::uint64_t, kBits / 64> bits_{};
+};
+
 // A document with what searching it needs, prepared once.
 struct IndexedDocument {
   documents::MarkdownFileEntry entry;  // without content
@@ -39,6 +53,7 @@ struct IndexedDocument {
   std::optional<std::string> text;
   NormalisedFields folded;
   NormalisedFields cased;
+  BytePairs folded_pairs;  // of the folded content
   // The long s folds to "s" in a pattern but does not lower-case to it: no hint applies.
   bool has_long_s = false;
 };
