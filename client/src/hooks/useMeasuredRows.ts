@@ -77,8 +77,9 @@ export function useMeasuredRows({
   const rowSizes = useRef<ResizeObserver | null>(null);
   const watched = useRef(new Set<HTMLElement>());
 
+  const hasRows = count > 0;
   const offsets = offsetsOf(heights.current, count, estimate);
-  const { first, last } = count > 0 ? windowOf(offsets, view) : { first: 0, last: -1 };
+  const { first, last } = hasRows ? windowOf(offsets, view) : { first: 0, last: -1 };
 
   // Records drawn rows' heights; true when one changed.
   const record = useCallback(
@@ -125,7 +126,7 @@ export function useMeasuredRows({
       rowSizes.current = null;
       watched.current = new Set();
     };
-  }, [scrollerRef, listRef, record, count > 0]);
+  }, [scrollerRef, listRef, record, hasRows]);
 
   useLayoutEffect(() => {
     pendingScroll.current = keptInView;
@@ -149,7 +150,8 @@ export function useMeasuredRows({
     }
     const target = pendingScroll.current;
     if (target === null || target >= count || !view || view.height <= 0) {
-      pendingScroll.current = null;
+      // Kept for when the view is known.
+      if (target !== null && target >= count) pendingScroll.current = null;
       if (changed) setMeasured((n) => n + 1);
       return;
     }
@@ -174,7 +176,7 @@ export function useMeasuredRows({
   return {
     first,
     last,
-    before: count > 0 ? offsets[first] : 0,
-    after: count > 0 ? offsets[count] - offsets[last + 1] : 0,
+    before: hasRows ? offsets[first] : 0,
+    after: hasRows ? offsets[count] - offsets[last + 1] : 0,
   };
 }
