@@ -82,6 +82,38 @@ test('quick search finds a word of the last document', async () => {
   assert.match(await statusLine(), /^1 matches/);
 });
 
+test('a hundred results draw only the rows in view, and the arrows bring the selected one into view', async () => {
+  const field = await input();
+  await program.driver.executeScript('arguments[0].select()', field);
+  await field.sendKeys('generated');
+  await waitFor(async () => (await statusLine()).startsWith('100+ matches'), { what: 'a hundred results' });
+  // Which rows are drawn, the selected one, and whether it lies wholly in the list's view.
+  const rows = () =>
+    program.driver.executeScript(`
+      const list = document.querySelector('.quick-search-results').getBoundingClientRect();
+      const drawn = [...document.querySelectorAll('[data-quick-search-index]')];
+      const selected = drawn.find((row) => row.getAttribute('aria-selected') === 'true');
+      const box = selected?.getBoundingClientRect();
+      return {
+        drawn: drawn.map((row) => Number(row.dataset.quickSearchIndex)),
+        selected: selected ? Number(selected.dataset.quickSearchIndex) : null,
+        inView: Boolean(box && box.top >= list.top - 1 && box.bottom <= list.bottom + 1),
+      };`);
+  const first = await rows();
+  assert.equal(first.selected, 0);
+  assert.ok(first.inView && first.drawn.length < 40, `drawn ${first.drawn.length} rows`);
+  await field.sendKeys('\uE013'); // ArrowUp wraps to the last result
+  await waitFor(async () => {
+    const now = await rows();
+    return now.selected === 99 && now.inView && !now.drawn.includes(0);
+  }, { what: 'the last result drawn and in view' });
+  await field.sendKeys('\uE015'); // ArrowDown wraps to the first again
+  await waitFor(async () => {
+    const now = await rows();
+    return now.selected === 0 && now.inView;
+  }, { what: 'the first result drawn and in view' });
+});
+
 test('typing ten characters quickly ends with the results of the whole text, opened at the match', async () => {
   const field = await input();
   await program.driver.executeScript('arguments[0].select()', field);

@@ -68,6 +68,13 @@ void ContentCache::with_index(const projects::Project& project,
   work(index_);
 }
 
+std::stop_token ContentCache::begin_search() {
+  const std::lock_guard lock(latest_mutex_);
+  latest_search_.request_stop();
+  latest_search_ = std::stop_source();
+  return latest_search_.get_token();
+}
+
 void ContentCache::note_changes(const std::string& project_id,
                                 const std::vector<std::string>& paths) {
   const std::lock_guard lock(mutex_);

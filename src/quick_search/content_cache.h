@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class ContentCache {
 
   // Runs `work` on the project's index, read or brought up to date first. One at a time.
   void with_index(const projects::Project& project, const std::function<void(SearchIndex&)>& work);
+
+  // A search typed over is of no use: the one begun last asks the one before it to stop, so
+  // that the newest text is searched at once. Any thread.
+  std::stop_token begin_search();
 
   // The watcher's reports for a project: project-relative paths of changed documents or folders.
   void note_changes(const std::string& project_id, const std::vector<std::string>& paths);
@@ -46,6 +51,9 @@ class ContentCache {
   SearchIndex index_;
   std::set<std::string> changed_;
   bool relist_ = false;
+
+  std::mutex latest_mutex_;
+  std::stop_source latest_search_;
 };
 
 // Reads one listed document (no links followed), or none when it is not a readable UTF-8 file.

@@ -10,12 +10,15 @@ shell::CommandResult<OrderedJson> quick_search(const projects::AppState& state, 
                                                const std::string& text, SearchOptions options) {
   auto project = projects::resolve_project(state.registry_path, project_id);
   if (!project) return std::unexpected(std::move(project.error()));
+  const auto stop = cache.begin_search();
   OrderedJson answer = OrderedJson::object();
+  answer["superseded"] = true;
   cache.with_index(*project, [&](SearchIndex& index) {
+    const auto hits = index.search(build_search_query(text, options), util::worker_threads(), stop);
+    if (!hits) return;
     OrderedJson results = OrderedJson::array();
-    for (const auto& hit : index.search(text, options, util::worker_threads())) {
-      results.push_back(to_json(hit));
-    }
+    for (const auto& hit : *hits) results.push_back(to_json(hit));
+    answer = OrderedJson::object();
     answer["count"] = index.size();
     answer["results"] = std::move(results);
   });

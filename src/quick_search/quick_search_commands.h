@@ -11,7 +11,8 @@
 
 namespace vorlin::quick_search {
 
-// quick_search's body: {"count": documents searched, "results": the shown hits}.
+// quick_search's body: {"count": documents searched, "results": the shown hits}, or
+// {"superseded": true} when a newer search began before this one was done.
 shell::CommandResult<OrderedJson> quick_search(const projects::AppState& state, ContentCache& cache,
                                                const std::optional<std::string>& project_id,
                                                const std::string& text, SearchOptions options);

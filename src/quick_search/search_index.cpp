@@ -91,10 +91,11 @@ struct Holds {
   // Whether the document's normalised content, folded or not, holds the text. Case-sensitively
   // the text itself serves for a text without spaces: normalising keeps every other character.
   bool content_holds(const IndexedDocument& document) const {
-    if (!case_sensitive) return contains(document.folded.content, text);
-    if (lowered && !contains(document.folded.content, *lowered)) {
-      return false;
-    }
+    const auto folded_holds = [&](std::string_view needle) {
+      return document.folded_pairs.may_hold(needle) && contains(document.folded.content, needle);
+    };
+    if (!case_sensitive) return folded_holds(text);
+    if (lowered && !folded_holds(*lowered)) return false;
     const auto content = index->text_of(document);
     if (text.find(' ') == std::string_view::npos) return contains(content, text);
     return contains(normalize_cased(content), text);
@@ -190,6 +191,30 @@ std::string spaces_to_one(std::string_view text) {
 
 }  // namespace
 
+std::size_t BytePairs::bit_of(unsigned char first, unsigned char second) {
+  const std::uint32_t pair = (std::uint32_t{first} << 8) | second;
+  return (pair * 0x9E3779B1u) >> 21;  // the top 11 bits: 0..2047
+}
+
+BytePairs BytePairs::of(std::string_view text) {
+  BytePairs pairs;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const auto bit =
+        bit_of(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i]));
+    pairs.bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  return pairs;
+}
+
+bool BytePairs::may_hold(std::string_view needle) const {
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    const auto bit =
+        bit_of(static_cast<unsigned char>(needle[i - 1]), static_cast<unsigned char>(needle[i]));
+    if ((bits_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
+  }
+  return true;
+}
+
 bool path_before(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
   return ucol_strcollUTF8(&root_collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
@@ -218,6 +243,7 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   folded.path = to_lower_case(cased.path);
   folded.dir = to_lower_case(cased.dir);
   folded.content = to_lower_case(normalize_cased(content));
+  document.folded_pairs = BytePairs::of(folded.content);
   constexpr std::string_view kLongS = "\u017f";
   document.has_long_s = document.title.find(kLongS) != std::string::npos ||
                         entry.path.find(kLongS) != std::string::npos ||
@@ -312,6 +338,7 @@ void SearchIndex::remove(std::string_view path) {
 void SearchIndex::forget_holders() {
   folded_holders_ = {};
   cased_holders_ = {};
+  shown_texts_.clear();
 }
 
 // The remembered texts inside this one (the last keystrokes' terms, mostly), longest first,
@@ -356,6 +383,14 @@ std::vector<SearchHit> SearchIndex::search(std::string_view text, SearchOptions 
 
 std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& query,
                                            std::size_t threads) {
+  return *search(query, threads, std::stop_token());
+}
+
+std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<SearchQuery>& query,
+                                                          std::size_t threads,
+                                                          std::stop_token stop) {
+  // Typed over while it waited for the index.
+  if (stop.stop_requested()) return std::nullopt;
   std::vector<std::size_t> shown;
   if (!query) {
     for (std::size_t i = 0; i < documents_.size() && i < QUICK_SEARCH_LIMIT; ++i)
@@ -379,12 +414,15 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
     std::vector<std::uint32_t> scores(documents_.size(), 0);
     const std::size_t chunks = (documents_.size() + RANK_CHUNK - 1) / RANK_CHUNK;
     util::for_each_index(chunks, threads, [&](std::size_t chunk) {
+      // The holders learnt so far stay true: a document not looked at stays unknown.
+      if (stop.stop_requested()) return;
       const std::size_t end = std::min(documents_.size(), (chunk + 1) * RANK_CHUNK);
       for (std::size_t i = chunk * RANK_CHUNK; i < end; ++i) {
         scores[i] = query->exact ? score_exact(*this, documents_[i], i, *query, holds)
                                  : score_normal(documents_[i], i, *query, holds);
       }
     });
+    if (stop.stop_requested()) return std::nullopt;
     for (std::size_t i = 0; i < scores.size(); ++i) {
       if (scores[i] > 0) shown.push_back(i);
     }
@@ -398,12 +436,24 @@ std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& que
     shown.resize(kept);
     trim_holders();
   }
+  if (stop.stop_requested()) return std::nullopt;
   std::vector<SearchHit> hits(shown.size());
   const SearchQuery* pattern = query ? &*query : nullptr;
+  std::vector<std::string> texts(shown.size());
+  std::vector<bool> known(shown.size(), false);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (const auto found = shown_texts_.find(shown[i]); found != shown_texts_.end()) {
+      texts[i] = std::move(found->second);
+      known[i] = true;
+    }
+  }
   util::for_each_index(shown.size(), threads, [&](std::size_t i) {
-    hits[i] =
-        SearchHit{&documents_[shown[i]], search_snippet(text_of(documents_[shown[i]]), pattern)};
+    if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
+    hits[i] = SearchHit{&documents_[shown[i]], snippet_of_compact(texts[i], pattern)};
   });
+  shown_texts_.clear();
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    shown_texts_.emplace(shown[i], std::move(texts[i]));
   return hits;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -7,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "documents/markdown_listing.h"
@@ -28,6 +31,19 @@ struct NormalisedFields {
   std::string content;  // left empty in the case-sensitive set: the text itself serves
 };
 
+// Which pairs of adjacent bytes a text holds, folded into a few bits: a text lacking one of a
+// needle's pairs cannot hold the needle, so most documents lacking a rare word are never read.
+class BytePairs {
+ public:
+  static BytePairs of(std::string_view text);
+  bool may_hold(std::string_view needle) const;
+
+ private:
+  static constexpr std::size_t kBits = 2048;
+  static std::size_t bit_of(unsigned char first, unsigned char second);
+  std::array<std::uint64_t, kBits / 64> bits_{};
+};
+
 // A document with what searching it needs, prepared once.
 struct IndexedDocument {
   documents::MarkdownFileEntry entry;  // without content
@@ -37,6 +53,7 @@ struct IndexedDocument {
   std::optional<std::string> text;
   NormalisedFields folded;
   NormalisedFields cased;
+  BytePairs folded_pairs;  // of the folded content
   // The long s folds to "s" in a pattern but does not lower-case to it: no hint applies.
   bool has_long_s = false;
 };
@@ -90,14 +107,18 @@ class SearchIndex {
   void put(IndexedDocument document);
   void remove(std::string_view path);
 
-  // The shown results, ranked on `threads` threads, snippets only for those.
+  // The shown results, ranked on `threads` threads, snippets only for those; none when `stop`
+  // was asked before they were all found.
+  std::optional<std::vector<SearchHit>> search(const std::optional<SearchQuery>& query,
+                                               std::size_t threads, std::stop_token stop);
   std::vector<SearchHit> search(const std::optional<SearchQuery>& query, std::size_t threads);
   std::vector<SearchHit> search(std::string_view text, SearchOptions options, std::size_t threads);
 
   std::optional<MatchLocation> locate(std::string_view path, std::string_view text,
                                       SearchOptions options) const;
 
-  // Drops what earlier searches learnt (for measuring a first keystroke again).
+  // Drops what earlier searches learnt (for measuring a first keystroke again, or when the
+  // documents change).
   void forget_holders();
 
  private:
@@ -112,6 +133,9 @@ class SearchIndex {
   };
   Remembered folded_holders_;
   Remembered cased_holders_;
+  // The texts of the documents shown last, white space collapsed, by position: typing shows
+  // many of them again, and reading and collapsing a text costs more than its snippet.
+  std::unordered_map<std::size_t, std::string> shown_texts_;
 };
 
 // Orders paths as the web UI's default collator does.

@@ -92,5 +92,13 @@ TEST_F(ContentCacheTest, ANewWatchOrOtherExclusionsReadAgain) {
   EXPECT_EQ(found("meanwhile", project({"old"})), Paths{"a.md: changed meanwhile"});
 }
 
+TEST_F(ContentCacheTest, ASearchBegunStopsTheOneBeforeIt) {
+  const auto first = cache.begin_search();
+  EXPECT_FALSE(first.stop_requested());
+  const auto second = cache.begin_search();
+  EXPECT_TRUE(first.stop_requested());
+  EXPECT_FALSE(second.stop_requested());
+}
+
 }  // namespace
 }  // namespace vorlin::quick_search

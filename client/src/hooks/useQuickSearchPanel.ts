@@ -1,5 +1,6 @@
 // The open quick search dialog: the typed query, its ranked results, the selection and the keys.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { buildSearchQuery, type SearchQuery } from '../lib/quickSearch';
 import { isEditableTarget } from '../lib/shortcuts';
 import type { QuickSearch, QuickSearchResult } from './useQuickSearch';
@@ -43,7 +44,8 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
     if (!ready) return undefined;
     let current = true;
     void client.search(query, { exact, caseSensitive }).then((results) => {
-      if (current && results) setShown({ text: query, exact, caseSensitive, results });
+      // Drawn at once, not after whatever the page queued meanwhile: it is the answer awaited.
+      if (current && results) flushSync(() => setShown({ text: query, exact, caseSensitive, results }));
     });
     return () => {
       current = false;

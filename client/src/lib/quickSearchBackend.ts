@@ -1,7 +1,7 @@
 // Quick search in the desktop program: the backend holds the project's texts and searches them,
 // so the page keeps none. It speaks the search host's messages, so the page's client is the same
-// in both settings. One search is in flight at a time; while it runs, only the latest text typed
-// waits for it, and the answers to texts typed over are never asked for.
+// in both settings. Each text typed is asked at once: the backend stops the search it supersedes,
+// and only the answer to the newest is passed on.
 import { failureMessage } from './failureMessage';
 import type { MatchLocation } from './quickSearch';
 import type { FromSearchHost, QuickSearchHit, ToSearchHost } from './quickSearchHost';
@@ -18,40 +18,36 @@ interface SearchAnswer {
   results: QuickSearchHit[];
 }
 
+/** The backend's answer to a search that a newer one stopped. */
+interface SupersededAnswer {
+  superseded: true;
+}
+
 type SearchRequest = Extract<ToSearchHost, { type: 'search' }>;
 
 export function createBackendSearchHost({ post, invoke }: BackendSearchDeps): (message: ToSearchHost) => void {
   let projectId: string | null = null;
   let ready = false;
-  let inFlight = false;
+  // The newest search asked, and the one waiting for the texts to be read.
+  let latest: SearchRequest | null = null;
   let waiting: SearchRequest | null = null;
 
   const run = (request: SearchRequest, forProject: string) => {
-    inFlight = true;
+    latest = request;
     const { text, options } = request;
     const args = { projectId: forProject, text, exact: options.exact, caseSensitive: options.caseSensitive };
+    const current = () => latest === request && forProject === projectId;
     invoke('quick_search', args).then(
       (answer) => {
-        inFlight = false;
-        if (!takeWaiting() && forProject === projectId) {
-          post({ type: 'results', id: request.id, results: (answer as SearchAnswer).results });
-        }
+        if (!current()) return;
+        // Stopped by a search asked before it that reached the backend after it: asked again.
+        if ((answer as SupersededAnswer | null)?.superseded) return run(request, forProject);
+        post({ type: 'results', id: request.id, results: (answer as SearchAnswer).results });
       },
       (failure) => {
-        inFlight = false;
-        if (!takeWaiting() && forProject === projectId) {
-          post({ type: 'failed', projectId: forProject, message: failureMessage(failure) });
-        }
+        if (current()) post({ type: 'failed', projectId: forProject, message: failureMessage(failure) });
       },
     );
-  };
-  // A newer text came while the search ran: that one is asked now and this answer dropped.
-  const takeWaiting = (): boolean => {
-    if (!waiting || !ready || projectId === null) return false;
-    const next = waiting;
-    waiting = null;
-    run(next, projectId);
-    return true;
   };
 
   const sync = (id: string, count: number) => {
@@ -69,7 +65,8 @@ export function createBackendSearchHost({ post, invoke }: BackendSearchDeps): (m
         if (projectId !== id) return;
         ready = true;
         post({ type: 'ready', projectId: id, count });
-        if (!inFlight) takeWaiting();
+        if (waiting) run(waiting, id);
+        waiting = null;
       },
       (failure) => {
         if (projectId === id) post({ type: 'failed', projectId: id, message: failureMessage(failure) });
@@ -91,8 +88,8 @@ export function createBackendSearchHost({ post, invoke }: BackendSearchDeps): (m
     if (message.type === 'sync') {
       sync(message.projectId, message.files.length);
     } else if (message.type === 'search') {
-      waiting = message;
-      if (!inFlight) takeWaiting();
+      if (ready && projectId !== null) run(message, projectId);
+      else waiting = message;
     } else {
       const { id, path, text, options } = message;
       void locate(path, text, options).then((location) => post({ type: 'located', id, location }));

@@ -12,11 +12,15 @@ const hit = (path: string) => ({ ...markdownEntry(path), content: undefined, tit
 
 // Answers each quick_search when the test says so.
 function backend() {
-  const pending: { args: Record<string, unknown>; answer: () => void }[] = [];
+  const pending: { args: Record<string, unknown>; answer: () => void; stop: () => void }[] = [];
   const host = installFakeHost({
     quick_search: (args) =>
       new Promise((resolve) => {
-        pending.push({ args, answer: () => resolve({ count: 2, results: [hit(`${args.text as string}.md`)] }) });
+        pending.push({
+          args,
+          answer: () => resolve({ count: 2, results: [hit(`${args.text as string}.md`)] }),
+          stop: () => resolve({ superseded: true }),
+        });
       }),
     locate_quick_search_match: (args) => ({ query: args.text, occurrence: 1 }),
   });
@@ -55,7 +59,7 @@ describe('quick search in the desktop program', () => {
     client.close();
   });
 
-  test('keeps one search in flight and asks only for the latest text after it', async () => {
+  test('asks for each text at once and passes on only the answer to the newest', async () => {
     const { pending, settle } = backend();
     const client = new QuickSearchClient();
     client.sync('p1', files);
@@ -65,15 +69,21 @@ describe('quick search in the desktop program', () => {
 
     const typed = ['r', 're', 'rem', 'remo'].map((text) => client.search(text, normal));
     await settle();
-    expect(pending.map(({ args }) => args.text)).toEqual(['r']);
-    pending.shift()!.answer();
+    expect(pending.map(({ args }) => args.text)).toEqual(['r', 're', 'rem', 'remo']);
+    // The backend stops what was typed over; whatever it answers for those is dropped.
+    pending[0].answer();
+    pending[1].stop();
     await settle();
-    // The answer for "r" is dropped; "re" and "rem" were typed over and never asked.
-    expect(pending.map(({ args }) => args.text)).toEqual(['remo']);
-    pending.shift()!.answer();
+    // Stopped by one asked before it that reached the backend later: "remo" is asked again.
+    pending[3].stop();
+    await settle();
+    expect(pending.map(({ args }) => args.text)).toEqual(['r', 're', 'rem', 'remo', 'remo']);
+    pending[2].answer();
+    pending[4].answer();
     const answers = await Promise.all(typed);
     expect(answers.slice(0, 3)).toEqual([null, null, null]);
     expect(answers[3]?.map((result) => result.path)).toEqual(['remo.md']);
+    pending.length = 0;
 
     // A new file list asks again for fresh results, without reading anything.
     client.sync('p1', [...files, markdownEntry('c.md')]);

@@ -119,6 +119,59 @@ describe('QuickSearchDialog', () => {
     expect(screen.getByRole('button', { name: 'Exact match' })).toHaveAttribute('aria-pressed', 'true');
   }, 20000);
 
+  test('draws only the rows in view and keeps the selected one in view through the keys', async () => {
+    // jsdom lays nothing out: the list is 400 px high, rows alternate 100 and 140 px, and the
+    // rows move up as the list scrolls.
+    const VIEW = 400;
+    const heightOf = (index: number) => (index % 2 === 0 ? 100 : 140);
+    const topOf = (index: number) => Math.floor(index / 2) * 240 + (index % 2) * 100;
+    const scrollerOf = (element: HTMLElement) => element.closest<HTMLElement>('.quick-search-results');
+    vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains('quick-search-results') ? VIEW : 0;
+    });
+    vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      const index = this.getAttribute('data-quick-search-index');
+      return index === null ? 0 : heightOf(Number(index));
+    });
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      const scroller = scrollerOf(this);
+      const top = scroller && this.parentElement === scroller ? -scroller.scrollTop : 0;
+      return { top, bottom: top, left: 0, right: 0, width: 0, height: 0, x: 0, y: top, toJSON: () => ({}) };
+    });
+    const user = userEvent.setup();
+    const many = Array.from({ length: 120 }, (_, n) => entry(`d${String(n).padStart(3, '0')}.md`, 'common text'));
+    render(<Page files={many} />);
+    await openDialog(user);
+    const scroller = document.querySelector<HTMLElement>('.quick-search-results')!;
+    const drawn = () => rows().map((row) => Number(row.getAttribute('data-quick-search-index')));
+    await user.type(input(), 'common');
+    await waitFor(() => expect(status()).toHaveTextContent('100+ matches'));
+    expect(drawn()[0]).toBe(0);
+    expect(drawn().length).toBeLessThan(10);
+
+    // Up from the first row wraps to the last, which is drawn and scrolled to the bottom edge.
+    await user.keyboard('{ArrowUp}');
+    expect(selectedPath()).toContain('d099.md');
+    expect(scroller.scrollTop).toBe(topOf(99) + heightOf(99) - VIEW);
+    expect(drawn()).toContain(99);
+    expect(drawn()).not.toContain(0);
+    await user.keyboard('{ArrowDown}');
+    expect(selectedPath()).toContain('d000.md');
+    expect(scroller.scrollTop).toBe(0);
+    await user.keyboard('{ArrowDown}{ArrowDown}{ArrowDown}{ArrowDown}');
+    expect(selectedPath()).toContain('d004.md');
+    expect(scroller.scrollTop).toBe(topOf(4) + heightOf(4) - VIEW);
+
+    // Scrolling draws the rows scrolled to; Enter still opens the selected one.
+    scroller.scrollTop = topOf(60);
+    fireEvent.scroll(scroller);
+    expect(drawn()).toContain(60);
+    expect(drawn()).not.toContain(4);
+    await user.keyboard('{Enter}');
+    await waitFor(() => expect(selectDocument).toHaveBeenCalledWith('d004.md'));
+    vi.restoreAllMocks();
+  }, 20000);
+
   test('an empty result names the typed text', async () => {
     const user = userEvent.setup();
     render(<Page />);

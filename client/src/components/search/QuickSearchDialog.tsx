@@ -1,6 +1,7 @@
 import { CaseSensitive, Search, WholeWord } from 'lucide-react';
-import { memo, type CSSProperties } from 'react';
+import { memo, useRef, type CSSProperties } from 'react';
 import type { QuickSearch } from '../../hooks/useQuickSearch';
+import { useMeasuredRows } from '../../hooks/useMeasuredRows';
 import { useQuickSearchPanel, type QuickSearchPanel } from '../../hooks/useQuickSearchPanel';
 import { QUICK_SEARCH_LIMIT } from '../../lib/quickSearch';
 import { QuickSearchDetails } from './QuickSearchDetails';
@@ -11,6 +12,9 @@ interface QuickSearchDialogProps {
   /** The open document's path, badged "Open now" in the list. */
   openPath: string;
 }
+
+// A row of title, path, folder and a two-line snippet, until it is measured.
+const RESULT_ROW_ESTIMATE = 110;
 
 const overlayStyle: CSSProperties = {
   position: 'fixed',
@@ -76,6 +80,18 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
   const panel = useQuickSearchPanel(search);
   const { results, selectedIndex, searchQuery } = panel;
   const selected = results[selectedIndex];
+  // An answer draws only the rows in view, so that it shows within a frame.
+  const scrollerRef = useRef<HTMLDivElement>(null);
+  const listRef = useRef<HTMLDivElement>(null);
+  const drawn = useMeasuredRows({
+    scrollerRef,
+    listRef,
+    count: panel.preparing ? 0 : results.length,
+    estimate: RESULT_ROW_ESTIMATE,
+    indexAttribute: 'data-quick-search-index',
+    keptInView: selectedIndex,
+    rows: results,
+  });
   return (
     <div
       style={overlayStyle}
@@ -135,6 +151,7 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
             <span>Use arrows + Enter</span>
           </div>
           <div
+            ref={scrollerRef}
             className="quick-search-results"
             data-results-for={panel.preparing ? undefined : panel.shownQuery}
             style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}
@@ -144,18 +161,23 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
                 No documents match &quot;{panel.query}&quot;.
               </p>
             ) : (
-              results.map((result, index) => (
-                <QuickSearchResultRow
-                  key={result.path}
-                  result={result}
-                  index={index}
-                  selected={index === selectedIndex}
-                  isOpen={result.path === openPath}
-                  query={searchQuery}
-                  onHover={panel.select}
-                  onOpen={panel.openResult}
-                />
-              ))
+              <div ref={listRef} style={{ paddingTop: drawn.before, paddingBottom: drawn.after }}>
+                {results.slice(drawn.first, drawn.last + 1).map((result, offset) => {
+                  const index = drawn.first + offset;
+                  return (
+                    <QuickSearchResultRow
+                      key={result.path}
+                      result={result}
+                      index={index}
+                      selected={index === selectedIndex}
+                      isOpen={result.path === openPath}
+                      query={searchQuery}
+                      onHover={panel.select}
+                      onOpen={panel.openResult}
+                    />
+                  );
+                })}
+              </div>
             )}
           </div>
         </div>

@@ -1,5 +1,5 @@
 import { FileText } from 'lucide-react';
-import { memo, useEffect, useRef, type CSSProperties } from 'react';
+import { memo, type CSSProperties } from 'react';
 import type { QuickSearchResult } from '../../hooks/useQuickSearch';
 import type { SearchQuery } from '../../lib/quickSearch';
 import { SnippetText } from './SnippetText';
@@ -40,13 +40,8 @@ export const QuickSearchResultRow = memo(function QuickSearchResultRow({
   onHover,
   onOpen,
 }: QuickSearchResultRowProps) {
-  const ref = useRef<HTMLButtonElement>(null);
-  useEffect(() => {
-    if (selected) ref.current?.scrollIntoView?.({ block: 'nearest' });
-  }, [selected]);
   return (
     <button
-      ref={ref}
       type="button"
       data-quick-search-index={index}
       aria-selected={selected}

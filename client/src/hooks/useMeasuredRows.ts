@@ -1,0 +1,182 @@
+// Which rows of a list of rows of different heights lie in view of the element that scrolls it:
+// only those are drawn, with padding standing in for the others. Rows are measured as they are
+// drawn; those never drawn count as the estimate. Keeps one row (the selected one) in view.
+import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+
+// Drawn beyond each edge, as a share of the view's height.
+const OVERSCAN = 0.5;
+
+export interface MeasuredRows {
+  first: number;
+  last: number;
+  /** Padding for the rows not drawn above and below. */
+  before: number;
+  after: number;
+}
+
+interface View {
+  /** The view's top and height, from the list's top. */
+  top: number;
+  height: number;
+}
+
+export interface MeasuredRowsOptions {
+  scrollerRef: RefObject<HTMLElement>;
+  listRef: RefObject<HTMLElement>;
+  count: number;
+  estimate: number;
+  /** The attribute that holds each drawn row's index. */
+  indexAttribute: string;
+  /** Scrolled into view, the least that shows it, whenever it or `rows` change. */
+  keptInView: number;
+  rows: unknown;
+}
+
+function viewOf(list: HTMLElement, scroller: HTMLElement): View {
+  const offset = list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+  return { top: scroller.scrollTop - offset, height: scroller.clientHeight };
+}
+
+function sameView(a: View | null, b: View): boolean {
+  return a !== null && Math.abs(a.top - b.top) < 0.5 && Math.abs(a.height - b.height) < 0.5;
+}
+
+// offsets[i] is row i's top; offsets[count] the list's height.
+function offsetsOf(heights: readonly number[], count: number, estimate: number): number[] {
+  const offsets = [0];
+  for (let i = 0; i < count; i += 1) offsets.push(offsets[i] + (heights[i] ?? estimate));
+  return offsets;
+}
+
+function windowOf(offsets: readonly number[], view: View | null): { first: number; last: number } {
+  const count = offsets.length - 1;
+  // Nothing laid out (yet): every row.
+  if (!view || view.height <= 0) return { first: 0, last: count - 1 };
+  const from = view.top - view.height * OVERSCAN;
+  const to = view.top + view.height * (1 + OVERSCAN);
+  let first = 0;
+  while (first < count - 1 && offsets[first + 1] <= from) first += 1;
+  let last = first;
+  while (last < count - 1 && offsets[last + 1] < to) last += 1;
+  return { first, last };
+}
+
+export function useMeasuredRows({
+  scrollerRef,
+  listRef,
+  count,
+  estimate,
+  indexAttribute,
+  keptInView,
+  rows,
+}: MeasuredRowsOptions): MeasuredRows {
+  const heights = useRef<number[]>([]);
+  const [view, setView] = useState<View | null>(null);
+  const [, setMeasured] = useState(0);
+  const pendingScroll = useRef<number | null>(null);
+  const rowSizes = useRef<ResizeObserver | null>(null);
+  const watched = useRef(new Set<HTMLElement>());
+
+  const hasRows = count > 0;
+  const offsets = offsetsOf(heights.current, count, estimate);
+  const { first, last } = hasRows ? windowOf(offsets, view) : { first: 0, last: -1 };
+
+  // Records drawn rows' heights; true when one changed.
+  const record = useCallback(
+    (measured: Iterable<[HTMLElement, number]>) => {
+      let changed = false;
+      for (const [row, height] of measured) {
+        const index = Number(row.getAttribute(indexAttribute));
+        if (height > 0 && row.isConnected && Math.abs((heights.current[index] ?? -1) - height) >= 0.5) {
+          heights.current[index] = height;
+          changed = true;
+        }
+      }
+      return changed;
+    },
+    [indexAttribute],
+  );
+
+  useLayoutEffect(() => {
+    const scroller = scrollerRef.current;
+    const list = listRef.current;
+    if (!scroller || !list) return undefined;
+    const update = () => setView((old) => (sameView(old, viewOf(list, scroller)) ? old : viewOf(list, scroller)));
+    update();
+    scroller.addEventListener('scroll', update, { passive: true });
+    if (typeof ResizeObserver === 'undefined') {
+      return () => scroller.removeEventListener('scroll', update);
+    }
+    // Sizes are reported once laid out, so an answer's rows are measured without a layout of
+    // their own and any correction comes with the next drawing.
+    const sizes = new ResizeObserver(update);
+    sizes.observe(scroller);
+    const rowsSized = new ResizeObserver((entries) => {
+      const measured = entries.map((entry): [HTMLElement, number] => [
+        entry.target as HTMLElement,
+        entry.borderBoxSize?.[0]?.blockSize ?? (entry.target as HTMLElement).offsetHeight,
+      ]);
+      if (record(measured)) setMeasured((n) => n + 1);
+    });
+    rowSizes.current = rowsSized;
+    return () => {
+      scroller.removeEventListener('scroll', update);
+      sizes.disconnect();
+      rowsSized.disconnect();
+      rowSizes.current = null;
+      watched.current = new Set();
+    };
+  }, [scrollerRef, listRef, record, hasRows]);
+
+  useLayoutEffect(() => {
+    pendingScroll.current = keptInView;
+  }, [keptInView, rows]);
+
+  // After each drawing: watch the drawn rows' sizes, then bring the kept row into view.
+  useLayoutEffect(() => {
+    const scroller = scrollerRef.current;
+    const list = listRef.current;
+    if (!scroller || !list) return;
+    const drawnRows = list.querySelectorAll<HTMLElement>(`[${indexAttribute}]`);
+    let changed = false;
+    const sizes = rowSizes.current;
+    if (sizes) {
+      const now = new Set(drawnRows);
+      for (const row of watched.current) if (!now.has(row)) sizes.unobserve(row);
+      for (const row of now) if (!watched.current.has(row)) sizes.observe(row);
+      watched.current = now;
+    } else {
+      changed = record(Array.from(drawnRows, (row): [HTMLElement, number] => [row, row.offsetHeight]));
+    }
+    const target = pendingScroll.current;
+    if (target === null || target >= count || !view || view.height <= 0) {
+      // Kept for when the view is known.
+      if (target !== null && target >= count) pendingScroll.current = null;
+      if (changed) setMeasured((n) => n + 1);
+      return;
+    }
+    const at = offsetsOf(heights.current, target + 1, estimate);
+    const top = at[target];
+    const bottom = at[target + 1];
+    let shift = 0;
+    if (top < view.top) shift = top - view.top;
+    else if (bottom > view.top + view.height) shift = bottom - view.top - view.height;
+    if (shift !== 0) {
+      scroller.scrollTop += shift;
+      setView(viewOf(list, scroller));
+    } else if (changed) {
+      setMeasured((n) => n + 1);
+    }
+    // Done once the row is drawn and measured in place; else again after the next drawing.
+    if (target >= first && target <= last && heights.current[target] !== undefined && !changed && shift === 0) {
+      pendingScroll.current = null;
+    }
+  });
+
+  return {
+    first,
+    last,
+    before: hasRows ? offsets[first] : 0,
+    after: hasRows ? offsets[count] - offsets[last + 1] : 0,
+  };
+}
