@@ -10,6 +10,10 @@ import '@fontsource/jetbrains-mono/500.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
 import App from './App';
+import { isDesktopApp } from './lib/api';
+import { sendEarlyRequests } from './lib/earlyRequests';
+
+if (isDesktopApp()) void sendEarlyRequests(window.location.pathname);
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

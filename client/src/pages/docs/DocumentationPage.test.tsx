@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import App from '../../App';
+import { sendEarlyRequests } from '../../lib/earlyRequests';
 import type { Project } from '../../lib/project';
 import { installFakeHost } from '../../test/fakeHost';
 import { quickSearchCommands } from '../../test/fakeQuickSearch';
@@ -23,6 +24,7 @@ function setup(
   projectRecord: Project = project('p1'),
   listExcluded = false,
   others: Project[] = [],
+  early = false,
 ) {
   window.history.replaceState(null, '', path);
   const state = { files, project: projectRecord };
@@ -47,6 +49,7 @@ function setup(
     ...quickSearchCommands(() => Object.entries(state.files).map(([file, content]) => ({ ...entryOf(file, content), content }))),
   });
   const before = window.history.length;
+  if (early) void sendEarlyRequests(path);
   render(<App />);
   return { host, state, historyGrew: () => window.history.length - before };
 }
@@ -83,6 +86,15 @@ describe('DocumentationPage', () => {
       'readme.md',
     ]);
     expect(within(tree).getByRole('treeitem', { name: 'readme.md' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  it('starts from the answers asked for before the first render, and asks again on a change', async () => {
+    const { host } = setup('/', { 'a.md': '# A', 'README.md': '# Read me' }, project('p1'), false, [], true);
+    expect(await article()).toHaveTextContent('Read me');
+    const asked = (command: string) => host.commandNames().filter((name) => name === command).length;
+    expect([asked('list_projects'), asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([1, 1, 1]);
+    act(() => host.emit('docs-changed', { projectId: 'p1', paths: ['README.md'] }));
+    await waitFor(() => expect([asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([2, 2]));
   });
 
   it('replaces the route of a document that is not listed', async () => {

@@ -36,6 +36,7 @@ import { useTheme } from '../../hooks/useTheme';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
+import { dropEarlyAnswers } from '../../lib/earlyRequests';
 import { chooseDocument, DISCARD_QUESTION, pickDefaultDocument } from '../../lib/docsPage';
 import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
@@ -193,13 +194,20 @@ export function DocumentationPage() {
     scrollContainer: activeScrollContainer,
     onRevealFind: () => setMapCollapsed(false),
   });
-  // The texts are read once the first document is in, so that they never hold it up.
   const firstDocumentIn =
     Boolean(path) &&
     !doc.loading &&
     ((doc.loadedPath === path && documentProject === activeProjectId) || Boolean(doc.loadError));
-  const searchContent = useSearchContent(activeProjectId, files, filesLoading, firstDocumentIn);
-  useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  // The start's answers serve this page's first requests only.
+  useEffect(() => {
+    if (firstDocumentIn) dropEarlyAnswers();
+  }, [firstDocumentIn]);
+  useEffect(() => dropEarlyAnswers, []);
+  const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  // The texts are read once the first document is drawn (a failed one has only its error line):
+  // reading them on every core would slow its first frames.
+  const readTexts = firstDocumentDrawn || (firstDocumentIn && Boolean(doc.loadError));
+  const searchContent = useSearchContent(activeProjectId, files, filesLoading, readTexts);
   const search = useQuickSearch({ files, ...searchContent, selectDocument, onJump: find.setPendingJump });
   useOpenQuickSearchState(path, filesLoading, files.length, search.openDialog);
   useFindShortcut(
