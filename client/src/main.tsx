@@ -11,9 +11,9 @@ import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
 import App from './App';
 import { isDesktopApp } from './lib/api';
-import { sendEarlyRequests } from './lib/earlyRequests';
+import { startDesktopPage } from './lib/desktopStart';
 
-if (isDesktopApp()) void sendEarlyRequests(window.location.pathname);
+if (isDesktopApp()) void startDesktopPage();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
