@@ -1,3 +1,4 @@
+import './startDesktop';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import '@fontsource/syne/400.css';
@@ -10,10 +11,6 @@ import '@fontsource/jetbrains-mono/500.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
 import App from './App';
-import { isDesktopApp } from './lib/api';
-import { startDesktopPage } from './lib/desktopStart';
-
-if (isDesktopApp()) void startDesktopPage();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

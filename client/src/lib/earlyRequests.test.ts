@@ -68,8 +68,8 @@ describe('early requests', () => {
     expect(await list?.json()).toEqual([markdownEntry('README.md', '# Hi')]);
     expect(takeEarlyAnswer(LIST_P1)).toBeUndefined();
     const read = await takeEarlyAnswer(README_P1);
-    expect(read?.status).toBe(404);
-    expect(await read?.json()).toEqual({ error: 'File not found' });
+    expect([read?.ok, read?.status, read?.headers.get('Content-Type')]).toEqual([false, 404, 'application/json']);
+    expect(JSON.parse((await read?.text()) ?? '')).toEqual({ error: 'File not found' });
   });
 
   it('serves nothing once the start is over', async () => {
