@@ -1,3 +1,4 @@
+import './startDesktop';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import '@fontsource/syne/400.css';

@@ -10,12 +10,14 @@
 #include "desktop/painting.h"
 #include "desktop/updates.h"
 #include "shell/command_routes.h"
+#include "shell/malloc_tuning.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
 
 namespace vorlin::desktop {
 
 int run(int argc, char** argv) {
+  shell::tune_malloc();
   const bool software_compositing = choose_painting();
   RunOptions options = parse_run_options(argc, argv);
   options.software_compositing = software_compositing;

@@ -1,8 +1,11 @@
 import { createContext, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { apiFetch } from '../lib/api';
+import { takeEarlyAnswer } from '../lib/earlyRequests';
 import {
   ACTIVE_PROJECT_STORAGE_KEY,
+  PROJECTS_URL,
   pickActiveProjectId,
+  projectsOf,
   readStoredProjectId,
   type Project,
 } from '../lib/project';
@@ -31,11 +34,6 @@ interface ProjectProviderProps {
 
 const NO_PROJECTS: Project[] = [];
 
-function projectsOf(body: unknown): Project[] {
-  const list = body !== null && typeof body === 'object' ? (body as { projects?: unknown }).projects : null;
-  return Array.isArray(list) ? (list as Project[]) : [];
-}
-
 export function ProjectProvider({
   children,
   initialProjects = null,
@@ -55,7 +53,7 @@ export function ProjectProvider({
     setLoading(true);
     setError(null);
     try {
-      const response = await apiFetch('/api/projects');
+      const response = await (takeEarlyAnswer(PROJECTS_URL) ?? apiFetch(PROJECTS_URL));
       if (!response.ok) throw new Error(`HTTP ${response.status}: ${response.statusText}`);
       const list = projectsOf(await response.json());
       const stored = readStoredProjectId();

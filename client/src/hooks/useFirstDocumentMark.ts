@@ -1,14 +1,26 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { markOnce } from '../lib/performanceMarks';
 
 /** The first document of this page load is in the page: committed, then drawn. */
 export const DOCUMENT_SHOWN_MARK = 'vorlin:document-shown';
 export const DOCUMENT_RENDERED_MARK = 'vorlin:document-rendered';
 
-export function useFirstDocumentMark(shown: boolean): void {
+/** True once the shown document has been drawn; false again while none is shown. */
+export function useFirstDocumentMark(shown: boolean): boolean {
+  const [drawn, setDrawn] = useState(false);
   useEffect(() => {
-    if (!shown) return;
+    if (!shown) {
+      setDrawn(false);
+      return undefined;
+    }
     markOnce(DOCUMENT_SHOWN_MARK);
-    requestAnimationFrame(() => requestAnimationFrame(() => markOnce(DOCUMENT_RENDERED_MARK)));
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(() => {
+        markOnce(DOCUMENT_RENDERED_MARK);
+        setDrawn(true);
+      });
+    });
+    return () => cancelAnimationFrame(frame);
   }, [shown]);
+  return drawn;
 }

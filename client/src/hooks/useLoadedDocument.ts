@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { apiFetch } from '../lib/api';
 import { markdownFileUrl } from '../lib/docPaths';
+import { takeEarlyAnswer } from '../lib/earlyRequests';
 import { diskTextOutcome } from '../lib/docsPage';
 import type { FileRecord } from '../lib/markdownFiles';
 import { useLatest } from './useLatest';
@@ -45,8 +46,9 @@ class ReadFailure extends Error {
   }
 }
 
-async function readDocument(path: string, projectId: string): Promise<FileRecord> {
-  const response = await apiFetch(markdownFileUrl(path, projectId));
+async function readDocument(path: string, projectId: string, early = false): Promise<FileRecord> {
+  const url = markdownFileUrl(path, projectId);
+  const response = await ((early ? takeEarlyAnswer(url) : undefined) ?? apiFetch(url));
   if (!response.ok) throw new ReadFailure(response.status, response.statusText);
   return (await response.json()) as FileRecord;
 }
@@ -76,7 +78,8 @@ export function useLoadedDocument(
     setDetails(null);
     setChangedOnDisk(false);
     setDeletedOnDisk(false);
-    readDocument(path, projectId).then(
+    // A re-read from disk never takes the start's answer: it asks for the text as it is now.
+    readDocument(path, projectId, true).then(
       (record) => {
         if (stale) return;
         const text = record.content ?? '';

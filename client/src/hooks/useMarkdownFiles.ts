@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { apiFetch, apiUrl } from '../lib/api';
+import { takeEarlyAnswer } from '../lib/earlyRequests';
 import { DOCS_CHANGED_EVENT, RELOAD_EVENT, onBackendEvent } from '../lib/desktopEvents';
 import type { DocsChangedPayload, MarkdownFileEntry } from '../lib/markdownFiles';
 import { useProjects } from './useProjects';
@@ -45,7 +46,7 @@ export function useMarkdownFiles({ includeContent = false }: { includeContent?: 
     const url = apiUrl('/api/markdown-files', activeProjectId, includeContent ? { includeContent: '1' } : null);
     (async () => {
       try {
-        const response = await apiFetch(url);
+        const response = await (takeEarlyAnswer(url) ?? apiFetch(url));
         if (!response.ok) throw new Error(`HTTP ${response.status}: ${response.statusText}`);
         const body = (await response.json()) as MarkdownFileEntry[] | null;
         if (current()) setFiles(Array.isArray(body) ? body : NO_FILES);

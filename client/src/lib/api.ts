@@ -202,15 +202,26 @@ function rejectionStatus(rejection: unknown): number {
   return 500;
 }
 
-export async function desktopFetch(input: RequestInput, init?: RequestInit): Promise<Response> {
+/** A desktop request's answer before it becomes a response: its status and its parsed body. */
+export interface DesktopAnswer {
+  status: number;
+  body: unknown;
+}
+
+export async function desktopAnswer(input: RequestInput, init?: RequestInit): Promise<DesktopAnswer> {
   const route = matchDesktopRoute(input, init);
-  if (!route) return jsonResponse({ error: NOT_AVAILABLE_MESSAGE }, 501);
+  if (!route) return { status: 501, body: { error: NOT_AVAILABLE_MESSAGE } };
   try {
     const result = await requireDesktopHost().invoke(route.command, route.args);
-    return jsonResponse(result, route.status);
+    return { status: route.status, body: result };
   } catch (rejection) {
-    return jsonResponse({ error: rejectionMessage(rejection) }, rejectionStatus(rejection));
+    return { status: rejectionStatus(rejection), body: { error: rejectionMessage(rejection) } };
   }
+}
+
+export async function desktopFetch(input: RequestInput, init?: RequestInit): Promise<Response> {
+  const { body, status } = await desktopAnswer(input, init);
+  return jsonResponse(body, status);
 }
 
 export function apiFetch(input: RequestInput, init?: RequestInit): Promise<Response> {

@@ -15,6 +15,12 @@ export interface ProjectList {
 }
 
 export const ACTIVE_PROJECT_STORAGE_KEY = 'vorlin.activeProjectId';
+export const PROJECTS_URL = '/api/projects';
+
+export function projectsOf(body: unknown): Project[] {
+  const list = body !== null && typeof body === 'object' ? (body as { projects?: unknown }).projects : null;
+  return Array.isArray(list) ? (list as Project[]) : [];
+}
 
 export function readStoredProjectId(): string {
   return readStored(ACTIVE_PROJECT_STORAGE_KEY) ?? '';

@@ -50,6 +50,8 @@ describe('the export actions in the desktop program', () => {
     const answer = deferred<unknown>();
     host.handle('save_export_html', () => answer.promise);
     await screen.findByRole('heading', { level: 1, name: 'Guide' });
+    // The tree follows the first document; its spinner is a status of its own.
+    await screen.findByRole('tree');
     fireEvent.click(await button('Download HTML'));
     expect(await button('Preparing HTML...')).toBeEnabled();
     expect(screen.getByRole('button', { name: 'Print / Save as PDF' })).toBeDisabled();

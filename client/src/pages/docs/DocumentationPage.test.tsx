@@ -1,7 +1,9 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import App from '../../App';
+import { sendEarlyRequests } from '../../lib/earlyRequests';
 import type { Project } from '../../lib/project';
+import { deferred } from '../../test/deferred';
 import { installFakeHost } from '../../test/fakeHost';
 import { quickSearchCommands } from '../../test/fakeQuickSearch';
 import { markdownEntry } from '../../test/markdownEntries';
@@ -23,6 +25,7 @@ function setup(
   projectRecord: Project = project('p1'),
   listExcluded = false,
   others: Project[] = [],
+  early = false,
 ) {
   window.history.replaceState(null, '', path);
   const state = { files, project: projectRecord };
@@ -47,6 +50,7 @@ function setup(
     ...quickSearchCommands(() => Object.entries(state.files).map(([file, content]) => ({ ...entryOf(file, content), content }))),
   });
   const before = window.history.length;
+  if (early) void sendEarlyRequests(path);
   render(<App />);
   return { host, state, historyGrew: () => window.history.length - before };
 }
@@ -75,7 +79,7 @@ describe('DocumentationPage', () => {
     expect(await article()).toHaveTextContent('Read me');
     expect(window.location.pathname).toBe('/docs/readme.md');
     expect(historyGrew()).toBe(0);
-    const tree = screen.getByRole('tree');
+    const tree = await screen.findByRole('tree');
     expect(within(tree).getAllByRole('treeitem').map((row) => row.textContent)).toEqual([
       'guide',
       'intro.md',
@@ -83,6 +87,28 @@ describe('DocumentationPage', () => {
       'readme.md',
     ]);
     expect(within(tree).getByRole('treeitem', { name: 'readme.md' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  it('starts from the answers asked for before the first render, and asks again on a change', async () => {
+    const { host } = setup('/', { 'a.md': '# A', 'README.md': '# Read me' }, project('p1'), false, [], true);
+    expect(await article()).toHaveTextContent('Read me');
+    const asked = (command: string) => host.commandNames().filter((name) => name === command).length;
+    expect([asked('list_projects'), asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([1, 1, 1]);
+    act(() => host.emit('docs-changed', { projectId: 'p1', paths: ['README.md'] }));
+    await waitFor(() => expect([asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([2, 2]));
+  });
+
+  it('draws the first document before the tree', async () => {
+    const read = deferred<unknown>();
+    const { host } = setup('/docs', { 'README.md': '# Read me', 'guide/a.md': '# A' });
+    host.handle('read_markdown_file', () => read.promise);
+    await waitFor(() => expect(host.commandNames()).toContain('read_markdown_file'));
+    const sidebar = document.querySelector('.markdown-file-sidebar') as HTMLElement;
+    expect(within(sidebar).getByRole('status', { name: 'Loading' })).toBeInTheDocument();
+    expect(screen.queryByRole('tree')).toBeNull();
+    read.resolve({ ...entryOf('README.md', '# Read me'), content: '# Read me' });
+    expect(await article()).toHaveTextContent('Read me');
+    expect(await within(sidebar).findByRole('treeitem', { name: 'guide' })).toBeInTheDocument();
   });
 
   it('replaces the route of a document that is not listed', async () => {

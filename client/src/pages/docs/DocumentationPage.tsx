@@ -36,6 +36,7 @@ import { useTheme } from '../../hooks/useTheme';
 import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
+import { dropEarlyAnswers } from '../../lib/earlyRequests';
 import { chooseDocument, DISCARD_QUESTION, pickDefaultDocument } from '../../lib/docsPage';
 import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
@@ -140,7 +141,9 @@ export function DocumentationPage() {
     setExcludeError(null);
   }, [path, activeProjectId]);
 
-  const tree = useMemo(() => buildFileTree(files), [files]);
+  // Building the tree of a large listing takes a while: at the start the document is drawn first.
+  const [treeHeld, setTreeHeld] = useState(true);
+  const tree = useMemo(() => (treeHeld ? [] : buildFileTree(files)), [treeHeld, files]);
   const shownText = editor.editing ? deferredEditorText : doc.content;
   const headings = useMemo(() => extractHeadings(shownText), [shownText]);
   const rendered = renderedText === shownText;
@@ -193,13 +196,23 @@ export function DocumentationPage() {
     scrollContainer: activeScrollContainer,
     onRevealFind: () => setMapCollapsed(false),
   });
-  // The texts are read once the first document is in, so that they never hold it up.
   const firstDocumentIn =
     Boolean(path) &&
     !doc.loading &&
     ((doc.loadedPath === path && documentProject === activeProjectId) || Boolean(doc.loadError));
-  const searchContent = useSearchContent(activeProjectId, files, filesLoading, firstDocumentIn);
-  useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  // The start's answers serve this page's first requests only.
+  useEffect(() => {
+    if (firstDocumentIn) dropEarlyAnswers();
+  }, [firstDocumentIn]);
+  useEffect(() => dropEarlyAnswers, []);
+  const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  // The tree and quick search's texts wait until the first document is drawn (a failed one has
+  // only its error line): building the one and reading the other on every core slow its frames.
+  const startDrawn = firstDocumentDrawn || (firstDocumentIn && Boolean(doc.loadError));
+  useEffect(() => {
+    if (startDrawn) setTreeHeld(false);
+  }, [startDrawn]);
+  const searchContent = useSearchContent(activeProjectId, files, filesLoading, startDrawn);
   const search = useQuickSearch({ files, ...searchContent, selectDocument, onJump: find.setPendingJump });
   useOpenQuickSearchState(path, filesLoading, files.length, search.openDialog);
   useFindShortcut(
@@ -319,7 +332,7 @@ export function DocumentationPage() {
           <span>Search document content</span>
           <kbd>{shortcutLabel()}</kbd>
         </button>
-        {filesLoading ? (
+        {filesLoading || treeHeld ? (
           <div className="docs-spinner-row">
             <div className="spinner" role="status" aria-label="Loading" />
           </div>

@@ -1,0 +1,62 @@
+// The desktop page's first screen waits for three answers in a row: the projects, the active
+// project's file list, the default document. They are asked for as the script starts, each as
+// soon as the one before it is in, instead of behind React's renders; the hooks then take the
+// answer to their first request from here. What the start leaves untaken is dropped.
+import { apiUrl, desktopAnswer, type DesktopAnswer } from './api';
+import { markdownFileUrl } from './docPaths';
+import { pickDefaultDocument } from './docsPage';
+import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
+
+const early = new Map<string, Promise<DesktopAnswer>>();
+
+// The locations the page opens on the default document from.
+const DEFAULT_DOCUMENT_LOCATIONS = new Set(['/', '/docs', '/docs/']);
+
+function ask(url: string): Promise<DesktopAnswer> {
+  const answer = desktopAnswer(url);
+  early.set(url, answer);
+  return answer;
+}
+
+const succeeded = (answer: DesktopAnswer) => answer.status >= 200 && answer.status < 300;
+
+// The response the page would have had, holding the body as the bridge parsed it: a large
+// listing is not written out as text and read again.
+class ParsedResponse extends Response {
+  constructor(private readonly parsed: unknown, status: number) {
+    super(null, { status, headers: { 'Content-Type': 'application/json' } });
+  }
+
+  override json(): Promise<unknown> {
+    return Promise.resolve(this.parsed);
+  }
+
+  override text(): Promise<string> {
+    return Promise.resolve(JSON.stringify(this.parsed));
+  }
+}
+
+/** The early answer to a GET of this URL, once; undefined when none is waiting. */
+export function takeEarlyAnswer(url: string): Promise<Response> | undefined {
+  const answer = early.get(url);
+  if (!answer) return undefined;
+  early.delete(url);
+  return answer.then(({ body, status }) => new ParsedResponse(body, status));
+}
+
+/** The start is over: later requests ask the backend again. */
+export function dropEarlyAnswers(): void {
+  early.clear();
+}
+
+/** The file list of the same project the page will pick, and the document it will open. */
+export async function sendEarlyRequests(location: string): Promise<void> {
+  const projects = await ask(PROJECTS_URL);
+  if (!succeeded(projects)) return;
+  const projectId = pickActiveProjectId(projectsOf(projects.body), [readStoredProjectId()]);
+  if (!projectId) return;
+  const files = await ask(apiUrl('/api/markdown-files', projectId));
+  if (!succeeded(files) || !Array.isArray(files.body) || !DEFAULT_DOCUMENT_LOCATIONS.has(location)) return;
+  const path = pickDefaultDocument(files.body);
+  if (path) ask(markdownFileUrl(path, projectId));
+}
