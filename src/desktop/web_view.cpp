@@ -25,13 +25,24 @@ void keep_decorations_still(WebKitUserContentManager* content) {
   webkit_user_style_sheet_unref(sheet);
 }
 
+// Composited by the CPU, each blink of a text field's caret redraws the window, and under the
+// blurred backdrop of a dialog that kept two cores or more busy while the field had focus.
+void keep_caret_still() {
+  if (GtkSettings* settings = gtk_settings_get_default()) {
+    g_object_set(settings, "gtk-cursor-blink", FALSE, nullptr);
+  }
+}
+
 }  // namespace
 
 WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_by_automation,
                                     bool software_compositing) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   install_host_bridge(content);
-  if (software_compositing) keep_decorations_still(content);
+  if (software_compositing) {
+    keep_decorations_still(content);
+    keep_caret_still();
+  }
   WebKitSettings* settings = new_settings();
   // WebKitGTK binds no page-zoom keys or Ctrl+wheel zoom of its own, so none are added here.
   auto* view = WEBKIT_WEB_VIEW(g_object_new(

@@ -39,6 +39,10 @@ bool paint_on_cpu(const PaintingInputs& inputs) {
   return !inputs.set_by_user && software_gl_only(inputs);
 }
 
+bool limit_software_gl_threads(const PaintingInputs& inputs) {
+  return !inputs.gl_threads_set_by_user && software_gl_only(inputs);
+}
+
 bool has_render_node(const std::filesystem::path& dri_folder) {
   std::error_code error;
   for (std::filesystem::directory_iterator it(dri_folder, error), end; !error && it != end;
@@ -54,6 +58,7 @@ PaintingInputs read_painting_inputs(const EnvLookup& env, const std::filesystem:
       .render_node = has_render_node(dri_folder),
       .software_gl =
           mesa_true(env("LIBGL_ALWAYS_SOFTWARE")) || software_driver(env("GALLIUM_DRIVER")),
+      .gl_threads_set_by_user = env(kSoftwareGlThreadsVariable).has_value(),
   };
 }
 
