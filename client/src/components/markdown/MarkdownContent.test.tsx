@@ -49,6 +49,8 @@ describe('MarkdownContent', () => {
     ['| a |\n|---|\n| 1 |', 'th', 'md-th'],
     ['| a |\n|---|\n| 1 |', 'td', 'md-td'],
     ['<p class="note" style="color: red">raw</p>', 'p.note', 'md-p'],
+    ['## Title', 'h2', 'md-h2'],
+    ['`x`', 'code', 'md-code'],
   ])('%j: %s takes its look from the class %s, with no style of its own', (markdown, selector, className) => {
     const { container } = renderMarkdown(markdown);
     const element = container.querySelector(selector);

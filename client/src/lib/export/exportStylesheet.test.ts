@@ -19,7 +19,8 @@ describe('exportStylesheet', () => {
   it("carries the app's rules for every class the renderer gives the document's blocks", () => {
     const app = blockRules(readFileSync(join(__dirname, '../../styles.css'), 'utf8'));
     const exported = blockRules(exportStylesheet('--accent: #123456;', 'dark'));
-    for (const className of [...new Set(BLOCK_CLASSES.values()), TABLE_WRAP_CLASS]) {
+    const headingsAndCode = ['md-h1', 'md-h2', 'md-h3', 'md-h4', 'md-code'];
+    for (const className of [...new Set(BLOCK_CLASSES.values()), TABLE_WRAP_CLASS, ...headingsAndCode]) {
       expect(app.has(`.markdown-body .${className}`), className).toBe(true);
     }
     expect(exported).toEqual(app);

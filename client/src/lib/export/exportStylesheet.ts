@@ -151,6 +151,11 @@ body {
 .markdown-body table { width: 100%; border-collapse: collapse; }
 .markdown-body th, .markdown-body td { border: 1px solid var(--border); }
 .markdown-body blockquote { border-left: 4px solid var(--border-strong); }
+.markdown-body .md-h1 { color: var(--text-primary); scroll-margin-top: 24px; font-family: var(--font-display); font-size: 28px; font-weight: 700; border-bottom: 1px solid var(--border); padding-bottom: 12px; margin-bottom: 20px; margin-top: 32px; line-height: 1.3; }
+.markdown-body .md-h2 { color: var(--text-primary); scroll-margin-top: 24px; font-family: var(--font-display); font-size: 22px; font-weight: 600; border-bottom: 1px solid var(--border); padding-bottom: 8px; margin-bottom: 16px; margin-top: 28px; line-height: 1.35; }
+.markdown-body .md-h3 { color: var(--text-primary); scroll-margin-top: 24px; font-size: 18px; font-weight: 600; margin-bottom: 12px; margin-top: 24px; }
+.markdown-body .md-h4 { color: var(--text-primary); scroll-margin-top: 24px; font-size: 16px; font-weight: 600; margin-bottom: 10px; margin-top: 20px; }
+.markdown-body .md-code { background: var(--bg-elevated); font-family: var(--font-mono); font-size: 0.875em; padding: 2px 5px; border-radius: 4px; }
 .markdown-body .md-p { margin-bottom: 14px; line-height: 1.75; }
 .markdown-body .md-list { padding-left: 24px; margin-bottom: 16px; line-height: 1.7; }
 .markdown-body ul.md-list.contains-task-list { padding-left: 4px; list-style: none; }
@@ -308,7 +313,7 @@ mark[data-export-search-match="true"].is-active { background: rgba(125, 211, 252
   .export-kicker, .export-meta { color: #555; }
   .export-title { color: #111; }
   .export-paper { border: none; background: none; padding: 0; border-radius: 0; }
-  /* The renderer colours its headings inline. */
+  /* The renderer's heading classes colour them two classes deep. */
   .markdown-body h1, .markdown-body h2, .markdown-body h3, .markdown-body h4 { color: #111 !important; }
   .markdown-body th { color: #111; background: #f2f2f2; }
   .markdown-body th, .markdown-body td { border-color: #cccccc; }
