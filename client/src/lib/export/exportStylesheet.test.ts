@@ -8,7 +8,7 @@ import { exportStylesheet } from './exportStylesheet';
 function blockRules(css: string): Map<string, string[]> {
   const rules = new Map<string, string[]>();
   for (const [, selector, body] of css.replace(/\/\*[\s\S]*?\*\//g, '').matchAll(/([^{}]+)\{([^{}]*)\}/g)) {
-    const name = selector.trim();
+    const name = selector.trim().replace(/\s*,\s*/g, ', ');
     if (!/^\.markdown-body [\w.]*\.md-/.test(name)) continue;
     rules.set(name, body.split(';').map((part) => part.trim()).filter(Boolean));
   }

@@ -151,10 +151,12 @@ body {
 .markdown-body table { width: 100%; border-collapse: collapse; }
 .markdown-body th, .markdown-body td { border: 1px solid var(--border); }
 .markdown-body blockquote { border-left: 4px solid var(--border-strong); }
-.markdown-body .md-h1 { color: var(--text-primary); scroll-margin-top: 24px; font-family: var(--font-display); font-size: 28px; font-weight: 700; border-bottom: 1px solid var(--border); padding-bottom: 12px; margin-bottom: 20px; margin-top: 32px; line-height: 1.3; }
-.markdown-body .md-h2 { color: var(--text-primary); scroll-margin-top: 24px; font-family: var(--font-display); font-size: 22px; font-weight: 600; border-bottom: 1px solid var(--border); padding-bottom: 8px; margin-bottom: 16px; margin-top: 28px; line-height: 1.35; }
-.markdown-body .md-h3 { color: var(--text-primary); scroll-margin-top: 24px; font-size: 18px; font-weight: 600; margin-bottom: 12px; margin-top: 24px; }
-.markdown-body .md-h4 { color: var(--text-primary); scroll-margin-top: 24px; font-size: 16px; font-weight: 600; margin-bottom: 10px; margin-top: 20px; }
+.markdown-body .md-h1, .markdown-body .md-h2, .markdown-body .md-h3, .markdown-body .md-h4 { color: var(--text-primary); scroll-margin-top: 24px; }
+.markdown-body .md-h1, .markdown-body .md-h2 { font-family: var(--font-display); border-bottom: 1px solid var(--border); }
+.markdown-body .md-h1 { font-size: 28px; font-weight: 700; padding-bottom: 12px; margin-bottom: 20px; margin-top: 32px; line-height: 1.3; }
+.markdown-body .md-h2 { font-size: 22px; font-weight: 600; padding-bottom: 8px; margin-bottom: 16px; margin-top: 28px; line-height: 1.35; }
+.markdown-body .md-h3 { font-size: 18px; font-weight: 600; margin-bottom: 12px; margin-top: 24px; }
+.markdown-body .md-h4 { font-size: 16px; font-weight: 600; margin-bottom: 10px; margin-top: 20px; }
 .markdown-body .md-code { background: var(--bg-elevated); font-family: var(--font-mono); font-size: 0.875em; padding: 2px 5px; border-radius: 4px; }
 .markdown-body .md-p { margin-bottom: 14px; line-height: 1.75; }
 .markdown-body .md-list { padding-left: 24px; margin-bottom: 16px; line-height: 1.7; }
