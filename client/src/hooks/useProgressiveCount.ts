@@ -19,8 +19,9 @@ export function countForWeight(sizes: readonly number[], from: number, weight: n
 // the thread stays free this long for whatever else waits.
 const PAUSE_MS = 20;
 
-// After the next frame or the pause, whichever comes first.
-function afterFrameOrPause(run: () => void): () => void {
+// After the next frame or the pause, whichever comes first; only after the frame when `frameOnly`
+// and there are frames.
+function afterFrameOrPause(run: () => void, frameOnly: boolean): () => void {
   let timer = 0;
   let frame = 0;
   const go = () => {
@@ -29,8 +30,9 @@ function afterFrameOrPause(run: () => void): () => void {
     // After the frame's own work, not inside it.
     timer = window.setTimeout(run, 0);
   };
-  timer = window.setTimeout(go, PAUSE_MS);
-  if (typeof requestAnimationFrame !== 'undefined') frame = requestAnimationFrame(go);
+  const frames = typeof requestAnimationFrame !== 'undefined';
+  if (!frameOnly || !frames) timer = window.setTimeout(go, PAUSE_MS);
+  if (frames) frame = requestAnimationFrame(go);
   return () => {
     if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
     window.clearTimeout(timer);
@@ -60,14 +62,18 @@ export function useProgressiveCount(
   if (!enabled) count = sizes.length;
   else if (state.key !== resetKey) {
     count = countFor(0, firstWeight);
+    started.current = { at: 0, from: 0 };
     setState({ key: resetKey, count });
   }
   count = Math.min(count, sizes.length);
 
   useLayoutEffect(() => {
-    // What the last piece cost, from its render to its commit.
+    // What the last piece cost, from its render to its commit and layout.
     const { at, from } = started.current;
     if (at > 0 && count > from) {
+      // The layout of what joined is part of its cost: done now, it is measured with it (and not
+      // again before the frame is drawn).
+      document.documentElement.getBoundingClientRect();
       const weight = sizes.slice(from, count).reduce((sum, size) => sum + size, 0);
       if (weight > 0) perUnit.current = (performance.now() - at) / weight;
       // Renders between pieces (other state) are no piece's cost.
@@ -77,6 +83,8 @@ export function useProgressiveCount(
 
   useEffect(() => {
     if (!enabled || count >= Math.min(sizes.length, available)) return undefined;
+    // The first screen is drawn before anything follows it, however slowly frames come.
+    const firstScreen = started.current.at === 0 && started.current.from === 0;
     return afterFrameOrPause(() => {
       // A piece grows at most twofold, so that one slow estimate never makes a long piece.
       const weight = Math.min(perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight, 2 * lastWeight.current);
@@ -85,7 +93,7 @@ export function useProgressiveCount(
       started.current = { at: performance.now(), from: count };
       // Not a transition: each piece is small, and its time is measured whole for the next one.
       setState((previous) => (previous.key === resetKey ? { key: resetKey, count: next } : previous));
-    });
+    }, firstScreen);
   });
 
   return count;
