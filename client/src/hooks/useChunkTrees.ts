@@ -15,6 +15,8 @@ interface Known {
   asked: number;
   // Where each text is last: a tree is let go once every chunk with its text is in the page.
   lastIndex: Map<string, number>;
+  // Texts on their way (a text that repeats is parsed once).
+  requested: Set<string>;
   cancels: Array<() => void>;
 }
 
@@ -26,7 +28,15 @@ interface Known {
  * asks only for what changed.
  */
 export function useChunkTrees(texts: readonly string[], from: number, enabled: boolean) {
-  const known = useRef<Known>({ texts: [], trees: new Map(), ready: 0, asked: 0, lastIndex: new Map(), cancels: [] });
+  const known = useRef<Known>({
+    texts: [],
+    trees: new Map(),
+    ready: 0,
+    asked: 0,
+    lastIndex: new Map(),
+    requested: new Set(),
+    cancels: [],
+  });
   const [, setArrived] = useState(0);
   const timer = useRef(0);
 
@@ -45,7 +55,8 @@ export function useChunkTrees(texts: readonly string[], from: number, enabled: b
       }
     }
     const asked = Math.min(from, texts.length);
-    known.current = { texts, trees, ready: 0, asked, lastIndex, cancels: known.current.cancels };
+    const { requested, cancels } = known.current;
+    known.current = { texts, trees, ready: 0, asked, lastIndex, requested, cancels };
   }
 
   const ask = useCallback(
@@ -54,10 +65,12 @@ export function useChunkTrees(texts: readonly string[], from: number, enabled: b
       const end = Math.min(upTo, current.texts.length);
       for (; current.asked < end; current.asked += 1) {
         const text = current.texts[current.asked];
-        if (current.trees.get(text) !== undefined) continue;
-        const { trees } = current;
+        if (current.trees.get(text) !== undefined || current.requested.has(text)) continue;
+        current.requested.add(text);
+        const { trees, requested } = current;
         current.cancels.push(
           requestMarkdownTree(text, (parsed) => {
+            requested.delete(text);
             if (trees.get(text) === undefined) trees.set(text, parsed);
             // Answers come many a frame: one render for all that came in one.
             timer.current ||= window.setTimeout(() => {
@@ -79,6 +92,7 @@ export function useChunkTrees(texts: readonly string[], from: number, enabled: b
       window.clearTimeout(timer.current);
       timer.current = 0;
       for (const cancel of current.cancels.splice(0)) cancel();
+      current.requested.clear();
       // What was cancelled is asked for again when the same text comes back.
       current.asked = Math.min(current.asked, current.ready);
     };

@@ -89,6 +89,17 @@ describe('a long document rendered off the page thread', () => {
     expect(fromWorkers).toBe(own);
   }, 30000);
 
+  test('chunks that repeat are parsed once and render as the page would', async () => {
+    const words = 'The same words with **bold** and a link to [there](other.md). '.repeat(5);
+    const same = `## Same\n\n${words}\n\n\`\`\`js\nconst same = 1;\n\`\`\`\n`;
+    const repeated = `# Repeated\n\n${Array.from({ length: 60 }, () => same).join('\n')}\nThe end.\n`;
+    const own = (await renderedMarkup(repeated)).markup;
+    pool.available = true;
+    expect((await renderedMarkup(repeated)).markup).toBe(own);
+    expect(pool.asked.length).toBeGreaterThan(0);
+    expect(new Set(pool.asked).size).toBe(pool.asked.length);
+  }, 30000);
+
   test('an edit asks only for the chunks it changed and renders as the page would', async () => {
     const edited = LONG.replace('Text 40 with', 'Text forty with');
     const own = (await renderedMarkup(edited)).markup;
