@@ -68,12 +68,9 @@ export function useProgressiveCount(
   count = Math.min(count, sizes.length);
 
   useLayoutEffect(() => {
-    // What the last piece cost, from its render to its commit and layout.
+    // What the last piece cost, from its render to its commit.
     const { at, from } = started.current;
     if (at > 0 && count > from) {
-      // The layout of what joined is part of its cost: done now, it is measured with it (and not
-      // again before the frame is drawn).
-      document.documentElement.getBoundingClientRect();
       const weight = sizes.slice(from, count).reduce((sum, size) => sum + size, 0);
       if (weight > 0) perUnit.current = (performance.now() - at) / weight;
       // Renders between pieces (other state) are no piece's cost.
