@@ -28,7 +28,7 @@ describe('useProgressiveCount', () => {
     const { container, rerender } = render(<Shown resetKey="a" />);
     const shown = () => Number(container.textContent);
     expect(shown()).toBe(3);
-    await act(() => vi.advanceTimersByTimeAsync(500));
+    await act(() => vi.advanceTimersByTimeAsync(200));
     expect(shown()).toBe(3);
     drawFrame();
     await act(() => vi.advanceTimersByTimeAsync(0));
@@ -36,10 +36,13 @@ describe('useProgressiveCount', () => {
     // Where frames come slowly, pauses keep it going.
     for (let step = 0; step < 40; step += 1) await act(() => vi.advanceTimersByTimeAsync(50));
     expect(shown()).toBe(SIZES.length);
-    // Another text: its first screen waits for a frame again.
+    // Another text: its first screen waits for a frame again, but not for ever where none comes
+    // (a hidden window).
     rerender(<Shown resetKey="b" />);
     expect(shown()).toBe(3);
-    await act(() => vi.advanceTimersByTimeAsync(500));
+    await act(() => vi.advanceTimersByTimeAsync(200));
     expect(shown()).toBe(3);
+    for (let step = 0; step < 10; step += 1) await act(() => vi.advanceTimersByTimeAsync(50));
+    expect(shown()).toBeGreaterThan(3);
   });
 });

@@ -19,9 +19,11 @@ export function countForWeight(sizes: readonly number[], from: number, weight: n
 // the thread stays free this long for whatever else waits.
 const PAUSE_MS = 20;
 
-// After the next frame or the pause, whichever comes first; only after the frame when `frameOnly`
-// and there are frames.
-function afterFrameOrPause(run: () => void, frameOnly: boolean): () => void {
+// A hidden window draws no frames: the first screen waits this long at most.
+const FIRST_SCREEN_PAUSE_MS = 250;
+
+// After the next frame or the pause, whichever comes first; the longer pause for a first screen.
+function afterFrameOrPause(run: () => void, firstScreen: boolean): () => void {
   let timer = 0;
   let frame = 0;
   const go = () => {
@@ -30,9 +32,8 @@ function afterFrameOrPause(run: () => void, frameOnly: boolean): () => void {
     // After the frame's own work, not inside it.
     timer = window.setTimeout(run, 0);
   };
-  const frames = typeof requestAnimationFrame !== 'undefined';
-  if (!frameOnly || !frames) timer = window.setTimeout(go, PAUSE_MS);
-  if (frames) frame = requestAnimationFrame(go);
+  timer = window.setTimeout(go, firstScreen ? FIRST_SCREEN_PAUSE_MS : PAUSE_MS);
+  if (typeof requestAnimationFrame !== 'undefined') frame = requestAnimationFrame(go);
   return () => {
     if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
     window.clearTimeout(timer);
