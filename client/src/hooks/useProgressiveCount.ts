@@ -81,7 +81,7 @@ export function useProgressiveCount(
 
   useEffect(() => {
     if (!enabled || count >= Math.min(sizes.length, available)) return undefined;
-    // The first screen is drawn before anything follows it, however slowly frames come.
+    // The first screen is drawn before anything follows it.
     const firstScreen = started.current.at === 0 && started.current.from === 0;
     return afterFrameOrPause(() => {
       // A piece grows at most twofold, so that one slow estimate never makes a long piece.
