@@ -42,7 +42,8 @@ try {
     await openDocumentTimed(program, 'README.md', 'A small document.');
     const { readable, complete } = await openDocumentTimed(program, `large-${size}mb.md`, LAST);
     const whole = complete === null ? 'not all in after 120 s' : `${complete.toFixed(0)} ms`;
-    console.log(`open a ${size} MB document: first screen ${readable.toFixed(0)} ms, whole document ${whole}; report only`);
+    const first = readable === null ? 'not in after 120 s' : `${readable.toFixed(0)} ms`;
+    console.log(`open a ${size} MB document: first screen ${first}, whole document ${whole}; report only`);
   }
 } finally {
   await program.stop();

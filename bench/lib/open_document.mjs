@@ -16,8 +16,8 @@ export async function openBenchProject(program, folder, documentCount) {
 
 // Clicks a document in the tree of the real program and times, from the click: "readable", two
 // frames after its first screen is in the page (the rendered text fills the visible column, or all
-// of it is in), and "complete", two frames after its last block is in (null when that takes longer
-// than limitMs).
+// of it is in), and "complete", two frames after its last block is in (each null when it takes
+// longer than limitMs).
 export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
     `const [name, lastText, limitMs, done] = arguments;
@@ -43,7 +43,11 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
        if (last && !completeSeen) { completeSeen = true; afterTwoFrames('complete'); }
        if (!completeSeen && performance.now() - start > limitMs) { times.complete = null; completeSeen = true; }
        if (!completeSeen) requestAnimationFrame(check);
-       else if (times.readable !== undefined && times.complete === null) done(times);
+       else if (times.complete === null) {
+         // Without a first screen by then either, the answer must not wait for one.
+         times.readable ??= null;
+         done(times);
+       }
      };
      check();`,
     name,

@@ -1,61 +1,117 @@
-import { useEffect, useRef, useState } from 'react';
-import { requestMarkdownTree, type ChunkTree } from '../lib/markdownTreePool';
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { RENDERED_TREE, requestMarkdownTree, type ChunkTree } from '../lib/markdownTreePool';
 
 const BATCH_MS = 16;
+// Trees asked for ahead of the chunks in the page: enough to keep every worker busy, few enough
+// that a long document never holds more than these as text waiting to render.
+const AHEAD = 48;
 
 interface Known {
   texts: readonly string[];
   trees: Map<string, ChunkTree | undefined>;
   // How many chunks from the start have their tree (or need none): it only grows for one text.
   ready: number;
+  // Chunks below this index have been asked for (or need nothing).
+  asked: number;
+  // Where each text is last: a tree is let go once every chunk with its text is in the page.
+  lastIndex: Map<string, number>;
+  // Texts on their way (a text that repeats is parsed once).
+  requested: Set<string>;
+  cancels: Array<() => void>;
 }
 
 /**
  * The trees of the chunks from `from` on, parsed by the workers; chunks before `from` are the
- * page's own. `ready` counts the chunks from the start that can render now. A chunk whose text
- * was parsed for the previous text keeps its tree, so an edit asks only for what changed.
+ * page's own. `ready` counts the chunks from the start that can render now. `rendered(count)`
+ * says that the first `count` chunks are in the page: their trees are let go and the next ones
+ * asked for. A chunk that stays where it was after an edit keeps what it rendered, so an edit
+ * asks only for what changed.
  */
 export function useChunkTrees(texts: readonly string[], from: number, enabled: boolean) {
-  const known = useRef<Known>({ texts: [], trees: new Map(), ready: 0 });
+  const known = useRef<Known>({
+    texts: [],
+    trees: new Map(),
+    ready: 0,
+    asked: 0,
+    lastIndex: new Map(),
+    requested: new Set(),
+    cancels: [],
+  });
   const [, setArrived] = useState(0);
+  const timer = useRef(0);
 
   if (known.current.texts !== texts) {
-    const previous = known.current.trees;
+    const { texts: before, trees: previous } = known.current;
     const trees = new Map<string, ChunkTree | undefined>();
+    const lastIndex = new Map<string, number>();
     if (enabled) {
       for (let index = from; index < texts.length; index += 1) {
-        if (!trees.has(texts[index])) trees.set(texts[index], previous.get(texts[index]));
+        const text = texts[index];
+        lastIndex.set(text, index);
+        let tree = trees.get(text) ?? previous.get(text);
+        // A rendered chunk's tree is gone: only the chunk that showed this text in this place has it.
+        if (tree === RENDERED_TREE && before[index] !== text) tree = undefined;
+        if (tree !== undefined || !trees.has(text)) trees.set(text, tree);
       }
     }
-    known.current = { texts, trees, ready: 0 };
+    const asked = Math.min(from, texts.length);
+    const { requested, cancels } = known.current;
+    known.current = { texts, trees, ready: 0, asked, lastIndex, requested, cancels };
   }
+
+  const ask = useCallback(
+    (upTo: number) => {
+      const current = known.current;
+      const end = Math.min(upTo, current.texts.length);
+      for (; current.asked < end; current.asked += 1) {
+        const text = current.texts[current.asked];
+        if (current.trees.get(text) !== undefined || current.requested.has(text)) continue;
+        current.requested.add(text);
+        const { trees, requested } = current;
+        current.cancels.push(
+          requestMarkdownTree(text, (parsed) => {
+            requested.delete(text);
+            if (trees.get(text) === undefined) trees.set(text, parsed);
+            // Answers come many a frame: one render for all that came in one.
+            timer.current ||= window.setTimeout(() => {
+              timer.current = 0;
+              setArrived((count) => count + 1);
+            }, BATCH_MS);
+          }),
+        );
+      }
+    },
+    [],
+  );
 
   useEffect(() => {
     if (!enabled) return undefined;
-    const { trees } = known.current;
-    let timer = 0;
-    // Answers come many a frame: one render for all that came in one.
-    const arrived = () => {
-      timer ||= window.setTimeout(() => {
-        timer = 0;
-        setArrived((count) => count + 1);
-      }, BATCH_MS);
-    };
-    const cancels: Array<() => void> = [];
-    for (const [text, tree] of trees) {
-      if (tree !== undefined) continue;
-      cancels.push(
-        requestMarkdownTree(text, (parsed) => {
-          trees.set(text, parsed);
-          arrived();
-        }),
-      );
-    }
+    const current = known.current;
+    ask(current.ready + AHEAD);
     return () => {
-      window.clearTimeout(timer);
-      for (const cancel of cancels) cancel();
+      window.clearTimeout(timer.current);
+      timer.current = 0;
+      for (const cancel of current.cancels.splice(0)) cancel();
+      current.requested.clear();
+      // What was cancelled is asked for again when the same text comes back.
+      current.asked = Math.min(current.asked, current.ready);
     };
-  }, [texts, enabled]);
+  }, [texts, enabled, ask]);
+
+  const rendered = useCallback(
+    (count: number) => {
+      const current = known.current;
+      if (!enabled) return;
+      for (let index = Math.max(from, 0); index < Math.min(count, current.texts.length); index += 1) {
+        const text = current.texts[index];
+        if (typeof current.trees.get(text) === 'string' && (current.lastIndex.get(text) ?? 0) < count) {
+          current.trees.set(text, RENDERED_TREE);
+        }
+      }
+      ask(count + AHEAD);
+    },
+    [enabled, from, ask],
+  );
 
   const current = known.current;
   if (!enabled) current.ready = texts.length;
@@ -63,5 +119,5 @@ export function useChunkTrees(texts: readonly string[], from: number, enabled: b
     current.ready = Math.max(current.ready, Math.min(from, texts.length));
     while (current.ready < texts.length && current.trees.get(texts[current.ready]) !== undefined) current.ready += 1;
   }
-  return { trees: current.trees, ready: current.ready };
+  return { trees: current.trees, ready: current.ready, rendered };
 }

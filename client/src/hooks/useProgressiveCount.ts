@@ -19,8 +19,11 @@ export function countForWeight(sizes: readonly number[], from: number, weight: n
 // the thread stays free this long for whatever else waits.
 const PAUSE_MS = 20;
 
-// After the next frame or the pause, whichever comes first.
-function afterFrameOrPause(run: () => void): () => void {
+// A hidden window draws no frames: the first screen waits this long at most.
+const FIRST_SCREEN_PAUSE_MS = 250;
+
+// After the next frame or the pause, whichever comes first; the longer pause for a first screen.
+function afterFrameOrPause(run: () => void, firstScreen: boolean): () => void {
   let timer = 0;
   let frame = 0;
   const go = () => {
@@ -29,7 +32,7 @@ function afterFrameOrPause(run: () => void): () => void {
     // After the frame's own work, not inside it.
     timer = window.setTimeout(run, 0);
   };
-  timer = window.setTimeout(go, PAUSE_MS);
+  timer = window.setTimeout(go, firstScreen ? FIRST_SCREEN_PAUSE_MS : PAUSE_MS);
   if (typeof requestAnimationFrame !== 'undefined') frame = requestAnimationFrame(go);
   return () => {
     if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
@@ -60,6 +63,7 @@ export function useProgressiveCount(
   if (!enabled) count = sizes.length;
   else if (state.key !== resetKey) {
     count = countFor(0, firstWeight);
+    started.current = { at: 0, from: 0 };
     setState({ key: resetKey, count });
   }
   count = Math.min(count, sizes.length);
@@ -77,6 +81,8 @@ export function useProgressiveCount(
 
   useEffect(() => {
     if (!enabled || count >= Math.min(sizes.length, available)) return undefined;
+    // The first screen is drawn before anything follows it.
+    const firstScreen = started.current.at === 0 && started.current.from === 0;
     return afterFrameOrPause(() => {
       // A piece grows at most twofold, so that one slow estimate never makes a long piece.
       const weight = Math.min(perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight, 2 * lastWeight.current);
@@ -85,7 +91,7 @@ export function useProgressiveCount(
       started.current = { at: performance.now(), from: count };
       // Not a transition: each piece is small, and its time is measured whole for the next one.
       setState((previous) => (previous.key === resetKey ? { key: resetKey, count: next } : previous));
-    });
+    }, firstScreen);
   });
 
   return count;

@@ -12,13 +12,17 @@ export function activeHeadingIn(container: HTMLElement, rendered: ParentNode, fa
   const elements = renderedHeadings(rendered);
   if (elements.length === 0) return fallbackId;
   const top = container.getBoundingClientRect().top;
-  let active = elements[0].dataset.headingId ?? fallbackId;
-  for (const element of elements) {
-    if (element.getBoundingClientRect().top - top <= ACTIVE_HEADING_OFFSET_PX) {
-      active = element.dataset.headingId ?? active;
-    }
+  const above = (element: HTMLElement) => element.getBoundingClientRect().top - top <= ACTIVE_HEADING_OFFSET_PX;
+  // Headings follow each other down the page: a long document needs only a few of them measured.
+  let low = 0;
+  let high = elements.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (above(elements[middle])) low = middle + 1;
+    else high = middle;
   }
-  return active;
+  const first = elements[0].dataset.headingId ?? fallbackId;
+  return low === 0 ? first : (elements[low - 1].dataset.headingId ?? first);
 }
 
 // The element's top within the container, summed over offset parents up to it.

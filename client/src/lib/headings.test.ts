@@ -31,6 +31,8 @@ describe('extractHeadings', () => {
     ['two "-" make no heading', 'Title\n--', []],
     ['closing "#" characters are dropped', '## Closing ##  ', [['closing', 2, 1]]],
     ['"#" without a space is no heading', '#hashtag\n    # four spaces', []],
+    ['up to three spaces or tabs before "#"', '   # Three\n\t# Tab\n \t # Mixed', [['three', 1, 1], ['tab', 1, 2], ['mixed', 1, 3]]],
+    ['an indented underline', 'Title\n  ===', [['title', 1, 1]]],
     ['CRLF line ends', '# A\r\n\r\n# B', [['a', 1, 1], ['b', 1, 3]]],
     ['an empty cleaned text is skipped', '# **\n# x', [['x', 1, 2]]],
   ])('%s', (_name, markdown, expected) => {

@@ -50,6 +50,16 @@ const FENCE = /^(```|~~~)/;
 const ATX_HEADING = /^[ \t]{0,3}(#{1,6})[ \t]+(.+?)(?:[ \t]+#+)?[ \t]*$/;
 const SETEXT_UNDERLINE = /^(={3,}|-{3,})$/;
 
+// Whether a "#" follows at most three spaces or tabs at the line's start.
+function mayOpenAtx(line: string): boolean {
+  for (let index = 0; index < 4 && index < line.length; index += 1) {
+    const char = line[index];
+    if (char === '#') return true;
+    if (char !== ' ' && char !== '\t') return false;
+  }
+  return false;
+}
+
 // The page's map and the renderer ask for the same long text in turn: the last answer is kept.
 let lastHeadings: { markdown: string; maxDepth: number; headings: HeadingEntry[] } | null = null;
 
@@ -83,15 +93,17 @@ function headingsOf(markdown: string, maxDepth: number): HeadingEntry[] {
       inFence = !inFence;
       continue;
     }
-    if (inFence) continue;
+    if (inFence || trimmed === '') continue;
 
-    const atx = ATX_HEADING.exec(line);
+    // Most lines of a long document are no heading: the patterns run only where one can start.
+    const atx = mayOpenAtx(line) ? ATX_HEADING.exec(line) : null;
     if (atx) {
       add(atx[2], atx[1].length, i);
       continue;
     }
-    const underline = i + 1 < lines.length ? SETEXT_UNDERLINE.exec(lines[i + 1].trim()) : null;
-    if (trimmed !== '' && underline) {
+    const next = i + 1 < lines.length ? lines[i + 1].trim() : '';
+    const underline = next[0] === '=' || next[0] === '-' ? SETEXT_UNDERLINE.exec(next) : null;
+    if (underline) {
       add(trimmed, underline[1].startsWith('=') ? 1 : 2, i);
       i += 1;
     }

@@ -9,13 +9,15 @@ import remarkRehype from 'remark-rehype';
 import { unified } from 'unified';
 import { preprocessMarkdown } from './markdownPreprocess';
 import { remarkNestingLimit } from './nestingLimit';
+import { rehypeBlockClasses } from './rehypeBlockClasses';
 import { rehypeDropElements } from './rehypeDropElements';
 
 export type RehypePluginList = NonNullable<Options['rehypePlugins']>;
 
 export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm, remarkNestingLimit];
-// Raw HTML, then dropping what may steer the window; the highlighter, when there is one, after them.
-export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRaw, rehypeDropElements];
+// Raw HTML, then dropping what may steer the window, then the blocks' classes; the highlighter,
+// when there is one, after them.
+export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRaw, rehypeDropElements, rehypeBlockClasses];
 
 /** What react-markdown builds from the source before it turns the tree into elements. */
 export function markdownTree(source: string, rehypePlugins: RehypePluginList): Root {

@@ -13,6 +13,9 @@ export type TreeResponse = { id: number; tree: string } | { id: number; error: s
 /** A chunk's tree as JSON, or null when the worker could not make it (the page parses it itself). */
 export type ChunkTree = string | null;
 
+/** In place of a tree whose chunk is in the page: the tree itself is let go. */
+export const RENDERED_TREE: ChunkTree = '';
+
 interface Job {
   id: number;
   text: string;

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { extractHeadings } from '../../lib/headings';
 import { DocumentMap, type DocumentMapProps } from './DocumentMap';
@@ -53,5 +53,13 @@ describe('DocumentMap', () => {
     expect(screen.getByText(status)).toBeInTheDocument();
     fireEvent.change(screen.getByLabelText('Find in document'), { target: { value: 'x' } });
     expect(onSearchQueryChange).toHaveBeenCalledWith('x');
+  });
+
+  it('a long map comes in blocks: every row in the end, the active one marked wherever it is', async () => {
+    const markdown = ['# Top', ...Array.from({ length: 450 }, (_, i) => `## Part ${i}`)].join('\n');
+    renderMap(markdown, { activeHeadingId: 'part-321' });
+    await waitFor(() => expect(document.querySelectorAll('.document-map-link')).toHaveLength(451), { timeout: 4000 });
+    expect(screen.getByRole('link', { name: 'Part 321' })).toHaveAttribute('aria-current', 'location');
+    expect(document.querySelectorAll('[aria-current="location"]')).toHaveLength(1);
   });
 });

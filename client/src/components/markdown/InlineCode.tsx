@@ -1,4 +1,4 @@
-import { useContext, type CSSProperties, type JSX } from 'react';
+import { useContext, type JSX } from 'react';
 import type { ExtraProps } from 'react-markdown';
 import { parseCodeRef } from '../../lib/codeRefs';
 import { CodeRefCode } from '../codeviewer/CodeRefCode';
@@ -7,14 +7,7 @@ import { InsideCodeBlockContext, MarkdownRenderContext } from './MarkdownRenderC
 
 type CodeProps = JSX.IntrinsicElements['code'] & ExtraProps;
 
-const INLINE_STYLE: CSSProperties = {
-  background: 'var(--bg-elevated)',
-  fontFamily: 'var(--font-mono)',
-  fontSize: '0.875em',
-  padding: '2px 5px',
-  borderRadius: 4,
-};
-
+// Plain inline code takes its look from the class md-code of the stylesheet.
 export function InlineCode({ node: _node, className, children, ...rest }: CodeProps) {
   const insideBlock = useContext(InsideCodeBlockContext);
   const render = useContext(MarkdownRenderContext);
@@ -38,7 +31,7 @@ export function InlineCode({ node: _node, className, children, ...rest }: CodePr
     }
   }
   return (
-    <code {...rest} style={INLINE_STYLE}>
+    <code {...rest} className="md-code">
       {children}
     </code>
   );

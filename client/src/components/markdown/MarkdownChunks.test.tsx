@@ -11,6 +11,7 @@ import { MarkdownContent } from './MarkdownContent';
 // The workers as the page sees them, run here: each chunk comes back on a later task.
 const pool = vi.hoisted(() => ({ available: false, fails: (_text: string): boolean => false, asked: [] as string[] }));
 vi.mock('../../lib/markdownTreePool', () => ({
+  RENDERED_TREE: '',
   markdownTreeWorkersAvailable: () => pool.available,
   requestMarkdownTree: (text: string, done: (tree: ChunkTree) => void) => {
     pool.asked.push(text);
@@ -47,19 +48,23 @@ const section = (n: number) =>
   ].join('\n');
 const LONG = `# Long\n\n${Array.from({ length: 60 }, (_, n) => section(n)).join('\n')}\n[ref]: target.md\n\nThe end.\n`;
 
-async function renderedMarkup(content: string) {
-  const onRendered = vi.fn();
-  const { container } = render(
+function view(content: string, onRendered: (content: string) => void) {
+  return (
     <MemoryRouter future={ROUTER_FUTURE}>
       <div className="markdown-body">
         <MarkdownContent activeProjectId="p1" basePath="long.md" content={content} onRendered={onRendered} />
       </div>
-    </MemoryRouter>,
+    </MemoryRouter>
   );
+}
+
+async function renderedMarkup(content: string) {
+  const onRendered = vi.fn();
+  const shown = render(view(content, onRendered));
   await waitFor(() => expect(onRendered).toHaveBeenCalledWith(content), { timeout: 10000 });
-  expect(container.querySelectorAll('code.hljs')).toHaveLength(60);
-  expect(container.textContent).toContain('The end.');
-  return container.innerHTML;
+  expect(shown.container.querySelectorAll('code.hljs')).toHaveLength(60);
+  expect(shown.container.textContent).toContain('The end.');
+  return { markup: shown.container.innerHTML, shown };
 }
 
 describe('a long document rendered off the page thread', () => {
@@ -76,11 +81,37 @@ describe('a long document rendered off the page thread', () => {
     ['every chunk from a worker', () => false],
     ['a worker failing on some chunks', (text: string) => text.includes('Part 7')],
   ])('%s: the same markup as the page parsing it all', async (_name, fails) => {
-    const own = await renderedMarkup(LONG);
+    const own = (await renderedMarkup(LONG)).markup;
     pool.available = true;
     pool.fails = fails;
-    const fromWorkers = await renderedMarkup(LONG);
+    const fromWorkers = (await renderedMarkup(LONG)).markup;
     expect(pool.asked.length).toBeGreaterThan(2);
     expect(fromWorkers).toBe(own);
+  }, 30000);
+
+  test('chunks that repeat are parsed once and render as the page would', async () => {
+    const words = 'The same words with **bold** and a link to [there](other.md). '.repeat(5);
+    const same = `## Same\n\n${words}\n\n\`\`\`js\nconst same = 1;\n\`\`\`\n`;
+    const repeated = `# Repeated\n\n${Array.from({ length: 60 }, () => same).join('\n')}\nThe end.\n`;
+    const own = (await renderedMarkup(repeated)).markup;
+    pool.available = true;
+    expect((await renderedMarkup(repeated)).markup).toBe(own);
+    expect(pool.asked.length).toBeGreaterThan(0);
+    expect(new Set(pool.asked).size).toBe(pool.asked.length);
+  }, 30000);
+
+  test('an edit asks only for the chunks it changed and renders as the page would', async () => {
+    const edited = LONG.replace('Text 40 with', 'Text forty with');
+    const own = (await renderedMarkup(edited)).markup;
+    pool.available = true;
+    const { shown } = await renderedMarkup(LONG);
+    const askedBefore = pool.asked.length;
+    const onRendered = vi.fn();
+    shown.rerender(view(edited, onRendered));
+    await waitFor(() => expect(onRendered).toHaveBeenCalledWith(edited), { timeout: 10000 });
+    const askedAgain = pool.asked.slice(askedBefore);
+    expect(askedAgain).toHaveLength(1);
+    expect(askedAgain[0]).toContain('Text forty with');
+    expect(shown.container.innerHTML).toBe(own);
   }, 30000);
 });

@@ -5,7 +5,7 @@ import { useChunkTrees } from '../../hooks/useChunkTrees';
 import { countForWeight, useProgressiveCount } from '../../hooks/useProgressiveCount';
 import { CHUNK_CHARS, type MarkdownChunk } from '../../lib/markdownChunks';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
-import { markdownTreeWorkersAvailable, type ChunkTree } from '../../lib/markdownTreePool';
+import { markdownTreeWorkersAvailable, RENDERED_TREE, type ChunkTree } from '../../lib/markdownTreePool';
 import { ChunkLineOffsetContext } from './MarkdownRenderContext';
 import { elementFromTree, isStandardRehypePlugins, renderedMarkdown } from './renderedMarkdown';
 
@@ -19,12 +19,18 @@ interface ChunkProps {
   components: Components;
 }
 
-// A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is.
+// A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is. Once
+// its worker's tree is let go it keeps the elements it made from it.
 const Chunk = memo(function Chunk({ text, tree, plugins, components }: ChunkProps) {
-  const ownPlugins = tree ? null : plugins;
+  const fromWorker = typeof tree === 'string';
+  const ownPlugins = fromWorker ? null : plugins;
   return useMemo(
-    () => (tree ? elementFromTree(JSON.parse(tree) as Root, components) : renderedMarkdown(preprocessMarkdown(text), plugins, components)),
-    [text, tree, ownPlugins, components],
+    () =>
+      fromWorker && tree !== RENDERED_TREE
+        ? elementFromTree(JSON.parse(tree) as Root, components)
+        : renderedMarkdown(preprocessMarkdown(text), plugins, components),
+    // The tree matters only the first time.
+    [text, fromWorker, ownPlugins, components],
   );
 });
 
@@ -50,8 +56,9 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const texts = useMemo(() => chunks.map((chunk) => chunk.text), [chunks]);
   const first = countForWeight(sizes, 0, CHUNK_CHARS);
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
-  const { trees, ready } = useChunkTrees(texts, first, offThread);
+  const { trees, ready, rendered } = useChunkTrees(texts, first, offThread);
   const shown = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
+  useEffect(() => rendered(shown), [rendered, shown, texts]);
   const complete = shown >= chunks.length;
   useEffect(() => {
     if (complete) onComplete?.();

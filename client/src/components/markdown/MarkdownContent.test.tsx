@@ -39,6 +39,25 @@ describe('MarkdownContent', () => {
     expect([...boxes].map((box) => box.checked)).toEqual([true, false]);
   });
 
+  it.each([
+    ['> quoted', 'blockquote', 'md-blockquote'],
+    ['- item', 'ul', 'md-list'],
+    ['1. item', 'ol', 'md-list'],
+    ['words', 'p', 'md-p'],
+    ['---', 'hr', 'md-hr'],
+    ['| a |\n|---|\n| 1 |', 'table', 'md-table'],
+    ['| a |\n|---|\n| 1 |', 'th', 'md-th'],
+    ['| a |\n|---|\n| 1 |', 'td', 'md-td'],
+    ['<p class="note" style="color: red">raw</p>', 'p.note', 'md-p'],
+    ['## Title', 'h2', 'md-h2'],
+    ['`x`', 'code', 'md-code'],
+  ])('%j: %s takes its look from the class %s, with no style of its own', (markdown, selector, className) => {
+    const { container } = renderMarkdown(markdown);
+    const element = container.querySelector(selector);
+    expect(element).toHaveClass(className);
+    expect(element?.getAttribute('style') ?? '').toBe(selector === 'p.note' ? 'color: red;' : '');
+  });
+
   it('highlights code that names a language, once the highlighter has loaded', async () => {
     const { container } = renderMarkdown('```js\nconst x = 1;\n```\n\n```\nplain words\n```');
     await waitFor(() => expect(container.querySelector('code.hljs .hljs-keyword')).toHaveTextContent('const'));
