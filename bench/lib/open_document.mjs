@@ -34,7 +34,8 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
      const check = () => {
        const body = document.querySelector('.markdown-body');
        const column = document.querySelector('.markdown-main-column');
-       const shown = body && location.pathname.endsWith('/' + name) && body.textContent !== '';
+       // Not textContent: on a 10 MB document that builds the whole text again at every frame.
+       const shown = body && location.pathname.endsWith('/' + name) && body.firstChild !== null;
        let lastBlock = shown ? body.lastElementChild : null;
        while (lastBlock && lastBlock.classList.contains('markdown-chunk')) lastBlock = lastBlock.lastElementChild;
        const last = lastBlock && lastBlock.textContent === lastText;
