@@ -28,6 +28,7 @@ export default defineConfig({
     environment: 'jsdom',
     globals: true,
     setupFiles: ['./src/test/setup.ts'],
-    css: false,
+    // The Markdown blocks' rules are read as text by the export as well.
+    css: { include: [/markdownBlocks\.css/] },
   },
 });

@@ -10,6 +10,7 @@ import '@fontsource/jetbrains-mono/400.css';
 import '@fontsource/jetbrains-mono/500.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
+import './components/markdown/markdownBlocks.css';
 import App from './App';
 
 createRoot(document.getElementById('root')!).render(

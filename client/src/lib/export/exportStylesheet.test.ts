@@ -17,7 +17,7 @@ function blockRules(css: string): Map<string, string[]> {
 
 describe('exportStylesheet', () => {
   it("carries the app's rules for every class the renderer gives the document's blocks", () => {
-    const app = blockRules(readFileSync(join(__dirname, '../../styles.css'), 'utf8'));
+    const app = blockRules(readFileSync(join(__dirname, '../../components/markdown/markdownBlocks.css'), 'utf8'));
     const exported = blockRules(exportStylesheet('--accent: #123456;', 'dark'));
     const headingsAndCode = ['md-h1', 'md-h2', 'md-h3', 'md-h4', 'md-code'];
     for (const className of [...new Set(BLOCK_CLASSES.values()), TABLE_WRAP_CLASS, ...headingsAndCode]) {

@@ -1,3 +1,5 @@
+import markdownBlocks from '../../components/markdown/markdownBlocks.css?raw';
+
 // The exported page's one stylesheet; the variable block of the frozen theme opens it.
 
 export function exportStylesheet(variableBlock: string, colorScheme: string): string {
@@ -151,22 +153,7 @@ body {
 .markdown-body table { width: 100%; border-collapse: collapse; }
 .markdown-body th, .markdown-body td { border: 1px solid var(--border); }
 .markdown-body blockquote { border-left: 4px solid var(--border-strong); }
-.markdown-body .md-h1, .markdown-body .md-h2, .markdown-body .md-h3, .markdown-body .md-h4 { color: var(--text-primary); scroll-margin-top: 24px; }
-.markdown-body .md-h1, .markdown-body .md-h2 { font-family: var(--font-display); border-bottom: 1px solid var(--border); }
-.markdown-body .md-h1 { font-size: 28px; font-weight: 700; padding-bottom: 12px; margin-bottom: 20px; margin-top: 32px; line-height: 1.3; }
-.markdown-body .md-h2 { font-size: 22px; font-weight: 600; padding-bottom: 8px; margin-bottom: 16px; margin-top: 28px; line-height: 1.35; }
-.markdown-body .md-h3 { font-size: 18px; font-weight: 600; margin-bottom: 12px; margin-top: 24px; }
-.markdown-body .md-h4 { font-size: 16px; font-weight: 600; margin-bottom: 10px; margin-top: 20px; }
-.markdown-body .md-code { background: var(--bg-elevated); font-family: var(--font-mono); font-size: 0.875em; padding: 2px 5px; border-radius: 4px; }
-.markdown-body .md-p { margin-bottom: 14px; line-height: 1.75; }
-.markdown-body .md-list { padding-left: 24px; margin-bottom: 16px; line-height: 1.7; }
-.markdown-body ul.md-list.contains-task-list { padding-left: 4px; list-style: none; }
-.markdown-body .md-blockquote { border-left: 3px solid var(--accent); padding-left: 12px; margin: 16px 0; color: var(--text-secondary); font-style: italic; }
-.markdown-body .md-hr { border: none; border-top: 1px solid var(--border); margin: 24px 0; }
-.markdown-body .md-table-wrap { overflow-x: auto; margin-bottom: 20px; }
-.markdown-body .md-table { width: 100%; border-collapse: collapse; font-size: 13px; }
-.markdown-body .md-th { background: var(--bg-elevated); font-weight: 600; padding: 8px 12px; text-align: left; white-space: nowrap; border-bottom: 1px solid var(--border); }
-.markdown-body .md-td { padding: 7px 12px; border-bottom: 1px solid var(--border); vertical-align: top; }
+${markdownBlocks}
 .markdown-body :not(pre) > code { background: rgba(148, 163, 184, 0.12); font-family: var(--font-mono); font-size: 0.92em; }
 .markdown-body pre {
   background: var(--code-bg);
