@@ -173,13 +173,6 @@ export function matchDesktopRoute(input: RequestInput, init?: RequestInit): Desk
   return null;
 }
 
-export function jsonResponse(data: unknown, status = 200): Response {
-  return new Response(JSON.stringify(data), {
-    status,
-    headers: { 'Content-Type': 'application/json' },
-  });
-}
-
 // A command error carries {error, status}; the framework rejects with plain text.
 export function rejectionMessage(rejection: unknown): string {
   if (rejection !== null && typeof rejection === 'object') {
@@ -219,9 +212,25 @@ export async function desktopAnswer(input: RequestInput, init?: RequestInit): Pr
   }
 }
 
+// The response to a desktop request holds the body as the bridge parsed it: a large answer is
+// not written out as text and read again.
+export class ParsedResponse extends Response {
+  constructor(private readonly parsed: unknown, status: number) {
+    super(null, { status, headers: { 'Content-Type': 'application/json' } });
+  }
+
+  override json(): Promise<unknown> {
+    return Promise.resolve(this.parsed);
+  }
+
+  override text(): Promise<string> {
+    return Promise.resolve(JSON.stringify(this.parsed));
+  }
+}
+
 export async function desktopFetch(input: RequestInput, init?: RequestInit): Promise<Response> {
   const { body, status } = await desktopAnswer(input, init);
-  return jsonResponse(body, status);
+  return new ParsedResponse(body, status);
 }
 
 export function apiFetch(input: RequestInput, init?: RequestInit): Promise<Response> {

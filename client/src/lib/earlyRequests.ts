@@ -2,7 +2,7 @@
 // project's file list, the default document. They are asked for as the script starts, each as
 // soon as the one before it is in, instead of behind React's renders; the hooks then take the
 // answer to their first request from here. What the start leaves untaken is dropped.
-import { apiUrl, desktopAnswer, type DesktopAnswer } from './api';
+import { ParsedResponse, apiUrl, desktopAnswer, type DesktopAnswer } from './api';
 import { markdownFileUrl } from './docPaths';
 import { pickDefaultDocument } from './docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
@@ -19,22 +19,6 @@ function ask(url: string): Promise<DesktopAnswer> {
 }
 
 const succeeded = (answer: DesktopAnswer) => answer.status >= 200 && answer.status < 300;
-
-// The response the page would have had, holding the body as the bridge parsed it: a large
-// listing is not written out as text and read again.
-class ParsedResponse extends Response {
-  constructor(private readonly parsed: unknown, status: number) {
-    super(null, { status, headers: { 'Content-Type': 'application/json' } });
-  }
-
-  override json(): Promise<unknown> {
-    return Promise.resolve(this.parsed);
-  }
-
-  override text(): Promise<string> {
-    return Promise.resolve(JSON.stringify(this.parsed));
-  }
-}
 
 /** The early answer to a GET of this URL, once; undefined when none is waiting. */
 export function takeEarlyAnswer(url: string): Promise<Response> | undefined {
