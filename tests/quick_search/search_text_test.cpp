@@ -21,7 +21,7 @@ TEST(SearchText, LowerCaseIsExactAndHoldsNoSlack) {
       {"ascii", "Get-ADComputer " + body, "get-adcomputer " + body},
       {"same length", "\xC3\x84rger " + body, "\xC3\xA4rger " + body},
       {"longer", "\xC4\xB0stanbul " + body, "i\xCC\x87stanbul " + body},
-      {"shorter", "STRA\xE1\xBA\x9E" "E " + body, "stra\xC3\x9F" "e " + body},
+      {"shorter", "GRO\xE1\xBA\x9E " + body, "gro\xC3\x9F " + body},
       {"short longer", "\xC4\xB0\xC4\xB0", "i\xCC\x87i\xCC\x87"},
       {"empty", "", ""},
   };
