@@ -1,5 +1,6 @@
 #include "documents/document_commands.h"
 
+#include "documents/compact_listing.h"
 #include "documents/file_manager.h"
 #include "documents/markdown_document.h"
 #include "documents/markdown_listing.h"
@@ -84,9 +85,13 @@ void add_document_commands(shell::CommandRoutes& routes) {
         VORLIN_TAKE(state, call.managed<projects::AppState>("state"));
         VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
         VORLIN_TAKE(include_content, call.args().optional_boolean("includeContent"));
+        VORLIN_TAKE(compact, call.args().optional_boolean("compact"));
         auto listed = list_markdown_files(*state, project_id, include_content.value_or(false));
         if (!listed) {
           return std::unexpected(shell::command_error_to_invoke_error(std::move(listed.error())));
+        }
+        if (compact.value_or(false) && !include_content.value_or(false)) {
+          return to_compact_json_text(*listed);
         }
         return to_json_text(*listed);
       });

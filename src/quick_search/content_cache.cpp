@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +25,14 @@ std::vector<IndexedDocument> index_all(std::vector<documents::MarkdownFileEntry>
     documents[i] = index_document(std::move(entries[i]), false);
   });
   return documents;
+}
+
+// Reading a project leaves the freed texts as holes between the kept ones, still resident:
+// they go back to the system once the index is built.
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 TextReader reader_for(const std::string& folder) {
@@ -97,6 +108,7 @@ void ContentCache::bring_up_to_date(const Key& key) {
         SearchIndex(index_all(documents::collect_markdown_files(key.folder, true, key.excluded)),
                     reader_for(key.folder));
     key_ = key;
+    release_freed_memory();
     return;
   }
   // Reported documents are read again one by one; anything else (a folder) needs the listing.
@@ -134,6 +146,7 @@ void ContentCache::bring_up_to_date(const Key& key) {
       if (entry) kept.push_back(index_document(std::move(*entry), false));
     }
     index_ = SearchIndex(std::move(kept), reader_for(key.folder));
+    release_freed_memory();
     return;
   }
   for (const auto& path : documents) {

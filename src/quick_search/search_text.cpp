@@ -183,7 +183,8 @@ std::string to_lower_case(std::string_view text) {
     if (U_FAILURE(status)) throw std::runtime_error("Cannot open the case map");
     return opened;
   }();
-  std::string out(text.size() + text.size() / 2 + 16, '\0');
+  // Lower-casing seldom changes a text's length; a text that grows is written again at its size.
+  std::string out(text.size(), '\0');
   for (;;) {
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written =
@@ -195,6 +196,8 @@ std::string to_lower_case(std::string_view text) {
     }
     if (U_FAILURE(status)) throw std::runtime_error("Cannot lower-case a text");
     out.resize(static_cast<std::size_t>(written));
+    // The index keeps the folded texts of a whole project: no slack is held with them.
+    out.shrink_to_fit();
     return out;
   }
 }

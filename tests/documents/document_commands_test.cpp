@@ -69,6 +69,33 @@ TEST_F(DocumentCommands, ListsTheFirstEnabledProjectWithoutContentByDefault) {
   for (const auto& entry : *with_content) EXPECT_TRUE(entry.contains("content"));
 }
 
+// The compact form unpacks to the full listing, entry for entry and in its order; with content
+// asked for, the full form is answered.
+TEST_F(DocumentCommands, CompactListingHoldsTheSameEntries) {
+  const auto full = call("list_markdown_files", Json::object());
+  const auto compact = call("list_markdown_files", {{"compact", true}});
+  ASSERT_TRUE(full.has_value() && compact.has_value());
+  ASSERT_TRUE(compact->is_object());
+  const Json& dirs = compact->at("dirs");
+  const Json& times = compact->at("times");
+  Json unpacked = Json::array();
+  for (const Json& file : compact->at("files")) {
+    const std::string dir = dirs.at(file.at("d").get<std::size_t>());
+    const std::string name = file.at("n");
+    unpacked.push_back({{"path", dir == "." ? name : dir + "/" + name},
+                        {"name", name},
+                        {"dir", dir},
+                        {"size", file.at("s")},
+                        {"lastModified", times.at(file.at("t").get<std::size_t>())}});
+  }
+  EXPECT_EQ(unpacked, *full);
+  EXPECT_LT(dirs.size(), full->size());
+  const auto with_content =
+      call("list_markdown_files", {{"compact", true}, {"includeContent", true}});
+  ASSERT_TRUE(with_content.has_value());
+  EXPECT_TRUE(with_content->is_array());
+}
+
 TEST_F(DocumentCommands, ListOfAVanishedFolderIsEmpty) {
   const auto reply = call("list_markdown_files", {{"projectId", "gone"}});
   ASSERT_TRUE(reply.has_value());

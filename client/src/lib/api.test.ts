@@ -96,6 +96,46 @@ describe('desktopFetch', () => {
     expect(await response.json()).toEqual({ error: message });
   });
 
+  // The backend's compact listing and its full one give the page the same entries.
+  const COMPACT = {
+    dirs: ['.', 'guide', 'guide/sub'],
+    times: ['2024-01-01T00:00:00.000Z', '2024-02-02T00:00:00.000Z'],
+    files: [
+      { d: 0, n: 'README.md', s: 10, t: 0 },
+      { d: 1, n: 'a.md', s: 20, t: 1 },
+      { d: 2, n: 'b.md', s: 30, t: 0 },
+      { d: 1, n: 'c.md', s: 40, t: 0 },
+    ],
+  };
+  const UNPACKED = [
+    { path: 'README.md', name: 'README.md', dir: '.', size: 10, lastModified: '2024-01-01T00:00:00.000Z' },
+    { path: 'guide/a.md', name: 'a.md', dir: 'guide', size: 20, lastModified: '2024-02-02T00:00:00.000Z' },
+    { path: 'guide/sub/b.md', name: 'b.md', dir: 'guide/sub', size: 30, lastModified: '2024-01-01T00:00:00.000Z' },
+    { path: 'guide/c.md', name: 'c.md', dir: 'guide', size: 40, lastModified: '2024-01-01T00:00:00.000Z' },
+  ];
+  test.each([
+    ['a compact answer is unpacked in order', '/api/markdown-files?projectId=p', { projectId: 'p', includeContent: false, compact: true }, COMPACT, UNPACKED],
+    ['a full answer stays as it is', '/api/markdown-files?projectId=p', { projectId: 'p', includeContent: false, compact: true }, UNPACKED, UNPACKED],
+    ['content is asked for in full', '/api/markdown-files?projectId=p&includeContent=1', { projectId: 'p', includeContent: true }, UNPACKED, UNPACKED],
+  ])('%s', async (_name, url, args, answer, entries) => {
+    const host = installFakeHost({ list_markdown_files: () => answer });
+    const response = await desktopFetch(url);
+    expect(host.invoke).toHaveBeenCalledWith('list_markdown_files', args);
+    expect(await response.json()).toEqual(entries);
+    expect(JSON.parse(await response.text())).toEqual(entries);
+  });
+
+  it('passes a listing error on as it came', async () => {
+    installFakeHost({
+      list_markdown_files: () => {
+        throw { error: 'Project not found', status: 404 };
+      },
+    });
+    const response = await desktopFetch('/api/markdown-files?projectId=x');
+    expect(response.status).toBe(404);
+    expect(await response.json()).toEqual({ error: 'Project not found' });
+  });
+
   it('rejects on a malformed percent sequence, as a failed fetch would', async () => {
     installFakeHost();
     await expect(desktopFetch('/api/markdown-files/100%.md')).rejects.toBeInstanceOf(URIError);

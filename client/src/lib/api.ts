@@ -1,5 +1,6 @@
 // The REST-style entry points of the web UI. In the desktop program each supported request is
 // answered by a command through the host bridge; in a browser it goes to the web server.
+import { unpackListing } from './compactListing';
 import { isDesktopApp, requireDesktopHost } from './desktopHost';
 
 export { isDesktopApp } from './desktopHost';
@@ -204,9 +205,12 @@ export interface DesktopAnswer {
 export async function desktopAnswer(input: RequestInput, init?: RequestInit): Promise<DesktopAnswer> {
   const route = matchDesktopRoute(input, init);
   if (!route) return { status: 501, body: { error: NOT_AVAILABLE_MESSAGE } };
+  // The listing without content comes compact and is unpacked here.
+  const compact = route.command === 'list_markdown_files' && route.args.includeContent === false;
   try {
-    const result = await requireDesktopHost().invoke(route.command, route.args);
-    return { status: route.status, body: result };
+    const args = compact ? { ...route.args, compact: true } : route.args;
+    const result = await requireDesktopHost().invoke(route.command, args);
+    return { status: route.status, body: compact ? unpackListing(result) : result };
   } catch (rejection) {
     return { status: rejectionStatus(rejection), body: { error: rejectionMessage(rejection) } };
   }
