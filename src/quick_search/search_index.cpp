@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,10 @@ constexpr std::size_t EXACT_CONTENT_COUNT_LIMIT = 20;
 constexpr std::size_t REMEMBERED_TEXTS = 64;
 constexpr std::size_t NARROWING_TEXTS = 3;
 constexpr std::size_t RANK_CHUNK = 256;
+// A text whose words hold more documents than this many per document is looked for in the
+// contents instead: most of them hold it early on.
+constexpr std::size_t WORD_HOLDERS_PER_DOCUMENT = 4;
+constexpr std::uint32_t NO_POSITION = UINT32_MAX;
 
 constexpr std::uint8_t kNo = 0;
 constexpr std::uint8_t kYes = 1;
@@ -41,8 +46,13 @@ UCollator& root_collator() {
   return *collator;
 }
 
+// Titles, paths and folders are short, and every document's are looked at per keystroke: a
+// plain find costs less there than memmem's preparation.
+constexpr std::size_t SHORT_TEXT = 256;
+
 bool contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return true;
+  if (haystack.size() < SHORT_TEXT) return haystack.find(needle) != std::string_view::npos;
   return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
@@ -92,7 +102,7 @@ struct Holds {
   // the text itself serves for a text without spaces: normalising keeps every other character.
   bool content_holds(const IndexedDocument& document) const {
     const auto folded_holds = [&](std::string_view needle) {
-      return document.folded_pairs.may_hold(needle) && contains(document.folded.content, needle);
+      return contains(document.folded.content, needle);
     };
     if (!case_sensitive) return folded_holds(text);
     if (lowered && !folded_holds(*lowered)) return false;
@@ -105,6 +115,9 @@ struct Holds {
 struct QueryHolds {
   std::vector<Holds> terms;  // the terms', in order
   Holds phrase;              // normal mode: the phrase; exact mode: the hint, if any
+  // Normal mode, by term and position: whether the title, path or folder may hold the term;
+  // empty when any may.
+  std::vector<std::vector<std::uint8_t>> named;
 };
 
 std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& document,
@@ -130,18 +143,23 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
   const auto& fields = query.case_sensitive ? document.cased : document.folded;
   std::uint32_t score = 0;
   bool all_terms_in_content = true;
+  bool any_named = false;
   for (std::size_t t = 0; t < query.terms.size(); ++t) {
     const auto& term = query.terms[t];
-    score += score_field(fields.title, term, 160, 120, 80);
-    score += score_field(fields.path, term, 100, 72, 44);
-    if (contains(fields.dir, term)) score += 18;
+    if (holds.named[t].empty() || holds.named[t][position] != 0) {
+      any_named = true;
+      score += score_field(fields.title, term, 160, 120, 80);
+      score += score_field(fields.path, term, 100, 72, 44);
+      if (contains(fields.dir, term)) score += 18;
+    }
     if (holds.terms[t](document, position)) {
       score += 28;
     } else {
       all_terms_in_content = false;
     }
   }
-  score += score_field(fields.path, query.phrase, 220, 120, 60);
+  // A path holding the phrase holds each term.
+  if (any_named) score += score_field(fields.path, query.phrase, 220, 120, 60);
   // The phrase is made of the terms: content without one of them cannot hold it.
   if (all_terms_in_content && (query.terms.size() == 1 || holds.phrase(document, position))) {
     score += 90;
@@ -191,30 +209,6 @@ std::string spaces_to_one(std::string_view text) {
 
 }  // namespace
 
-std::size_t BytePairs::bit_of(unsigned char first, unsigned char second) {
-  const std::uint32_t pair = (std::uint32_t{first} << 8) | second;
-  return (pair * 0x9E3779B1u) >> 21;  // the top 11 bits: 0..2047
-}
-
-BytePairs BytePairs::of(std::string_view text) {
-  BytePairs pairs;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const auto bit =
-        bit_of(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i]));
-    pairs.bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  }
-  return pairs;
-}
-
-bool BytePairs::may_hold(std::string_view needle) const {
-  for (std::size_t i = 1; i < needle.size(); ++i) {
-    const auto bit =
-        bit_of(static_cast<unsigned char>(needle[i - 1]), static_cast<unsigned char>(needle[i]));
-    if ((bits_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
-  }
-  return true;
-}
-
 bool path_before(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
   return ucol_strcollUTF8(&root_collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
@@ -243,7 +237,6 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   folded.path = to_lower_case(cased.path);
   folded.dir = to_lower_case(cased.dir);
   folded.content = to_lower_case(normalize_cased(content));
-  document.folded_pairs = BytePairs::of(folded.content);
   constexpr std::string_view kLongS = "\u017f";
   document.has_long_s = document.title.find(kLongS) != std::string::npos ||
                         entry.path.find(kLongS) != std::string::npos ||
@@ -300,6 +293,61 @@ SearchIndex::SearchIndex(std::vector<IndexedDocument> documents, TextReader read
   std::ranges::stable_sort(documents_, [](const IndexedDocument& a, const IndexedDocument& b) {
     return path_before(a.entry.path, b.entry.path);
   });
+  index_words();
+  gather_names();
+}
+
+void SearchIndex::index_words() {
+  words_ = WordIndex::of(
+      documents_.size(),
+      [&](std::size_t position) -> std::string_view { return documents_[position].folded.content; },
+      util::worker_threads());
+  slots_.resize(documents_.size());
+  std::iota(slots_.begin(), slots_.end(), 0);
+  place_slots();
+}
+
+void SearchIndex::gather_names() {
+  names_.clear();
+  name_starts_.clear();
+  for (const auto& document : documents_) {
+    name_starts_.push_back(static_cast<std::uint32_t>(names_.size()));
+    for (const auto* field : {&document.folded.title, &document.folded.path, &document.folded.dir}) {
+      names_.append(*field);
+      names_.push_back('\n');
+    }
+  }
+  names_.shrink_to_fit();
+  name_starts_.shrink_to_fit();
+}
+
+// One pass over every document's names instead of three short searches in each, spread over
+// memory. Normalised texts hold no line breaks, so a match stays within one name.
+std::vector<std::uint8_t> SearchIndex::named(std::string_view text, bool case_sensitive) const {
+  std::string lowered;
+  if (case_sensitive) {
+    if (text.find(kCapitalSigma) != std::string_view::npos) return {};
+    lowered = to_lower_case(text);
+    text = lowered;
+  }
+  std::vector<std::uint8_t> found(documents_.size(), 0);
+  std::size_t position = 0;
+  for (std::size_t from = 0; from < names_.size();) {
+    const void* at = ::memmem(names_.data() + from, names_.size() - from, text.data(), text.size());
+    if (at == nullptr) break;
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) - names_.data());
+    while (position + 1 < name_starts_.size() && name_starts_[position + 1] <= offset) ++position;
+    found[position] = 1;
+    from = position + 1 < name_starts_.size() ? name_starts_[position + 1] : names_.size();
+  }
+  return found;
+}
+
+void SearchIndex::place_slots() {
+  positions_.assign(words_.slots(), NO_POSITION);
+  for (std::size_t position = 0; position < slots_.size(); ++position) {
+    positions_[slots_[position]] = static_cast<std::uint32_t>(position);
+  }
 }
 
 const IndexedDocument* SearchIndex::find(std::string_view path) const {
@@ -311,6 +359,11 @@ const IndexedDocument* SearchIndex::find(std::string_view path) const {
 
 std::vector<IndexedDocument> SearchIndex::take_documents() {
   forget_holders();
+  words_ = WordIndex();
+  slots_.clear();
+  positions_.clear();
+  names_.clear();
+  name_starts_.clear();
   return std::exchange(documents_, {});
 }
 
@@ -321,18 +374,35 @@ std::string SearchIndex::text_of(const IndexedDocument& document) const {
 }
 
 void SearchIndex::put(IndexedDocument document) {
-  forget_holders();
   remove(document.entry.path);
   const auto at = std::ranges::upper_bound(
       documents_, document.entry.path,
       [](std::string_view a, std::string_view b) { return path_before(a, b); },
       [](const IndexedDocument& d) -> std::string_view { return d.entry.path; });
+  const auto position = at - documents_.begin();
+  const std::uint32_t slot = words_.add(document.folded.content);
   documents_.insert(at, std::move(document));
+  slots_.insert(slots_.begin() + position, slot);
+  // A changed document's old words stay behind under its old slot: once they are as many as the
+  // documents, the words are gathered again.
+  if (words_.slots() > 2 * documents_.size() + 64) {
+    index_words();
+  } else {
+    place_slots();
+  }
+  gather_names();
 }
 
 void SearchIndex::remove(std::string_view path) {
   forget_holders();
-  std::erase_if(documents_, [&](const IndexedDocument& d) { return d.entry.path == path; });
+  for (std::size_t position = 0; position < documents_.size(); ++position) {
+    if (documents_[position].entry.path != path) continue;
+    documents_.erase(documents_.begin() + static_cast<std::ptrdiff_t>(position));
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
+    place_slots();
+    gather_names();
+    return;
+  }
 }
 
 void SearchIndex::forget_holders() {
@@ -362,8 +432,42 @@ Holders* SearchIndex::holders_of(const std::string& text, bool case_sensitive) {
       if (other_flags[i] == kNo) flags[i] = kNo;
     }
   }
+  narrow_by_words(text, case_sensitive, flags);
   remembered.order.push_back(text);
   return &(remembered.texts[text] = std::move(flags));
+}
+
+// Content holding a text holds each of its pieces between spaces, and case-sensitively their
+// lower-cased forms in the folded content; the words tell which documents hold a piece, so
+// for a folded text without spaces they decide.
+void SearchIndex::narrow_by_words(std::string_view text, bool case_sensitive,
+                                  Holders& flags) const {
+  std::string lowered;
+  if (case_sensitive) {
+    if (text.find(kCapitalSigma) != std::string_view::npos) return;
+    lowered = to_lower_case(text);
+    text = lowered;
+  }
+  const bool decides = !case_sensitive && text.find(' ') == std::string_view::npos;
+  const std::size_t limit = documents_.size() * WORD_HOLDERS_PER_DOCUMENT;
+  std::vector<std::uint8_t> held;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t space = std::min(text.find(' ', at), text.size());
+    const auto slots = space > at ? words_.holders(text.substr(at, space - at), limit) : std::nullopt;
+    at = space + 1;
+    if (!slots) continue;
+    held.assign(documents_.size(), 0);
+    for (const auto slot : *slots) {
+      if (const auto position = positions_[slot]; position != NO_POSITION) held[position] = 1;
+    }
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      if (held[i] == 0) {
+        flags[i] = kNo;
+      } else if (decides) {
+        flags[i] = kYes;
+      }
+    }
+  }
 }
 
 // The oldest texts are forgotten once a search is done with the ones it holds.
@@ -408,7 +512,10 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
     if (query->exact) {
       if (query->content_hint) holds.phrase = holds_for(*query->content_hint, false);
     } else {
-      for (const auto& term : query->terms) holds.terms.push_back(holds_for(term, cased));
+      for (const auto& term : query->terms) {
+        holds.terms.push_back(holds_for(term, cased));
+        holds.named.push_back(named(term, cased));
+      }
       holds.phrase = holds_for(query->phrase, cased);
     }
     std::vector<std::uint32_t> scores(documents_.size(), 0);
