@@ -167,14 +167,18 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
   return score;
 }
 
-std::string snippet_of_compact(std::string_view text, const SearchQuery* query) {
+// `phrase_absent`: the text is known not to hold the phrase.
+std::string snippet_of_compact(std::string_view text, const SearchQuery* query,
+                               bool phrase_absent = false) {
   if (text.empty()) return NO_PREVIEW_TEXT;
   const auto plain = [&] {
     return std::string(text.substr(0, byte_offset_of_utf16(text, SNIPPET_PLAIN)));
   };
   if (query == nullptr) return plain();
   std::optional<Span> found;
-  if (!query->exact) found = find_literal(text, query->phrase, query->case_sensitive);
+  if (!query->exact && !phrase_absent) {
+    found = find_literal(text, query->phrase, query->case_sensitive);
+  }
   if (!found) found = next_match(*query, text, 0);
   if (!found) return plain();
   const auto start = static_cast<std::ptrdiff_t>(utf16_length(text.substr(0, found->start)));
@@ -238,6 +242,7 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   folded.dir = to_lower_case(cased.dir);
   folded.content = to_lower_case(normalize_cased(content));
   constexpr std::string_view kLongS = "\u017f";
+  document.ascii = is_ascii(content);
   document.has_long_s = document.title.find(kLongS) != std::string::npos ||
                         entry.path.find(kLongS) != std::string::npos ||
                         content.find(kLongS) != std::string::npos;
@@ -546,6 +551,11 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
   if (stop.stop_requested()) return std::nullopt;
   std::vector<SearchHit> hits(shown.size());
   const SearchQuery* pattern = query ? &*query : nullptr;
+  // Folding an ASCII text equals lower-casing it, and the normalised content keeps every
+  // character of the phrase: a phrase the content lacks cannot stand in the text. Looking
+  // for it there is quicker than in the text.
+  const bool phrase_absent = pattern != nullptr && !pattern->exact && !pattern->case_sensitive &&
+                             is_ascii(pattern->phrase);
   std::vector<std::string> texts(shown.size());
   std::vector<bool> known(shown.size(), false);
   for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -556,7 +566,11 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
   }
   util::for_each_index(shown.size(), threads, [&](std::size_t i) {
     if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
-    hits[i] = SearchHit{&documents_[shown[i]], snippet_of_compact(texts[i], pattern)};
+    const auto& document = documents_[shown[i]];
+    hits[i] = SearchHit{&document, snippet_of_compact(texts[i], pattern,
+                                                      phrase_absent && document.ascii &&
+                                                          !contains(document.folded.content,
+                                                                    pattern->phrase))};
   });
   shown_texts_.clear();
   for (std::size_t i = 0; i < shown.size(); ++i)

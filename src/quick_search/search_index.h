@@ -42,6 +42,7 @@ struct IndexedDocument {
   NormalisedFields cased;
   // The long s folds to "s" in a pattern but does not lower-case to it: no hint applies.
   bool has_long_s = false;
+  bool ascii = false;  // the text as read
 };
 
 // Prepares a listed document from its content; the text is kept unless `keep_text` is false.
