@@ -25,6 +25,10 @@ constexpr std::size_t RANK_CHUNK = 256;
 // contents instead: most of them hold it early on.
 constexpr std::size_t WORD_HOLDERS_PER_DOCUMENT = 4;
 constexpr std::uint32_t NO_POSITION = UINT32_MAX;
+// Where the words decided what the contents hold, ranking is quick, and helper threads would
+// cost more than they save, waiting to be scheduled on a busy machine most of all.
+constexpr std::size_t CONTENTS_PER_THREAD = 2048;
+constexpr std::size_t TEXTS_PER_THREAD = 16;
 
 constexpr std::uint8_t kNo = 0;
 constexpr std::uint8_t kYes = 1;
@@ -119,6 +123,28 @@ struct QueryHolds {
   // empty when any may.
   std::vector<std::vector<std::uint8_t>> named;
 };
+
+// Normal mode: the documents whose contents ranking may have to read, the phrase's only where
+// every term is held.
+std::size_t contents_to_read(const QueryHolds& holds) {
+  if (holds.terms.empty()) return 0;
+  const std::size_t count = holds.terms.front().flags->size();
+  std::size_t unknown = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool all_held = true;
+    bool any_unknown = false;
+    for (const auto& term : holds.terms) {
+      const auto flag = (*term.flags)[i];
+      any_unknown |= flag == kUnknown;
+      all_held &= flag == kYes;
+    }
+    if (any_unknown ||
+        (all_held && holds.terms.size() > 1 && (*holds.phrase.flags)[i] == kUnknown)) {
+      ++unknown;
+    }
+  }
+  return unknown;
+}
 
 std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& document,
                           std::size_t position, const SearchQuery& query, const QueryHolds& holds) {
@@ -317,7 +343,8 @@ void SearchIndex::gather_names() {
   name_starts_.clear();
   for (const auto& document : documents_) {
     name_starts_.push_back(static_cast<std::uint32_t>(names_.size()));
-    for (const auto* field : {&document.folded.title, &document.folded.path, &document.folded.dir}) {
+    for (const auto* field :
+         {&document.folded.title, &document.folded.path, &document.folded.dir}) {
       names_.append(*field);
       names_.push_back('\n');
     }
@@ -458,7 +485,8 @@ void SearchIndex::narrow_by_words(std::string_view text, bool case_sensitive,
   std::vector<std::uint8_t> held;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t space = std::min(text.find(' ', at), text.size());
-    const auto slots = space > at ? words_.holders(text.substr(at, space - at), limit) : std::nullopt;
+    const auto slots =
+        space > at ? words_.holders(text.substr(at, space - at), limit) : std::nullopt;
     at = space + 1;
     if (!slots) continue;
     held.assign(documents_.size(), 0);
@@ -525,7 +553,10 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
     }
     std::vector<std::uint32_t> scores(documents_.size(), 0);
     const std::size_t chunks = (documents_.size() + RANK_CHUNK - 1) / RANK_CHUNK;
-    util::for_each_index(chunks, threads, [&](std::size_t chunk) {
+    const std::size_t rank_threads =
+        query->exact ? threads
+                     : std::min(threads, 1 + contents_to_read(holds) / CONTENTS_PER_THREAD);
+    util::for_each_index(chunks, rank_threads, [&](std::size_t chunk) {
       // The holders learnt so far stay true: a document not looked at stays unknown.
       if (stop.stop_requested()) return;
       const std::size_t end = std::min(documents_.size(), (chunk + 1) * RANK_CHUNK);
@@ -564,14 +595,16 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
       known[i] = true;
     }
   }
-  util::for_each_index(shown.size(), threads, [&](std::size_t i) {
-    if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
-    const auto& document = documents_[shown[i]];
-    hits[i] = SearchHit{&document, snippet_of_compact(texts[i], pattern,
-                                                      phrase_absent && document.ascii &&
-                                                          !contains(document.folded.content,
-                                                                    pattern->phrase))};
-  });
+  const auto unread = static_cast<std::size_t>(std::ranges::count(known, false));
+  util::for_each_index(
+      shown.size(), std::min(threads, 1 + unread / TEXTS_PER_THREAD), [&](std::size_t i) {
+        if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
+        const auto& document = documents_[shown[i]];
+        hits[i] = SearchHit{
+            &document, snippet_of_compact(texts[i], pattern,
+                                          phrase_absent && document.ascii &&
+                                              !contains(document.folded.content, pattern->phrase))};
+      });
   shown_texts_.clear();
   for (std::size_t i = 0; i < shown.size(); ++i)
     shown_texts_.emplace(shown[i], std::move(texts[i]));

@@ -137,7 +137,8 @@ std::optional<std::vector<std::uint32_t>> WordIndex::holders(std::string_view pi
   std::vector<std::uint32_t> slots;
   if (ids.size() == 1) {
     slots.reserve(postings_[ids.front()].count);
-    for_each_slot(postings_[ids.front()].deltas, [&](std::uint32_t slot) { slots.push_back(slot); });
+    for_each_slot(postings_[ids.front()].deltas,
+                  [&](std::uint32_t slot) { slots.push_back(slot); });
     return slots;
   }
   std::vector<std::uint64_t> bits((slots_ + 63) / 64, 0);

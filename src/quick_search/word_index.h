@@ -21,7 +21,8 @@ class WordIndex {
  public:
   WordIndex() = default;
   // Slots 0..count-1 with `content(slot)`, prepared on `threads` threads.
-  static WordIndex of(std::size_t count, const std::function<std::string_view(std::size_t)>& content,
+  static WordIndex of(std::size_t count,
+                      const std::function<std::string_view(std::size_t)>& content,
                       std::size_t threads);
 
   // Adds the next slot; returns it.
@@ -31,7 +32,8 @@ class WordIndex {
   // The slots whose content holds `piece` (non-empty, no spaces), in increasing order; none when
   // its words hold more than `limit` documents between them, for which reading the contents,
   // which then hold it early, is the quicker way.
-  std::optional<std::vector<std::uint32_t>> holders(std::string_view piece, std::size_t limit) const;
+  std::optional<std::vector<std::uint32_t>> holders(std::string_view piece,
+                                                    std::size_t limit) const;
 
   // Bytes held, roughly.
   std::size_t memory() const;
@@ -47,7 +49,7 @@ class WordIndex {
   void merge(const WordIndex& later);
   void shrink();
 
-  std::string words_ = " ";           // " word word ... ", each word once
+  std::string words_ = " ";            // " word word ... ", each word once
   std::vector<std::uint32_t> starts_;  // where each word begins in words_
   std::vector<Postings> postings_;     // by word
   std::vector<std::uint32_t> table_;   // open addressing: word id + 1, 0 free
