@@ -375,6 +375,14 @@ std::vector<std::uint8_t> SearchIndex::named(std::string_view text, bool case_se
   return found;
 }
 
+// A burst of the watcher's changes is placed once, at the next search.
+void SearchIndex::settle() {
+  if (settled_) return;
+  place_slots();
+  gather_names();
+  settled_ = true;
+}
+
 void SearchIndex::place_slots() {
   positions_.assign(words_.slots(), NO_POSITION);
   for (std::size_t position = 0; position < slots_.size(); ++position) {
@@ -417,12 +425,8 @@ void SearchIndex::put(IndexedDocument document) {
   slots_.insert(slots_.begin() + position, slot);
   // A changed document's old words stay behind under its old slot: once they are as many as the
   // documents, the words are gathered again.
-  if (words_.slots() > 2 * documents_.size() + 64) {
-    index_words();
-  } else {
-    place_slots();
-  }
-  gather_names();
+  if (words_.slots() > 2 * documents_.size() + 64) index_words();
+  settled_ = false;
 }
 
 void SearchIndex::remove(std::string_view path) {
@@ -431,8 +435,7 @@ void SearchIndex::remove(std::string_view path) {
     if (documents_[position].entry.path != path) continue;
     documents_.erase(documents_.begin() + static_cast<std::ptrdiff_t>(position));
     slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
-    place_slots();
-    gather_names();
+    settled_ = false;
     return;
   }
 }
@@ -528,6 +531,7 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
                                                           std::stop_token stop) {
   // Typed over while it waited for the index.
   if (stop.stop_requested()) return std::nullopt;
+  settle();
   std::vector<std::size_t> shown;
   if (!query) {
     for (std::size_t i = 0; i < documents_.size() && i < QUICK_SEARCH_LIMIT; ++i)

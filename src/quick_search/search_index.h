@@ -115,6 +115,7 @@ class SearchIndex {
   void index_words();
   void place_slots();
   void gather_names();
+  void settle();
   std::vector<std::uint8_t> named(std::string_view text, bool case_sensitive) const;
 
   std::vector<IndexedDocument> documents_;  // path order
@@ -124,6 +125,7 @@ class SearchIndex {
   // Every document's folded title, path and folder, each followed by a line break, in one text.
   std::string names_;
   std::vector<std::uint32_t> name_starts_;  // by position
+  bool settled_ = true;                     // the two above follow the documents
   TextReader read_;
   struct Remembered {
     std::map<std::string, Holders, std::less<>> texts;
