@@ -106,7 +106,21 @@ void WordIndex::merge(const WordIndex& later) {
     const auto word =
         std::string_view(later.words_).substr(later.starts_[id], end - later.starts_[id]);
     auto& postings = postings_[word_id(word)];
-    for_each_slot(later.postings_[id].deltas, [&](std::uint32_t slot) { append(postings, slot); });
+    // Only the first gap counts from a slot of this index's; the others are copied as they are.
+    const auto& moved = later.postings_[id];
+    std::uint32_t first = 0;
+    std::size_t at = 0;
+    for (int shift = 0;; shift += 7) {
+      const std::uint8_t byte = moved.deltas[at++];
+      first |= std::uint32_t{byte & 0x7Fu} << shift;
+      if ((byte & 0x80) == 0) break;
+    }
+    append(postings, first);
+    postings.deltas.insert(postings.deltas.end(),
+                           moved.deltas.begin() + static_cast<std::ptrdiff_t>(at),
+                           moved.deltas.end());
+    postings.last = moved.last;
+    postings.count += moved.count - 1;
   }
 }
 
