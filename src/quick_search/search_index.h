@@ -74,7 +74,8 @@ using Holders = std::vector<std::uint8_t>;
 
 // The documents of one project in path order, and what the last searches learnt about them:
 // typing extends a term, and a document that lacks "remo" lacks "remov" too, so each keystroke
-// reads only the documents that held what was typed before it.
+// reads only the documents that held what was typed before it. The project's words say at once
+// which documents hold a term, and rule out most of those a phrase needs reading.
 class SearchIndex {
  public:
   SearchIndex() = default;
