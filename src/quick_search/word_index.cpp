@@ -42,18 +42,42 @@ WordIndex WordIndex::of(std::size_t count,
     index.slots_ = static_cast<std::uint32_t>(begin);
     for (std::size_t slot = begin; slot < end; ++slot) index.add(content(slot));
   });
-  WordIndex index = std::move(built.front());
-  for (std::size_t part = 1; part < parts; ++part) index.merge(built[part]);
+  // Joined into postings allocated at their final sizes: the parts are then freed whole, and
+  // leave no holes between the kept postings.
+  WordIndex index;
+  std::vector<std::vector<std::uint32_t>> joined_ids(parts);
+  std::vector<std::size_t> sizes;
+  for (std::size_t part = 0; part < parts; ++part) {
+    const auto& from = built[part];
+    for (std::uint32_t id = 0; id < from.starts_.size(); ++id) {
+      const std::uint32_t joined = index.word_id(from.word_of(id));
+      joined_ids[part].push_back(joined);
+      if (joined >= sizes.size()) sizes.resize(joined + 1, 0);
+      // The first gap, coded again, takes at most five bytes.
+      sizes[joined] += from.postings_[id].deltas.size() + 5;
+    }
+  }
+  for (std::size_t id = 0; id < sizes.size(); ++id) index.postings_[id].deltas.reserve(sizes[id]);
+  for (std::size_t part = 0; part < parts; ++part) {
+    for (std::uint32_t id = 0; id < built[part].starts_.size(); ++id) {
+      index.join(index.postings_[joined_ids[part][id]], built[part].postings_[id]);
+    }
+    built[part] = WordIndex();
+  }
   index.slots_ = static_cast<std::uint32_t>(count);
-  index.shrink();
+  index.words_.shrink_to_fit();
+  index.starts_.shrink_to_fit();
+  index.postings_.shrink_to_fit();
   return index;
 }
 
+std::string_view WordIndex::word_of(std::uint32_t id) const {
+  const std::size_t end = id + 1 < starts_.size() ? starts_[id + 1] - 1 : words_.size() - 1;
+  return std::string_view(words_).substr(starts_[id], end - starts_[id]);
+}
+
 std::uint32_t WordIndex::word_id(std::string_view word) {
-  const auto word_at = [&](std::uint32_t id) {
-    const std::size_t end = id + 1 < starts_.size() ? starts_[id + 1] - 1 : words_.size() - 1;
-    return std::string_view(words_).substr(starts_[id], end - starts_[id]);
-  };
+  const auto word_at = [&](std::uint32_t id) { return word_of(id); };
   if ((starts_.size() + 1) * 2 > table_.size()) {
     std::vector<std::uint32_t> grown(std::max<std::size_t>(64, table_.size() * 2), 0);
     for (const std::uint32_t entry : table_) {
@@ -99,36 +123,23 @@ std::uint32_t WordIndex::add(std::string_view content) {
   return slot;
 }
 
-void WordIndex::merge(const WordIndex& later) {
-  for (std::uint32_t id = 0; id < later.starts_.size(); ++id) {
-    const std::size_t end =
-        id + 1 < later.starts_.size() ? later.starts_[id + 1] - 1 : later.words_.size() - 1;
-    const auto word =
-        std::string_view(later.words_).substr(later.starts_[id], end - later.starts_[id]);
-    auto& postings = postings_[word_id(word)];
-    // Only the first gap counts from a slot of this index's; the others are copied as they are.
-    const auto& moved = later.postings_[id];
-    std::uint32_t first = 0;
-    std::size_t at = 0;
-    for (int shift = 0;; shift += 7) {
-      const std::uint8_t byte = moved.deltas[at++];
-      first |= std::uint32_t{byte & 0x7Fu} << shift;
-      if ((byte & 0x80) == 0) break;
-    }
-    append(postings, first);
-    postings.deltas.insert(postings.deltas.end(),
-                           moved.deltas.begin() + static_cast<std::ptrdiff_t>(at),
-                           moved.deltas.end());
-    postings.last = moved.last;
-    postings.count += moved.count - 1;
+// Appends postings of later slots; only their first gap counts from a slot of these, the others
+// are copied as they are.
+void WordIndex::join(Postings& postings, const Postings& moved) {
+  if (moved.count == 0) return;
+  std::uint32_t first = 0;
+  std::size_t at = 0;
+  for (int shift = 0;; shift += 7) {
+    const std::uint8_t byte = moved.deltas[at++];
+    first |= std::uint32_t{byte & 0x7Fu} << shift;
+    if ((byte & 0x80) == 0) break;
   }
-}
-
-void WordIndex::shrink() {
-  words_.shrink_to_fit();
-  starts_.shrink_to_fit();
-  postings_.shrink_to_fit();
-  for (auto& postings : postings_) postings.deltas.shrink_to_fit();
+  append(postings, first);
+  postings.deltas.insert(postings.deltas.end(),
+                         moved.deltas.begin() + static_cast<std::ptrdiff_t>(at),
+                         moved.deltas.end());
+  postings.last = moved.last;
+  postings.count += moved.count - 1;
 }
 
 std::optional<std::vector<std::uint32_t>> WordIndex::holders(std::string_view piece,

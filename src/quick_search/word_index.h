@@ -46,8 +46,8 @@ class WordIndex {
   };
   std::uint32_t word_id(std::string_view word);
   void append(Postings& postings, std::uint32_t slot);
-  void merge(const WordIndex& later);
-  void shrink();
+  std::string_view word_of(std::uint32_t id) const;
+  void join(Postings& postings, const Postings& moved);
 
   std::string words_ = " ";            // " word word ... ", each word once
   std::vector<std::uint32_t> starts_;  // where each word begins in words_
