@@ -43,6 +43,37 @@ TextReader reader_for(const std::string& folder) {
   };
 }
 
+// A listing that differs from the held documents in a few places is applied to the index one
+// document at a time, which keeps what the index prepared; false when building it again is
+// quicker.
+bool apply_few_changes(SearchIndex& index, const std::string& folder,
+                       const std::vector<documents::MarkdownFileEntry>& listed) {
+  std::map<std::string_view, const documents::MarkdownFileEntry*, std::less<>> unheld;
+  for (const auto& entry : listed) unheld.emplace(entry.path, &entry);
+  std::vector<std::string> gone;
+  std::vector<std::string> reread;
+  for (const auto& document : index.documents()) {
+    const auto found = unheld.find(document.entry.path);
+    if (found == unheld.end()) {
+      gone.push_back(document.entry.path);
+      continue;
+    }
+    if (!(document.entry == *found->second)) reread.push_back(document.entry.path);
+    unheld.erase(found);
+  }
+  for (const auto& [path, entry] : unheld) reread.emplace_back(path);
+  if ((gone.size() + reread.size()) * 32 > index.size() + 32) return false;
+  for (const auto& path : gone) index.remove(path);
+  for (const auto& path : reread) {
+    if (auto entry = read_listed_document(folder, path)) {
+      index.put(index_document(std::move(*entry), false));
+    } else {
+      index.remove(path);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<documents::MarkdownFileEntry> read_listed_document(const std::string& folder,
@@ -124,6 +155,7 @@ void ContentCache::bring_up_to_date(const Key& key) {
   if (relist_) {
     relist_ = false;
     auto listed = documents::collect_markdown_files(key.folder, false, key.excluded);
+    if (apply_few_changes(index_, key.folder, listed)) return;
     std::map<std::string, IndexedDocument, std::less<>> held;
     for (auto& document : index_.take_documents()) {
       held.emplace(document.entry.path, std::move(document));

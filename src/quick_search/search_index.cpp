@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,14 @@ constexpr std::size_t EXACT_CONTENT_COUNT_LIMIT = 20;
 constexpr std::size_t REMEMBERED_TEXTS = 64;
 constexpr std::size_t NARROWING_TEXTS = 3;
 constexpr std::size_t RANK_CHUNK = 256;
+// A text whose words hold more documents than this many per document is looked for in the
+// contents instead: most of them hold it early on.
+constexpr std::size_t WORD_HOLDERS_PER_DOCUMENT = 4;
+constexpr std::uint32_t NO_POSITION = UINT32_MAX;
+// Where the words decided what the contents hold, ranking is quick, and helper threads would
+// cost more than they save, waiting to be scheduled on a busy machine most of all.
+constexpr std::size_t CONTENTS_PER_THREAD = 2048;
+constexpr std::size_t TEXTS_PER_THREAD = 16;
 
 constexpr std::uint8_t kNo = 0;
 constexpr std::uint8_t kYes = 1;
@@ -41,8 +50,13 @@ UCollator& root_collator() {
   return *collator;
 }
 
+// Titles, paths and folders are short, and every document's are looked at per keystroke: a
+// plain find costs less there than memmem's preparation.
+constexpr std::size_t SHORT_TEXT = 256;
+
 bool contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return true;
+  if (haystack.size() < SHORT_TEXT) return haystack.find(needle) != std::string_view::npos;
   return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
@@ -92,7 +106,7 @@ struct Holds {
   // the text itself serves for a text without spaces: normalising keeps every other character.
   bool content_holds(const IndexedDocument& document) const {
     const auto folded_holds = [&](std::string_view needle) {
-      return document.folded_pairs.may_hold(needle) && contains(document.folded.content, needle);
+      return contains(document.folded.content, needle);
     };
     if (!case_sensitive) return folded_holds(text);
     if (lowered && !folded_holds(*lowered)) return false;
@@ -105,7 +119,32 @@ struct Holds {
 struct QueryHolds {
   std::vector<Holds> terms;  // the terms', in order
   Holds phrase;              // normal mode: the phrase; exact mode: the hint, if any
+  // Normal mode, by term and position: whether the title, path or folder may hold the term;
+  // empty when any may.
+  std::vector<std::vector<std::uint8_t>> named;
 };
+
+// Normal mode: the documents whose contents ranking may have to read, the phrase's only where
+// every term is held.
+std::size_t contents_to_read(const QueryHolds& holds) {
+  if (holds.terms.empty()) return 0;
+  const std::size_t count = holds.terms.front().flags->size();
+  std::size_t unknown = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool all_held = true;
+    bool any_unknown = false;
+    for (const auto& term : holds.terms) {
+      const auto flag = (*term.flags)[i];
+      any_unknown |= flag == kUnknown;
+      all_held &= flag == kYes;
+    }
+    if (any_unknown ||
+        (all_held && holds.terms.size() > 1 && (*holds.phrase.flags)[i] == kUnknown)) {
+      ++unknown;
+    }
+  }
+  return unknown;
+}
 
 std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& document,
                           std::size_t position, const SearchQuery& query, const QueryHolds& holds) {
@@ -130,18 +169,23 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
   const auto& fields = query.case_sensitive ? document.cased : document.folded;
   std::uint32_t score = 0;
   bool all_terms_in_content = true;
+  bool any_named = false;
   for (std::size_t t = 0; t < query.terms.size(); ++t) {
     const auto& term = query.terms[t];
-    score += score_field(fields.title, term, 160, 120, 80);
-    score += score_field(fields.path, term, 100, 72, 44);
-    if (contains(fields.dir, term)) score += 18;
+    if (holds.named[t].empty() || holds.named[t][position] != 0) {
+      any_named = true;
+      score += score_field(fields.title, term, 160, 120, 80);
+      score += score_field(fields.path, term, 100, 72, 44);
+      if (contains(fields.dir, term)) score += 18;
+    }
     if (holds.terms[t](document, position)) {
       score += 28;
     } else {
       all_terms_in_content = false;
     }
   }
-  score += score_field(fields.path, query.phrase, 220, 120, 60);
+  // A path holding the phrase holds each term.
+  if (any_named) score += score_field(fields.path, query.phrase, 220, 120, 60);
   // The phrase is made of the terms: content without one of them cannot hold it.
   if (all_terms_in_content && (query.terms.size() == 1 || holds.phrase(document, position))) {
     score += 90;
@@ -149,14 +193,18 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
   return score;
 }
 
-std::string snippet_of_compact(std::string_view text, const SearchQuery* query) {
+// `phrase_absent`: the text is known not to hold the phrase.
+std::string snippet_of_compact(std::string_view text, const SearchQuery* query,
+                               bool phrase_absent = false) {
   if (text.empty()) return NO_PREVIEW_TEXT;
   const auto plain = [&] {
     return std::string(text.substr(0, byte_offset_of_utf16(text, SNIPPET_PLAIN)));
   };
   if (query == nullptr) return plain();
   std::optional<Span> found;
-  if (!query->exact) found = find_literal(text, query->phrase, query->case_sensitive);
+  if (!query->exact && !phrase_absent) {
+    found = find_literal(text, query->phrase, query->case_sensitive);
+  }
   if (!found) found = next_match(*query, text, 0);
   if (!found) return plain();
   const auto start = static_cast<std::ptrdiff_t>(utf16_length(text.substr(0, found->start)));
@@ -191,30 +239,6 @@ std::string spaces_to_one(std::string_view text) {
 
 }  // namespace
 
-std::size_t BytePairs::bit_of(unsigned char first, unsigned char second) {
-  const std::uint32_t pair = (std::uint32_t{first} << 8) | second;
-  return (pair * 0x9E3779B1u) >> 21;  // the top 11 bits: 0..2047
-}
-
-BytePairs BytePairs::of(std::string_view text) {
-  BytePairs pairs;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const auto bit =
-        bit_of(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i]));
-    pairs.bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  }
-  return pairs;
-}
-
-bool BytePairs::may_hold(std::string_view needle) const {
-  for (std::size_t i = 1; i < needle.size(); ++i) {
-    const auto bit =
-        bit_of(static_cast<unsigned char>(needle[i - 1]), static_cast<unsigned char>(needle[i]));
-    if ((bits_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
-  }
-  return true;
-}
-
 bool path_before(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
   return ucol_strcollUTF8(&root_collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
@@ -243,8 +267,8 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   folded.path = to_lower_case(cased.path);
   folded.dir = to_lower_case(cased.dir);
   folded.content = to_lower_case(normalize_cased(content));
-  document.folded_pairs = BytePairs::of(folded.content);
   constexpr std::string_view kLongS = "\u017f";
+  document.ascii = is_ascii(content);
   document.has_long_s = document.title.find(kLongS) != std::string::npos ||
                         entry.path.find(kLongS) != std::string::npos ||
                         content.find(kLongS) != std::string::npos;
@@ -300,6 +324,70 @@ SearchIndex::SearchIndex(std::vector<IndexedDocument> documents, TextReader read
   std::ranges::stable_sort(documents_, [](const IndexedDocument& a, const IndexedDocument& b) {
     return path_before(a.entry.path, b.entry.path);
   });
+  index_words();
+  gather_names();
+}
+
+void SearchIndex::index_words() {
+  words_ = WordIndex::of(
+      documents_.size(),
+      [&](std::size_t position) -> std::string_view { return documents_[position].folded.content; },
+      util::worker_threads());
+  slots_.resize(documents_.size());
+  std::iota(slots_.begin(), slots_.end(), 0);
+  place_slots();
+}
+
+void SearchIndex::gather_names() {
+  names_.clear();
+  name_starts_.clear();
+  for (const auto& document : documents_) {
+    name_starts_.push_back(static_cast<std::uint32_t>(names_.size()));
+    for (const auto* field :
+         {&document.folded.title, &document.folded.path, &document.folded.dir}) {
+      names_.append(*field);
+      names_.push_back('\n');
+    }
+  }
+  names_.shrink_to_fit();
+  name_starts_.shrink_to_fit();
+}
+
+// One pass over every document's names instead of three short searches in each, spread over
+// memory. Normalised texts hold no line breaks, so a match stays within one name.
+std::vector<std::uint8_t> SearchIndex::named(std::string_view text, bool case_sensitive) const {
+  std::string lowered;
+  if (case_sensitive) {
+    if (text.find(kCapitalSigma) != std::string_view::npos) return {};
+    lowered = to_lower_case(text);
+    text = lowered;
+  }
+  std::vector<std::uint8_t> found(documents_.size(), 0);
+  std::size_t position = 0;
+  for (std::size_t from = 0; from < names_.size();) {
+    const void* at = ::memmem(names_.data() + from, names_.size() - from, text.data(), text.size());
+    if (at == nullptr) break;
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(at) - names_.data());
+    while (position + 1 < name_starts_.size() && name_starts_[position + 1] <= offset) ++position;
+    found[position] = 1;
+    from = position + 1 < name_starts_.size() ? name_starts_[position + 1] : names_.size();
+  }
+  return found;
+}
+
+// A burst of the watcher's changes is placed once, at the next search.
+void SearchIndex::settle() {
+  if (settled_) return;
+  place_slots();
+  gather_names();
+  settled_ = true;
+}
+
+void SearchIndex::place_slots() {
+  positions_.assign(words_.slots(), NO_POSITION);
+  for (std::size_t position = 0; position < slots_.size(); ++position) {
+    positions_[slots_[position]] = static_cast<std::uint32_t>(position);
+  }
 }
 
 const IndexedDocument* SearchIndex::find(std::string_view path) const {
@@ -311,6 +399,11 @@ const IndexedDocument* SearchIndex::find(std::string_view path) const {
 
 std::vector<IndexedDocument> SearchIndex::take_documents() {
   forget_holders();
+  words_ = WordIndex();
+  slots_.clear();
+  positions_.clear();
+  names_.clear();
+  name_starts_.clear();
   return std::exchange(documents_, {});
 }
 
@@ -321,18 +414,30 @@ std::string SearchIndex::text_of(const IndexedDocument& document) const {
 }
 
 void SearchIndex::put(IndexedDocument document) {
-  forget_holders();
   remove(document.entry.path);
   const auto at = std::ranges::upper_bound(
       documents_, document.entry.path,
       [](std::string_view a, std::string_view b) { return path_before(a, b); },
       [](const IndexedDocument& d) -> std::string_view { return d.entry.path; });
+  const auto position = at - documents_.begin();
+  const std::uint32_t slot = words_.add(document.folded.content);
   documents_.insert(at, std::move(document));
+  slots_.insert(slots_.begin() + position, slot);
+  // A changed document's old words stay behind under its old slot: once they are as many as the
+  // documents, the words are gathered again.
+  if (words_.slots() > 2 * documents_.size() + 64) index_words();
+  settled_ = false;
 }
 
 void SearchIndex::remove(std::string_view path) {
   forget_holders();
-  std::erase_if(documents_, [&](const IndexedDocument& d) { return d.entry.path == path; });
+  for (std::size_t position = 0; position < documents_.size(); ++position) {
+    if (documents_[position].entry.path != path) continue;
+    documents_.erase(documents_.begin() + static_cast<std::ptrdiff_t>(position));
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
+    settled_ = false;
+    return;
+  }
 }
 
 void SearchIndex::forget_holders() {
@@ -362,8 +467,43 @@ Holders* SearchIndex::holders_of(const std::string& text, bool case_sensitive) {
       if (other_flags[i] == kNo) flags[i] = kNo;
     }
   }
+  narrow_by_words(text, case_sensitive, flags);
   remembered.order.push_back(text);
   return &(remembered.texts[text] = std::move(flags));
+}
+
+// Content holding a text holds each of its pieces between spaces, and case-sensitively their
+// lower-cased forms in the folded content; the words tell which documents hold a piece, so
+// for a folded text without spaces they decide.
+void SearchIndex::narrow_by_words(std::string_view text, bool case_sensitive,
+                                  Holders& flags) const {
+  std::string lowered;
+  if (case_sensitive) {
+    if (text.find(kCapitalSigma) != std::string_view::npos) return;
+    lowered = to_lower_case(text);
+    text = lowered;
+  }
+  const bool decides = !case_sensitive && text.find(' ') == std::string_view::npos;
+  const std::size_t limit = documents_.size() * WORD_HOLDERS_PER_DOCUMENT;
+  std::vector<std::uint8_t> held;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t space = std::min(text.find(' ', at), text.size());
+    const auto slots =
+        space > at ? words_.holders(text.substr(at, space - at), limit) : std::nullopt;
+    at = space + 1;
+    if (!slots) continue;
+    held.assign(documents_.size(), 0);
+    for (const auto slot : *slots) {
+      if (const auto position = positions_[slot]; position != NO_POSITION) held[position] = 1;
+    }
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      if (held[i] == 0) {
+        flags[i] = kNo;
+      } else if (decides) {
+        flags[i] = kYes;
+      }
+    }
+  }
 }
 
 // The oldest texts are forgotten once a search is done with the ones it holds.
@@ -391,6 +531,7 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
                                                           std::stop_token stop) {
   // Typed over while it waited for the index.
   if (stop.stop_requested()) return std::nullopt;
+  settle();
   std::vector<std::size_t> shown;
   if (!query) {
     for (std::size_t i = 0; i < documents_.size() && i < QUICK_SEARCH_LIMIT; ++i)
@@ -408,12 +549,18 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
     if (query->exact) {
       if (query->content_hint) holds.phrase = holds_for(*query->content_hint, false);
     } else {
-      for (const auto& term : query->terms) holds.terms.push_back(holds_for(term, cased));
+      for (const auto& term : query->terms) {
+        holds.terms.push_back(holds_for(term, cased));
+        holds.named.push_back(named(term, cased));
+      }
       holds.phrase = holds_for(query->phrase, cased);
     }
     std::vector<std::uint32_t> scores(documents_.size(), 0);
     const std::size_t chunks = (documents_.size() + RANK_CHUNK - 1) / RANK_CHUNK;
-    util::for_each_index(chunks, threads, [&](std::size_t chunk) {
+    const std::size_t rank_threads =
+        query->exact ? threads
+                     : std::min(threads, 1 + contents_to_read(holds) / CONTENTS_PER_THREAD);
+    util::for_each_index(chunks, rank_threads, [&](std::size_t chunk) {
       // The holders learnt so far stay true: a document not looked at stays unknown.
       if (stop.stop_requested()) return;
       const std::size_t end = std::min(documents_.size(), (chunk + 1) * RANK_CHUNK);
@@ -439,6 +586,11 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
   if (stop.stop_requested()) return std::nullopt;
   std::vector<SearchHit> hits(shown.size());
   const SearchQuery* pattern = query ? &*query : nullptr;
+  // Folding an ASCII text equals lower-casing it, and the normalised content keeps every
+  // character of the phrase: a phrase the content lacks cannot stand in the text. Looking
+  // for it there is quicker than in the text.
+  const bool phrase_absent = pattern != nullptr && !pattern->exact && !pattern->case_sensitive &&
+                             is_ascii(pattern->phrase);
   std::vector<std::string> texts(shown.size());
   std::vector<bool> known(shown.size(), false);
   for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -447,10 +599,16 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
       known[i] = true;
     }
   }
-  util::for_each_index(shown.size(), threads, [&](std::size_t i) {
-    if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
-    hits[i] = SearchHit{&documents_[shown[i]], snippet_of_compact(texts[i], pattern)};
-  });
+  const auto unread = static_cast<std::size_t>(std::ranges::count(known, false));
+  util::for_each_index(
+      shown.size(), std::min(threads, 1 + unread / TEXTS_PER_THREAD), [&](std::size_t i) {
+        if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
+        const auto& document = documents_[shown[i]];
+        hits[i] = SearchHit{
+            &document, snippet_of_compact(texts[i], pattern,
+                                          phrase_absent && document.ascii &&
+                                              !contains(document.folded.content, pattern->phrase))};
+      });
   shown_texts_.clear();
   for (std::size_t i = 0; i < shown.size(); ++i)
     shown_texts_.emplace(shown[i], std::move(texts[i]));

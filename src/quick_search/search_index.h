@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,6 +15,7 @@
 
 #include "documents/markdown_listing.h"
 #include "quick_search/search_query.h"
+#include "quick_search/word_index.h"
 #include "util/json.h"
 
 namespace vorlin::quick_search {
@@ -31,19 +31,6 @@ struct NormalisedFields {
   std::string content;  // left empty in the case-sensitive set: the text itself serves
 };
 
-// Which pairs of adjacent bytes a text holds, folded into a few bits: a text lacking one of a
-// needle's pairs cannot hold the needle, so most documents lacking a rare word are never read.
-class BytePairs {
- public:
-  static BytePairs of(std::string_view text);
-  bool may_hold(std::string_view needle) const;
-
- private:
-  static constexpr std::size_t kBits = 2048;
-  static std::size_t bit_of(unsigned char first, unsigned char second);
-  std::array<std::uint64_t, kBits / 64> bits_{};
-};
-
 // A document with what searching it needs, prepared once.
 struct IndexedDocument {
   documents::MarkdownFileEntry entry;  // without content
@@ -53,9 +40,9 @@ struct IndexedDocument {
   std::optional<std::string> text;
   NormalisedFields folded;
   NormalisedFields cased;
-  BytePairs folded_pairs;  // of the folded content
   // The long s folds to "s" in a pattern but does not lower-case to it: no hint applies.
   bool has_long_s = false;
+  bool ascii = false;  // the text as read
 };
 
 // Prepares a listed document from its content; the text is kept unless `keep_text` is false.
@@ -87,7 +74,8 @@ using Holders = std::vector<std::uint8_t>;
 
 // The documents of one project in path order, and what the last searches learnt about them:
 // typing extends a term, and a document that lacks "remo" lacks "remov" too, so each keystroke
-// reads only the documents that held what was typed before it.
+// reads only the documents that held what was typed before it. The project's words say at once
+// which documents hold a term, and rule out most of those a phrase needs reading.
 class SearchIndex {
  public:
   SearchIndex() = default;
@@ -123,9 +111,22 @@ class SearchIndex {
 
  private:
   Holders* holders_of(const std::string& text, bool case_sensitive);
+  void narrow_by_words(std::string_view text, bool case_sensitive, Holders& flags) const;
   void trim_holders();
+  void index_words();
+  void place_slots();
+  void gather_names();
+  void settle();
+  std::vector<std::uint8_t> named(std::string_view text, bool case_sensitive) const;
 
   std::vector<IndexedDocument> documents_;  // path order
+  WordIndex words_;
+  std::vector<std::uint32_t> slots_;      // by position: the document's slot in words_
+  std::vector<std::uint32_t> positions_;  // by slot: its document's position, or none
+  // Every document's folded title, path and folder, each followed by a line break, in one text.
+  std::string names_;
+  std::vector<std::uint32_t> name_starts_;  // by position
+  bool settled_ = true;                     // the two above follow the documents
   TextReader read_;
   struct Remembered {
     std::map<std::string, Holders, std::less<>> texts;

@@ -92,6 +92,29 @@ TEST_F(ContentCacheTest, ANewWatchOrOtherExclusionsReadAgain) {
   EXPECT_EQ(found("meanwhile", project({"old"})), Paths{"a.md: changed meanwhile"});
 }
 
+// A listing that differs in a few documents changes those in the index; one that differs in many
+// builds it again. Either way the words found are the files' words now.
+TEST_F(ContentCacheTest, ANewWatchFindsChangedAddedAndRemovedFilesFewOrMany) {
+  for (int i = 0; i < 80; ++i) dir.write_file("d" + std::to_string(i) + ".md", "filler");
+  dir.write_file("gone.md", "walrus");
+  dir.write_file("kept.md", "walrus");
+  EXPECT_EQ(found("walrus").size(), 2u);
+
+  fs::remove(dir / "gone.md");
+  dir.write_file("kept.md", "narwhal tusk");
+  dir.write_file("new.md", "walrus again");
+  cache.note_watch_started(project());
+  EXPECT_EQ(found("walrus"), Paths{"new.md: walrus again"});
+  EXPECT_EQ(found("narwhal"), Paths{"kept.md: narwhal tusk"});
+
+  for (int i = 0; i < 40; ++i) dir.write_file("d" + std::to_string(i) + ".md", "dugong herd");
+  fs::remove(dir / "new.md");
+  cache.note_watch_started(project());
+  EXPECT_EQ(found("dugong").size(), 40u);
+  EXPECT_EQ(found("walrus"), Paths{});
+  EXPECT_EQ(found("filler").size(), 40u);
+}
+
 TEST_F(ContentCacheTest, ASearchBegunStopsTheOneBeforeIt) {
   const auto first = cache.begin_search();
   EXPECT_FALSE(first.stop_requested());
