@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { runInSlices, WHOLE_AT_ONCE_CHARS } from '../lib/backgroundSlices';
 import { CHUNK_CHARS, MarkdownSplit, type MarkdownChunk } from '../lib/markdownChunks';
 import { countForWeight } from './useProgressiveCount';
@@ -28,10 +28,21 @@ function firstScreen(content: string, whole: boolean): Split {
 
 /**
  * The source in chunks: a long one gives the chunks of its first screen at once and all of them
- * once the rest is cut, in slices after that first screen. `done` says they are all there.
+ * once the rest is cut, in slices after that first screen. `done` says they are all there. A new
+ * text of the document shown (an edit) is cut whole at once, so that the chunks it shares with
+ * the last text stay in the page as they are.
  */
-export function useMarkdownChunks(content: string, whole: boolean): { chunks: readonly MarkdownChunk[]; done: boolean } {
-  const first = useMemo(() => firstScreen(content, whole), [content, whole]);
+export function useMarkdownChunks(
+  content: string,
+  whole: boolean,
+  documentKey: string,
+): { chunks: readonly MarkdownChunk[]; done: boolean } {
+  const shownKey = useRef<string | null>(null);
+  // Whether it is the same document is asked only when the text changes.
+  const first = useMemo(() => firstScreen(content, whole || shownKey.current === documentKey), [content, whole]);
+  useEffect(() => {
+    shownKey.current = documentKey;
+  }, [documentKey]);
   const [rest, setRest] = useState<{ content: string; chunks: MarkdownChunk[] } | null>(null);
   useEffect(() => {
     if (first.done) return undefined;

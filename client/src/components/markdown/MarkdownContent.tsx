@@ -61,7 +61,7 @@ export function MarkdownContent({
   }, [content]);
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.
-  const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode);
+  const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode, basePath);
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.

@@ -36,11 +36,12 @@ describe('a long document', () => {
 
   test('shows its first screen before any work on the whole text has run', async () => {
     const onRendered = vi.fn();
-    const { container } = render(
+    const page = (content: string) => (
       <MemoryRouter future={ROUTER_FUTURE}>
-        <MarkdownContent activeProjectId="p1" basePath="long.md" content={LONG} onRendered={onRendered} />
-      </MemoryRouter>,
+        <MarkdownContent activeProjectId="p1" basePath="long.md" content={content} onRendered={onRendered} />
+      </MemoryRouter>
     );
+    const { container, rerender } = render(page(LONG));
     const map = renderHook(({ text }) => useDocumentHeadings(text, 'long.md'), { initialProps: { text: LONG } });
 
     // No timer has run: what is there came from the first lines alone.
@@ -60,8 +61,14 @@ describe('a long document', () => {
     expect(new Set(shown).size).toBe(shown.length);
     expect(map.result.current).toEqual(whole);
 
-    // An edit keeps the list it had until the edited text is read.
+    // An edit of the document shown keeps every chunk it leaves as it was in the page.
     const edited = LONG.replace('# Guide', '# Handbook');
+    const lastChunk = container.querySelector('.markdown-chunk:last-child');
+    rerender(page(edited));
+    expect(container.querySelector('h1')).toHaveAttribute('id', 'handbook');
+    expect(container.querySelector('.markdown-chunk:last-child')).toBe(lastChunk);
+
+    // The map keeps the list it had until the edited text is read.
     map.rerender({ text: edited });
     expect(map.result.current).toBe(whole);
     await runAll();
