@@ -128,14 +128,10 @@ export class HeadingScan {
 
   // As split(/\r?\n/) makes it.
   private peekRaw(): string {
-    const end = this.lineEnd();
-    const stop = end > this.at && this.markdown.charCodeAt(end - 1) === 13 && end < this.markdown.length ? end - 1 : end;
-    return this.markdown.slice(this.at, stop);
-  }
-
-  private lineEnd(): number {
-    const end = this.markdown.indexOf('\n', this.at);
-    return end < 0 ? this.markdown.length : end;
+    const newline = this.markdown.indexOf('\n', this.at);
+    if (newline < 0) return this.markdown.slice(this.at);
+    const crlf = newline > this.at && this.markdown.charCodeAt(newline - 1) === 13;
+    return this.markdown.slice(this.at, crlf ? newline - 1 : newline);
   }
 
   private skipLine() {

@@ -46,12 +46,17 @@ interface Definition {
 }
 
 // Reference links and footnotes resolve against definitions anywhere in the document.
-function withDefinitions(chunks: readonly MarkdownChunk[], definitions: readonly Definition[], many: boolean): MarkdownChunk[] {
+function withDefinitions(
+  chunks: readonly MarkdownChunk[],
+  definitions: readonly Definition[],
+  many: boolean,
+): MarkdownChunk[] {
   if (definitions.length === 0 || !many) return [...chunks];
   return chunks.map((chunk) => {
     const lower = chunk.text.toLowerCase();
     const used = definitions.filter((definition) => lower.includes(`[${definition.label}]`));
-    return used.length > 0 ? { ...chunk, text: `${chunk.text}\n\n${used.map((definition) => definition.line).join('\n')}` } : chunk;
+    if (used.length === 0) return chunk;
+    return { ...chunk, text: `${chunk.text}\n\n${used.map((definition) => definition.line).join('\n')}` };
   });
 }
 
@@ -156,7 +161,9 @@ export class MarkdownSplit {
     } else {
       const opened = FENCE.exec(line);
       const raw = opened ? null : RAW_BLOCK_OPEN.exec(line);
-      const boundary = this.lines > 0 && this.to - this.from + 1 >= CHUNK_CHARS && index > 0 && blankBefore && !this.previousBlank && !CONTINUES.test(line);
+      // The chunk's characters, line ends included.
+      const chars = this.lines > 0 ? this.to - this.from + 1 : 0;
+      const boundary = chars >= CHUNK_CHARS && index > 0 && blankBefore && !this.previousBlank && !CONTINUES.test(line);
       if (boundary) this.flush(index);
       if (opened) this.fence = opened[1];
       else if (raw && !line.toLowerCase().includes(`</${raw[1].toLowerCase()}`)) this.rawBlock = raw[1].toLowerCase();

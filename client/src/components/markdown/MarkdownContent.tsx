@@ -1,10 +1,10 @@
 import { useCallback, useMemo } from 'react';
 import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
+import { useMarkdownChunks } from '../../hooks/useMarkdownChunks';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import type { CodeTarget } from '../../lib/codeViewer';
 import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
-import { useMarkdownChunks } from '../../hooks/useMarkdownChunks';
 import { headingScan } from '../../lib/headings';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
 import { MarkdownChunks } from './MarkdownChunks';
