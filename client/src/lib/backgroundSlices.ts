@@ -5,6 +5,8 @@
 export const WHOLE_AT_ONCE_CHARS = 256 * 1024;
 
 const SLICE_MS = 10;
+// A hidden window draws no frames: the first slice waits this long at most.
+const FRAME_WAIT_MS = 100;
 
 /** The chunks to render come first: the rest of the page waits for them. */
 export type SlicePriority = 'render' | 'later';
@@ -18,6 +20,18 @@ interface Job {
 
 const jobs: Job[] = [];
 let timer = 0;
+let frame = 0;
+
+// The first slice of a new run waits until the page has drawn what it shows now.
+function afterFrame() {
+  const go = () => {
+    if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
+    window.clearTimeout(timer);
+    timer = window.setTimeout(slice, 0);
+  };
+  timer = window.setTimeout(go, FRAME_WAIT_MS);
+  if (typeof requestAnimationFrame !== 'undefined') frame = requestAnimationFrame(go);
+}
 
 function slice() {
   timer = 0;
@@ -29,7 +43,8 @@ function slice() {
       job.done();
     }
   }
-  if (jobs.length > 0) timer = window.setTimeout(slice, 0);
+  // A job started meanwhile may have set its own wait.
+  if (jobs.length > 0 && timer === 0) timer = window.setTimeout(slice, 0);
 }
 
 /** Runs `step` in slices until it returns true, then `done`; the returned function stops it. */
@@ -37,11 +52,12 @@ export function runInSlices(step: Job['step'], done: Job['done'], priority: Slic
   const job: Job = { step, done, priority };
   const before = priority === 'render' ? jobs.findIndex((other) => other.priority !== 'render') : -1;
   jobs.splice(before < 0 ? jobs.length : before, 0, job);
-  if (timer === 0) timer = window.setTimeout(slice, 0);
+  if (timer === 0) afterFrame();
   return () => {
     const index = jobs.indexOf(job);
     if (index >= 0) jobs.splice(index, 1);
     if (jobs.length === 0 && timer !== 0) {
+      if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
       window.clearTimeout(timer);
       timer = 0;
     }
