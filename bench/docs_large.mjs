@@ -8,6 +8,8 @@ import { openBenchProject, openDocumentTimed } from './lib/open_document.mjs';
 
 const SIZES_MB = [1, 5, 10];
 const LAST = 'The last paragraph.';
+// How long to wait for the whole of each document (the 10 MB one may not finish).
+const LIMIT_MS = Number(process.env.DOCS_LARGE_LIMIT_S ?? 120) * 1000;
 
 function largeDocument(megabytes) {
   const parts = [`# Large document of ${megabytes} MB`, ''];
@@ -40,10 +42,15 @@ try {
   await openBenchProject(program, folder, SIZES_MB.length + 1);
   for (const size of SIZES_MB) {
     await openDocumentTimed(program, 'README.md', 'A small document.');
-    const { readable, complete } = await openDocumentTimed(program, `large-${size}mb.md`, LAST);
-    const whole = complete === null ? 'not all in after 120 s' : `${complete.toFixed(0)} ms`;
-    const first = readable === null ? 'not in after 120 s' : `${readable.toFixed(0)} ms`;
-    console.log(`open a ${size} MB document: first screen ${first}, whole document ${whole}; report only`);
+    const { readable, complete, longestGap } = await openDocumentTimed(program, `large-${size}mb.md`, LAST, LIMIT_MS);
+    const limit = `${(LIMIT_MS / 1000).toFixed(0)} s`;
+    const whole = complete === null ? `not all in after ${limit}` : `${complete.toFixed(0)} ms`;
+    const first = readable === null ? `not in after ${limit}` : `${readable.toFixed(0)} ms`;
+    const gap = `${longestGap.toFixed(0)} ms`;
+    console.log(
+      `open a ${size} MB document: first screen ${first}, whole document ${whole}, ` +
+        `longest frame gap after the first screen ${gap}; report only`,
+    );
   }
 } finally {
   await program.stop();

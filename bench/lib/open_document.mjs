@@ -17,7 +17,8 @@ export async function openBenchProject(program, folder, documentCount) {
 // Clicks a document in the tree of the real program and times, from the click: "readable", two
 // frames after its first screen is in the page (the rendered text fills the visible column, or all
 // of it is in), and "complete", two frames after its last block is in (each null when it takes
-// longer than limitMs).
+// longer than limitMs). "longestGap" is the longest time between two frames from the first screen
+// to the last block: the longest the page's thread was held meanwhile, the frame included.
 export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
     `const [name, lastText, limitMs, done] = arguments;
@@ -30,8 +31,13 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
      }));
      let readableSeen = false;
      let completeSeen = false;
+     let lastFrame = 0;
+     times.longestGap = 0;
      row.click();
      const check = () => {
+       const now = performance.now();
+       if (readableSeen && lastFrame > 0) times.longestGap = Math.max(times.longestGap, now - lastFrame);
+       lastFrame = now;
        const body = document.querySelector('.markdown-body');
        const column = document.querySelector('.markdown-main-column');
        // Not textContent: on a 10 MB document that builds the whole text again at every frame.

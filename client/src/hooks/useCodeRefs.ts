@@ -1,7 +1,8 @@
 // The document's file references that name existing project files: reference as written → path.
 import { useEffect, useMemo, useState } from 'react';
 import { apiFetch, apiUrl } from '../lib/api';
-import { CODE_REF_DEBOUNCE_MS, findCodeRefs } from '../lib/codeRefs';
+import { runInSlices, WHOLE_AT_ONCE_CHARS } from '../lib/backgroundSlices';
+import { CODE_REF_DEBOUNCE_MS, codeRefScan, findCodeRefs } from '../lib/codeRefs';
 
 export type CodeRefMap = ReadonlyMap<string, string>;
 
@@ -24,9 +25,21 @@ export function useCodeRefs(
   projectId: string | null | undefined,
   enabled = true,
 ): CodeRefMap {
-  const refs = useMemo(() => (enabled ? findCodeRefs(markdown) : []), [markdown, enabled]);
-  // One text stands for the list, so a new but equal list sends nothing.
-  const key = refs.join('\n');
+  // A long text's references are found in slices after its first screen.
+  const atOnce = markdown.length <= WHOLE_AT_ONCE_CHARS;
+  const refs = useMemo(() => (enabled && atOnce ? findCodeRefs(markdown) : null), [markdown, enabled, atOnce]);
+  const [found, setFound] = useState<{ fromPath: unknown; refs: string[] } | null>(null);
+  useEffect(() => {
+    if (!enabled || atOnce) return undefined;
+    const scan = codeRefScan(markdown);
+    return runInSlices(
+      (deadline) => scan.advance(deadline),
+      () => setFound({ fromPath, refs: scan.refs() }),
+    );
+  }, [markdown, enabled, atOnce, fromPath]);
+  // One text stands for the list, so a new but equal list sends nothing. While an edited long
+  // text is read again, the document keeps the references it had.
+  const key = (refs ?? (enabled && found !== null && found.fromPath === fromPath ? found.refs : [])).join('\n');
   const [map, setMap] = useState<CodeRefMap>(NO_CODE_REFS);
 
   useEffect(() => {

@@ -64,35 +64,68 @@ export function rangesFromHash(fragment: string | null | undefined): LineRange[]
 const FENCE_LINE = /^\s*(`{3,}|~{3,})/;
 const INLINE_CODE = /(`+)([^`]+?)\1(?!`)/g;
 
-// The viewer and the editor's rendered pane ask for the same long text in turn: the last answer
-// is kept.
-let lastRefs: { markdown: string; refs: string[] } | null = null;
+/** The file references of one text, read from its start as far as time allows. */
+export class CodeRefScan {
+  private readonly found = new Set<string>();
+  private fence: string | null = null;
+  // Where the next line starts (-1 past the end).
+  private at = 0;
 
-/** The distinct paths of the document's file references, in order of first occurrence. */
-export function findCodeRefs(markdown: string): string[] {
-  if (lastRefs?.markdown !== markdown) lastRefs = { markdown, refs: codeRefsOf(markdown) };
-  return [...lastRefs.refs];
-}
+  constructor(private readonly markdown: string) {}
 
-function codeRefsOf(markdown: string): string[] {
-  const found = new Set<string>();
-  let fence: string | null = null;
-  for (const line of markdown.split('\n')) {
+  get done(): boolean {
+    return this.at < 0;
+  }
+
+  /** Reads on until the end or `deadline` (a performance.now()). */
+  advance(deadline = Infinity): boolean {
+    let checked = 0;
+    while (this.at >= 0) {
+      this.readLine();
+      // The clock is read now and then: reading it costs more than a line.
+      if ((checked += 1) % 256 === 0 && performance.now() >= deadline) break;
+    }
+    return this.done;
+  }
+
+  /** The distinct paths, in order of first occurrence. */
+  refs(): string[] {
+    this.advance();
+    return [...this.found];
+  }
+
+  private readLine() {
+    const end = this.markdown.indexOf('\n', this.at);
+    const line = this.markdown.slice(this.at, end < 0 ? this.markdown.length : end);
+    this.at = end < 0 ? -1 : end + 1;
     const fenceMatch = FENCE_LINE.exec(line);
     if (fenceMatch) {
       const character = fenceMatch[1][0];
-      if (fence === null) fence = character;
-      else if (fence === character) fence = null;
-      continue;
+      if (this.fence === null) this.fence = character;
+      else if (this.fence === character) this.fence = null;
+      return;
     }
-    if (fence !== null || !line.includes('`')) continue;
+    if (this.fence !== null || !line.includes('`')) return;
     // An exec loop: matchAll costs the web view fifteen times as much on a long document.
     INLINE_CODE.lastIndex = 0;
     for (let span = INLINE_CODE.exec(line); span !== null; span = INLINE_CODE.exec(line)) {
       // A reference names a file with an extension.
       const ref = span[2].includes('.') ? parseCodeRef(span[2]) : null;
-      if (ref) found.add(ref.path);
+      if (ref) this.found.add(ref.path);
     }
   }
-  return [...found];
+}
+
+// The viewer and the editor's rendered pane ask for the same long text in turn: the last scan
+// is shared, however far it has come.
+let lastScan: { markdown: string; scan: CodeRefScan } | null = null;
+
+export function codeRefScan(markdown: string): CodeRefScan {
+  if (lastScan?.markdown !== markdown) lastScan = { markdown, scan: new CodeRefScan(markdown) };
+  return lastScan.scan;
+}
+
+/** The distinct paths of the document's file references, in order of first occurrence. */
+export function findCodeRefs(markdown: string): string[] {
+  return codeRefScan(markdown).refs();
 }

@@ -60,55 +60,136 @@ function mayOpenAtx(line: string): boolean {
   return false;
 }
 
-// The page's map and the renderer ask for the same long text in turn: the last answer is kept.
-let lastHeadings: { markdown: string; maxDepth: number; headings: HeadingEntry[] } | null = null;
+/**
+ * The headings of one text, found from its start as far as asked: a heading's id depends only on
+ * the headings before it, so the ids of the first lines need none of the rest of the text.
+ */
+export class HeadingScan {
+  readonly headings: HeadingEntry[] = [];
+  private readonly idsByLine = new Map<number, string>();
+  private readonly counts = new Map<string, number>();
+  private inFence = false;
+  // The next line to read: its 0-based index and where it starts (-1 past the end).
+  private index = 0;
+  private at = 0;
+  // That line's text, once read for a look ahead.
+  private ahead: string | null = null;
 
-export function extractHeadings(markdown: string, maxDepth = DEFAULT_HEADING_DEPTH): HeadingEntry[] {
-  if (lastHeadings && lastHeadings.markdown === markdown && lastHeadings.maxDepth === maxDepth) {
-    return lastHeadings.headings;
+  constructor(
+    private readonly markdown: string,
+    private readonly maxDepth = DEFAULT_HEADING_DEPTH,
+  ) {
+    if (!markdown) this.at = -1;
   }
-  const headings = headingsOf(markdown, maxDepth);
-  lastHeadings = { markdown, maxDepth, headings };
-  return headings;
-}
 
-function headingsOf(markdown: string, maxDepth: number): HeadingEntry[] {
-  if (!markdown) return [];
-  const lines = markdown.split(/\r?\n/);
-  const counts = new Map<string, number>();
-  const headings: HeadingEntry[] = [];
-  const add = (rawText: string, level: number, index: number) => {
-    const text = cleanHeadingText(rawText);
-    if (level <= maxDepth && text !== '') {
-      headings.push({ id: uniqueSlug(text, counts), text, level, line: index + 1 });
+  get done(): boolean {
+    return this.at < 0;
+  }
+
+  /** The id of the heading at this 1-based line, if one starts there. */
+  idAt(line: number): string | undefined {
+    this.scanTo(line);
+    return this.idsByLine.get(line);
+  }
+
+  /** Reads on until the first `lineCount` lines are done, or until `deadline` (a performance.now()). */
+  scanTo(lineCount: number, deadline = Infinity): boolean {
+    let checked = 0;
+    while (this.at >= 0 && this.index < lineCount) {
+      this.scanLine();
+      // The clock is read now and then: reading it costs more than a line.
+      if ((checked += 1) % 256 === 0 && performance.now() >= deadline) break;
     }
-  };
+    return this.done;
+  }
 
-  let inFence = false;
-  for (let i = 0; i < lines.length; i += 1) {
-    const line = lines[i];
+  all(): HeadingEntry[] {
+    this.scanTo(Infinity);
+    return this.headings;
+  }
+
+  private read(): string {
+    if (this.ahead !== null) {
+      const line = this.ahead;
+      this.ahead = null;
+      this.skipLine();
+      return line;
+    }
+    const line = this.peekRaw();
+    this.skipLine();
+    return line;
+  }
+
+  private peek(): string | null {
+    if (this.at < 0) return null;
+    this.ahead ??= this.peekRaw();
+    return this.ahead;
+  }
+
+  // As split(/\r?\n/) makes it.
+  private peekRaw(): string {
+    const newline = this.markdown.indexOf('\n', this.at);
+    if (newline < 0) return this.markdown.slice(this.at);
+    const crlf = newline > this.at && this.markdown.charCodeAt(newline - 1) === 13;
+    return this.markdown.slice(this.at, crlf ? newline - 1 : newline);
+  }
+
+  private skipLine() {
+    const end = this.markdown.indexOf('\n', this.at);
+    this.at = end < 0 ? -1 : end + 1;
+    this.index += 1;
+  }
+
+  private add(rawText: string, level: number, index: number) {
+    const text = cleanHeadingText(rawText);
+    if (level <= this.maxDepth && text !== '') {
+      const id = uniqueSlug(text, this.counts);
+      this.headings.push({ id, text, level, line: index + 1 });
+      this.idsByLine.set(index + 1, id);
+    }
+  }
+
+  private scanLine() {
+    const index = this.index;
+    const line = this.read();
     const trimmed = line.trim();
     // Either fence kind closes either.
     if (FENCE.test(trimmed)) {
-      inFence = !inFence;
-      continue;
+      this.inFence = !this.inFence;
+      return;
     }
-    if (inFence || trimmed === '') continue;
+    if (this.inFence || trimmed === '') return;
 
     // Most lines of a long document are no heading: the patterns run only where one can start.
     const atx = mayOpenAtx(line) ? ATX_HEADING.exec(line) : null;
     if (atx) {
-      add(atx[2], atx[1].length, i);
-      continue;
+      this.add(atx[2], atx[1].length, index);
+      return;
     }
-    const next = i + 1 < lines.length ? lines[i + 1].trim() : '';
+    const next = this.peek()?.trim() ?? '';
     const underline = next[0] === '=' || next[0] === '-' ? SETEXT_UNDERLINE.exec(next) : null;
     if (underline) {
-      add(trimmed, underline[1].startsWith('=') ? 1 : 2, i);
-      i += 1;
+      this.add(trimmed, underline[1].startsWith('=') ? 1 : 2, index);
+      this.read();
     }
   }
-  return headings;
+}
+
+// The page's map, the renderer and the export ask for the same long text in turn: the last scan
+// is shared, however far it has come.
+let lastScan: HeadingScan | null = null;
+let lastScanOf: { markdown: string; maxDepth: number } | null = null;
+
+export function headingScan(markdown: string, maxDepth = DEFAULT_HEADING_DEPTH): HeadingScan {
+  if (!lastScan || lastScanOf?.markdown !== markdown || lastScanOf.maxDepth !== maxDepth) {
+    lastScan = new HeadingScan(markdown, maxDepth);
+    lastScanOf = { markdown, maxDepth };
+  }
+  return lastScan;
+}
+
+export function extractHeadings(markdown: string, maxDepth = DEFAULT_HEADING_DEPTH): HeadingEntry[] {
+  return headingScan(markdown, maxDepth).all();
 }
 
 export function buildHeadingTree(entries: readonly HeadingEntry[]): HeadingNode[] {

@@ -40,63 +40,155 @@ function cutLongLine(line: string): string[] {
   return pieces;
 }
 
-/** The source in chunks of about CHUNK_CHARS; a short one stays whole. */
-export function splitMarkdownChunks(source: string): MarkdownChunk[] {
-  if (source.length <= 2 * CHUNK_CHARS) return [{ text: source, lineOffset: 0 }];
-  const lines = source.split('\n');
-  const chunks: MarkdownChunk[] = [];
-  const definitions: Array<{ label: string; line: string }> = [];
-  let current: string[] = [];
-  let currentChars = 0;
-  let start = 0;
-  let fence: string | null = null;
-  let rawBlock: string | null = null;
-  const flush = (nextStart: number) => {
-    if (current.length > 0) chunks.push({ text: current.join('\n'), lineOffset: start });
-    current = [];
-    currentChars = 0;
-    start = nextStart;
-  };
+interface Definition {
+  label: string;
+  line: string;
+}
 
-  for (let index = 0; index < lines.length; index += 1) {
-    const line = lines[index];
-    if (fence !== null) {
+// Reference links and footnotes resolve against definitions anywhere in the document.
+function withDefinitions(
+  chunks: readonly MarkdownChunk[],
+  definitions: readonly Definition[],
+  many: boolean,
+): MarkdownChunk[] {
+  if (definitions.length === 0 || !many) return [...chunks];
+  return chunks.map((chunk) => {
+    const lower = chunk.text.toLowerCase();
+    const used = definitions.filter((definition) => lower.includes(`[${definition.label}]`));
+    if (used.length === 0) return chunk;
+    return { ...chunk, text: `${chunk.text}\n\n${used.map((definition) => definition.line).join('\n')}` };
+  });
+}
+
+/**
+ * The chunks of one source, cut from its start as far as asked, so that the first screen needs
+ * only the first of them.
+ */
+export class MarkdownSplit {
+  private readonly chunks: MarkdownChunk[] = [];
+  private readonly definitions: Definition[] = [];
+  // The next line: its 0-based index and where it starts (-1 past the end).
+  private index = 0;
+  private at = 0;
+  private previousBlank = false;
+  // The chunk being gathered: its first line, where it starts and ends, how many lines it has.
+  private start = 0;
+  private from = 0;
+  private to = 0;
+  private lines = 0;
+  private fence: string | null = null;
+  private rawBlock: string | null = null;
+  private seeming: Definition[] | null = null;
+
+  constructor(private readonly source: string) {
+    if (source.length <= 2 * CHUNK_CHARS) {
+      this.chunks.push({ text: source, lineOffset: 0 });
+      this.at = -1;
+    }
+  }
+
+  get done(): boolean {
+    return this.at < 0;
+  }
+
+  /** How many chunks are cut so far. */
+  get count(): number {
+    return this.chunks.length;
+  }
+
+  /** Cuts on until `chunkCount` chunks are out, the end, or `deadline` (a performance.now()). */
+  advance(chunkCount = Infinity, deadline = Infinity): boolean {
+    let checked = 0;
+    while (this.at >= 0 && this.chunks.length < chunkCount) {
+      this.cutLine();
+      // The clock is read now and then: reading it costs more than a line.
+      if ((checked += 1) % 256 === 0 && performance.now() >= deadline) break;
+    }
+    return this.done;
+  }
+
+  /** Every chunk, once all are cut. */
+  result(): MarkdownChunk[] {
+    this.advance();
+    return withDefinitions(this.chunks, this.definitions, this.chunks.length > 1);
+  }
+
+  /**
+   * The first chunks cut so far, before the rest of the source is read: with the definitions
+   * that the lines of the whole source seem to hold (one in a code block would count too).
+   */
+  firstChunks(): MarkdownChunk[] {
+    if (this.done) return this.result();
+    this.seeming ??= this.seemingDefinitions();
+    return withDefinitions(this.chunks, this.seeming, true);
+  }
+
+  private seemingDefinitions(): Definition[] {
+    const definitions: Definition[] = [];
+    for (let hit = this.source.indexOf(']:'); hit >= 0; hit = this.source.indexOf(']:', hit + 2)) {
+      const lineStart = this.source.lastIndexOf('\n', hit) + 1;
+      const lineEnd = this.source.indexOf('\n', hit);
+      const line = this.source.slice(lineStart, lineEnd < 0 ? this.source.length : lineEnd);
+      const definition = DEFINITION.exec(line);
+      if (definition) definitions.push({ label: definition[1].toLowerCase(), line });
+      if (lineEnd < 0) break;
+      hit = lineEnd - 1;
+    }
+    return definitions;
+  }
+
+  private flush(nextStart: number) {
+    if (this.lines > 0) this.chunks.push({ text: this.source.slice(this.from, this.to), lineOffset: this.start });
+    this.lines = 0;
+    this.start = nextStart;
+  }
+
+  private cutLine() {
+    const index = this.index;
+    const lineStart = this.at;
+    const end = this.source.indexOf('\n', lineStart);
+    const lineEnd = end < 0 ? this.source.length : end;
+    const line = this.source.slice(lineStart, lineEnd);
+    this.at = end < 0 ? -1 : end + 1;
+    this.index += 1;
+    const blankBefore = this.previousBlank;
+    this.previousBlank = line.trim() === '';
+    if (this.fence !== null) {
       const closing = line.trim();
-      if (closing.startsWith(fence) && /^(`+|~+)$/.test(closing)) fence = null;
-    } else if (rawBlock !== null) {
-      if (line.toLowerCase().includes(`</${rawBlock}`)) rawBlock = null;
+      if (closing.startsWith(this.fence) && /^(`+|~+)$/.test(closing)) this.fence = null;
+    } else if (this.rawBlock !== null) {
+      if (line.toLowerCase().includes(`</${this.rawBlock}`)) this.rawBlock = null;
     } else {
       const opened = FENCE.exec(line);
       const raw = opened ? null : RAW_BLOCK_OPEN.exec(line);
-      const boundary =
-        currentChars >= CHUNK_CHARS && index > 0 && lines[index - 1].trim() === '' && line.trim() !== '' && !CONTINUES.test(line);
-      if (boundary) flush(index);
-      if (opened) fence = opened[1];
-      else if (raw && !line.toLowerCase().includes(`</${raw[1].toLowerCase()}`)) rawBlock = raw[1].toLowerCase();
+      // The chunk's characters, line ends included.
+      const chars = this.lines > 0 ? this.to - this.from + 1 : 0;
+      const boundary = chars >= CHUNK_CHARS && index > 0 && blankBefore && !this.previousBlank && !CONTINUES.test(line);
+      if (boundary) this.flush(index);
+      if (opened) this.fence = opened[1];
+      else if (raw && !line.toLowerCase().includes(`</${raw[1].toLowerCase()}`)) this.rawBlock = raw[1].toLowerCase();
       const definition = DEFINITION.exec(line);
-      if (definition) definitions.push({ label: definition[1].toLowerCase(), line });
+      if (definition) this.definitions.push({ label: definition[1].toLowerCase(), line });
       if (line.length > LONG_LINE && PARAGRAPH_START.test(line)) {
         // Each piece a chunk of its own; they keep the line's number.
-        flush(index);
-        for (const piece of cutLongLine(line)) {
-          chunks.push({ text: piece, lineOffset: index });
-        }
-        start = index + 1;
-        continue;
+        this.flush(index);
+        for (const piece of cutLongLine(line)) this.chunks.push({ text: piece, lineOffset: index });
+        this.start = index + 1;
+        if (this.at < 0) this.flush(this.index);
+        return;
       }
     }
-    current.push(line);
-    currentChars += line.length + 1;
-  }
-  flush(lines.length);
-
-  // Reference links and footnotes resolve against definitions anywhere in the document.
-  if (definitions.length > 0 && chunks.length > 1) {
-    for (const chunk of chunks) {
-      const lower = chunk.text.toLowerCase();
-      const used = definitions.filter((definition) => lower.includes(`[${definition.label}]`));
-      if (used.length > 0) chunk.text += `\n\n${used.map((definition) => definition.line).join('\n')}`;
+    if (this.lines === 0) {
+      this.start = index;
+      this.from = lineStart;
     }
+    this.to = lineEnd;
+    this.lines += 1;
+    if (this.at < 0) this.flush(this.index);
   }
-  return chunks;
+}
+
+/** The source in chunks of about CHUNK_CHARS; a short one stays whole. */
+export function splitMarkdownChunks(source: string): MarkdownChunk[] {
+  return new MarkdownSplit(source).result();
 }

@@ -1,11 +1,11 @@
 import { useCallback, useMemo } from 'react';
 import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
+import { useMarkdownChunks } from '../../hooks/useMarkdownChunks';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import type { CodeTarget } from '../../lib/codeViewer';
 import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
-import { extractHeadings } from '../../lib/headings';
-import { splitMarkdownChunks } from '../../lib/markdownChunks';
+import { headingScan } from '../../lib/headings';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
 import { MarkdownChunks } from './MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
@@ -53,14 +53,15 @@ export function MarkdownContent({
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight();
   const rehypePlugins = markdownRehypePlugins(highlight);
-  // The same ids as the document map, looked up by the heading's source line.
-  const headingIdsByLine = useMemo(
-    () => new Map(extractHeadings(content).map((heading) => [heading.line, heading.id])),
-    [content],
-  );
+  // The same ids as the document map, looked up by the heading's source line: the headings are
+  // found only as far as the chunks rendered so far reach.
+  const headingIdsByLine = useMemo(() => {
+    const scan = headingScan(content);
+    return { get: (line: number) => scan.idAt(line) };
+  }, [content]);
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.
-  const chunks = useMemo(() => splitMarkdownChunks(content), [content]);
+  const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode, basePath);
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
@@ -124,7 +125,7 @@ export function MarkdownContent({
         components={buildMarkdownComponents()}
         documentKey={basePath}
         whole={staticMode}
-        onComplete={complete}
+        onComplete={allChunks ? complete : undefined}
       />
     </MarkdownRenderContext.Provider>
   );

@@ -25,7 +25,7 @@ export interface MarkdownRenderState extends MarkdownLinkOptions {
   /** Theme name for the live diagrams. */
   theme: string;
   /** Source line (1-based) to the document map's heading id. */
-  headingIdsByLine: ReadonlyMap<number, string>;
+  headingIdsByLine: { get(line: number): string | undefined };
   // Per render: ids given to headings that the map does not know, and their slug counts. Keyed
   // by node so that a component rendered twice keeps its id.
   fallbackIds: Map<HastElement, string>;

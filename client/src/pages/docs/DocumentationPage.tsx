@@ -20,6 +20,7 @@ import { useDocsChangeNotifications } from '../../hooks/useDocsChangeNotificatio
 import { useDocsHistory } from '../../hooks/useDocsHistory';
 import { useDocumentExport } from '../../hooks/useDocumentExport';
 import { useDocumentFind } from '../../hooks/useDocumentFind';
+import { useDocumentHeadings } from '../../hooks/useDocumentHeadings';
 import { useEditorPreviewText } from '../../hooks/useEditorPreviewText';
 import { useFindShortcut } from '../../hooks/useFindShortcut';
 import { useHeadingNavigation } from '../../hooks/useHeadingNavigation';
@@ -40,7 +41,6 @@ import { dropEarlyAnswers } from '../../lib/earlyRequests';
 import { chooseDocument, DISCARD_QUESTION, pickDefaultDocument } from '../../lib/docsPage';
 import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
-import { extractHeadings } from '../../lib/headings';
 import { loadRehypeHighlight } from '../../lib/highlighter';
 import { failureMessage } from '../../lib/failureMessage';
 import { openFileExternally } from '../../lib/openFileExternally';
@@ -145,7 +145,7 @@ export function DocumentationPage() {
   const [treeHeld, setTreeHeld] = useState(true);
   const tree = useMemo(() => (treeHeld ? [] : buildFileTree(files)), [treeHeld, files]);
   const shownText = editor.editing ? deferredEditorText : doc.content;
-  const headings = useMemo(() => extractHeadings(shownText), [shownText]);
+  const headings = useDocumentHeadings(shownText, path);
   const rendered = renderedText === shownText;
   // A long document has thousands of headings: the map follows the document's first screen, in a
   // render that yields to clicks and keys.

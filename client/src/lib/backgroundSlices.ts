@@ -1,0 +1,65 @@
+// Work over the whole of a long text runs in short slices after what the page shows first, one
+// job at a time, so that the page's thread answers clicks and keys between them.
+
+/** Below this many characters the whole-text work takes a few milliseconds: it is done at once. */
+export const WHOLE_AT_ONCE_CHARS = 256 * 1024;
+
+const SLICE_MS = 10;
+// A hidden window draws no frames: the first slice waits this long at most.
+const FRAME_WAIT_MS = 100;
+
+/** The chunks to render come first: the rest of the page waits for them. */
+export type SlicePriority = 'render' | 'later';
+
+interface Job {
+  /** Works until the deadline (a performance.now()); true once finished. */
+  step: (deadline: number) => boolean;
+  done: () => void;
+  priority: SlicePriority;
+}
+
+const jobs: Job[] = [];
+let timer = 0;
+let frame = 0;
+
+// The first slice of a new run waits until the page has drawn what it shows now.
+function afterFrame() {
+  const go = () => {
+    if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
+    window.clearTimeout(timer);
+    timer = window.setTimeout(slice, 0);
+  };
+  timer = window.setTimeout(go, FRAME_WAIT_MS);
+  if (typeof requestAnimationFrame !== 'undefined') frame = requestAnimationFrame(go);
+}
+
+function slice() {
+  timer = 0;
+  const deadline = performance.now() + SLICE_MS;
+  while (jobs.length > 0 && performance.now() < deadline) {
+    const job = jobs[0];
+    if (job.step(deadline)) {
+      jobs.shift();
+      job.done();
+    }
+  }
+  // A job started meanwhile may have set its own wait.
+  if (jobs.length > 0 && timer === 0) timer = window.setTimeout(slice, 0);
+}
+
+/** Runs `step` in slices until it returns true, then `done`; the returned function stops it. */
+export function runInSlices(step: Job['step'], done: Job['done'], priority: SlicePriority = 'later'): () => void {
+  const job: Job = { step, done, priority };
+  const before = priority === 'render' ? jobs.findIndex((other) => other.priority !== 'render') : -1;
+  jobs.splice(before < 0 ? jobs.length : before, 0, job);
+  if (timer === 0) afterFrame();
+  return () => {
+    const index = jobs.indexOf(job);
+    if (index >= 0) jobs.splice(index, 1);
+    if (jobs.length === 0 && timer !== 0) {
+      if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+      timer = 0;
+    }
+  };
+}
