@@ -10,6 +10,9 @@ export class FindMarker {
   private container: HTMLElement | null = null;
   private query = '';
   private active = 0;
+  // In a long document only some chunks are in the page: this says which of their marks is
+  // current (-1 for none in the page).
+  private pick: ((marks: readonly HTMLElement[]) => number) | null = null;
   private current: HTMLElement[] = [];
   private frame = 0;
   private readonly observer: MutationObserver | null;
@@ -36,6 +39,16 @@ export class FindMarker {
   /** Makes the mark at the index (at most the last) current; optionally scrolls it into view. */
   setActive(index: number, scrollContainer?: HTMLElement | null): void {
     this.active = index;
+    this.pick = null;
+    const mark = this.applyActive();
+    if (mark && scrollContainer) scrollMarkIntoView(mark, scrollContainer);
+  }
+
+  /** Makes the mark that `pick` chooses current, now and after each marking; optionally scrolls to it. */
+  setActivePick(pick: (marks: readonly HTMLElement[]) => number, scrollContainer?: HTMLElement | null): void {
+    this.pick = pick;
+    // Marks the chunk that has just come in now rather than at the next frame.
+    this.remark();
     const mark = this.applyActive();
     if (mark && scrollContainer) scrollMarkIntoView(mark, scrollContainer);
   }
@@ -76,9 +89,9 @@ export class FindMarker {
 
   private applyActive(): HTMLElement | null {
     if (this.current.length === 0) return null;
-    const index = Math.max(0, Math.min(this.active, this.current.length - 1));
+    const index = this.pick ? this.pick(this.current) : Math.max(0, Math.min(this.active, this.current.length - 1));
     setActiveDocumentMark(this.current, index);
-    return this.current[index];
+    return this.current[index] ?? null;
   }
 
   // Changes by others come in bursts (a rendering, a diagram); mark once, before the next paint.
