@@ -17,7 +17,9 @@ export async function openBenchProject(program, folder, documentCount) {
 // Clicks a document in the tree of the real program and times, from the click: "readable", two
 // frames after its first screen is in the page (the rendered text fills the visible column, or all
 // of it is in), and "complete", two frames after its last block is in (each null when it takes
-// longer than limitMs).
+// longer than limitMs). A long document keeps only the chunks near the view in the page: it is
+// complete once every chunk has been rendered and measured and then, scrolled to its end, its
+// last block is in.
 export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
     `const [name, lastText, limitMs, done] = arguments;
@@ -30,13 +32,19 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
      }));
      let readableSeen = false;
      let completeSeen = false;
+     let scrolledToEnd = false;
      row.click();
      const check = () => {
        const body = document.querySelector('.markdown-body');
        const column = document.querySelector('.markdown-main-column');
        // Not textContent: on a 10 MB document that builds the whole text again at every frame.
        const shown = body && location.pathname.endsWith('/' + name) && body.firstChild !== null;
-       let lastBlock = shown ? body.lastElementChild : null;
+       const chunks = shown ? body.querySelector(':scope > .markdown-chunks') : null;
+       if (chunks && chunks.dataset.allRendered === 'true' && !scrolledToEnd) {
+         scrolledToEnd = true;
+         column.scrollTop = column.scrollHeight;
+       }
+       let lastBlock = shown ? (chunks ?? body).lastElementChild : null;
        while (lastBlock && lastBlock.classList.contains('markdown-chunk')) lastBlock = lastBlock.lastElementChild;
        const last = lastBlock && lastBlock.textContent === lastText;
        const filled = !readableSeen && shown && column && body.getBoundingClientRect().bottom >= column.getBoundingClientRect().bottom;
