@@ -18,12 +18,18 @@ const MARGIN_VIEWS = 1;
 interface ChunkWindowOptions {
   chunks: readonly MarkdownChunk[];
   enabled: boolean;
-  /** Chunks rendered at least once, from the start: only those join the view's chunks. */
-  shown: number;
+  /** Chunks rendered so far where the page has no view to keep to (all of them stay). */
+  progressive: number;
+  /** Chunks parsed, from the start: only those join the view's chunks. */
+  parsed: number;
   headingIdsByLine: ReadonlyMap<number, string>;
 }
 
 export interface ChunkWindow {
+  /** Whether chunks out of view leave the page (a column that scrolls holds them). */
+  active: boolean;
+  /** The chunks that count as in: with a view, those parsed; else those rendered. */
+  shown: number;
   mounted: (index: number) => boolean;
   /** The space of the chunks from `first` to before `end`. */
   heightOf: (first: number, end: number) => number;
@@ -45,12 +51,12 @@ interface Reveal {
 }
 
 /**
- * Which chunks of a long document are in the page: those near the scrolled view, and each piece
- * rendered for the first time until it has been measured. A chunk out of the page keeps its
- * measured height (an estimate from its length before), so the column's height stays the
- * document's. The element holding the chunks gets a handle that brings any chunk in.
+ * Which chunks of a long document are in the page: those near the scrolled view, and one a jump
+ * asked for. A chunk out of the page keeps its measured height (an estimate from its length
+ * before it was first drawn), so the column's height stays the document's. The element holding
+ * the chunks gets a handle that brings any chunk in.
  */
-export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: ChunkWindowOptions): ChunkWindow {
+export function useChunkWindow({ chunks, enabled, progressive, parsed, headingIdsByLine }: ChunkWindowOptions): ChunkWindow {
   const heights = useRef(new Map<string, number>());
   const totals = useRef({ px: 0, chars: 0 });
   const boxes = useRef(new Map<number, HTMLElement>());
@@ -59,27 +65,22 @@ export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: Chu
   const scroller = useMemo(() => (wrapper ? scrollParentOf(wrapper) : null), [wrapper]);
   // Without a column that scrolls there is no view to keep to: every chunk stays.
   const active = enabled && scroller !== null;
+  const shown = active ? parsed : progressive;
   const [view, setView] = useState<ChunkView | null>(null);
   const [pinned, setPinned] = useState(-1);
   const [, setMeasured] = useState(0);
   const reveal = useRef<Reveal | null>(null);
 
-  // The piece rendered since the last render stays until it has been measured.
-  const [seen, setSeen] = useState({ chunks, shown: 0, piece: null as ChunkRange | null });
-  let piece = seen.piece;
-  if (seen.chunks !== chunks || seen.shown !== shown) {
-    // Heights are kept by text, for the texts still in the document (an edit keeps the rest).
-    if (seen.chunks !== chunks) {
-      const kept = new Map<string, number>();
-      for (const chunk of chunks) {
-        const height = heights.current.get(chunk.text);
-        if (height !== undefined) kept.set(chunk.text, height);
-      }
-      heights.current = kept;
+  // Heights are kept by text, for the texts still in the document (an edit keeps the rest).
+  const [seenChunks, setSeenChunks] = useState(chunks);
+  if (seenChunks !== chunks) {
+    const kept = new Map<string, number>();
+    for (const chunk of chunks) {
+      const height = heights.current.get(chunk.text);
+      if (height !== undefined) kept.set(chunk.text, height);
     }
-    const first = seen.chunks === chunks ? Math.min(seen.shown, shown) : 0;
-    piece = shown > first ? { first, end: shown } : null;
-    setSeen({ chunks, shown, piece });
+    heights.current = kept;
+    setSeenChunks(chunks);
   }
 
   const ratio = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
@@ -116,8 +117,7 @@ export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: Chu
     }
     if (scroller && Math.abs(shift) >= 0.5) scroller.scrollTop += shift;
     if (!changed) return;
-    // Drawn again only when other chunks now meet the view: a piece's own heights wait for the
-    // next piece, so that each piece costs one drawing.
+    // Drawn again only when other chunks now meet the view.
     const { inView: before, view: seenView } = latest.current;
     const ratioNow = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
     const now = chunkOffsets(current.map((chunk) => heights.current.get(chunk.text) ?? chunk.text.length * ratioNow));
@@ -131,7 +131,7 @@ export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: Chu
   useEffect(() => () => resizes?.disconnect(), [resizes]);
 
   // Heights come from the size observer, after the page's own layout: measuring here would lay
-  // the page out once more for every piece.
+  // the page out once more at every commit.
   useLayoutEffect(() => {
     if (!active) return;
     const wanted = reveal.current;
@@ -141,12 +141,6 @@ export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: Chu
       wanted.done(box);
     }
   });
-
-  // The next piece takes the place of the last; the last of all leaves once measured.
-  const lastPiece = piece !== null && piece.end >= chunks.length;
-  useEffect(() => {
-    if (active && lastPiece) setSeen((current) => (current.piece?.end === current.chunks.length ? { ...current, piece: null } : current));
-  }, [active, lastPiece]);
 
   useEffect(() => {
     if (!active || !wrapper || !scroller) return undefined;
@@ -224,9 +218,9 @@ export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: Chu
   }, [active, wrapper, scroller]);
 
   const mounted = useCallback(
-    // Chunks not rendered yet join in order, as their pieces come; a jump brings one at once.
-    (index: number) => (index < shown && (!active || isMounted(index, inView, piece, -1))) || (active && index === pinned),
-    [active, pinned, shown, inView, piece],
+    // Chunks not parsed yet join in order, as their trees come; a jump brings one at once.
+    (index: number) => (index < shown && (!active || isMounted(index, inView, null, -1))) || (active && index === pinned),
+    [active, pinned, shown, inView],
   );
   const heightOf = (first: number, end: number) => offsets[end] - offsets[first];
 
@@ -255,5 +249,5 @@ export function useChunkWindow({ chunks, enabled, shown, headingIdsByLine }: Chu
     boxRefs.current.clear();
   }, [resizes]);
 
-  return { mounted, heightOf, wrapperRef: setWrapper, boxRef };
+  return { active, shown, mounted, heightOf, wrapperRef: setWrapper, boxRef };
 }

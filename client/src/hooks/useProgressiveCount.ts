@@ -52,8 +52,6 @@ export function useProgressiveCount(
   resetKey: unknown,
   enabled: boolean,
   available = sizes.length,
-  /** The least weight of a piece after the first. */
-  minWeight = 0,
 ) {
   const countFor = (from: number, weight: number) => countForWeight(sizes, from, weight, Math.max(from + 1, available));
   const [state, setState] = useState(() => ({ key: resetKey, count: enabled ? countFor(0, firstWeight) : sizes.length }));
@@ -87,10 +85,7 @@ export function useProgressiveCount(
     const firstScreen = started.current.at === 0 && started.current.from === 0;
     return afterFrameOrPause(() => {
       // A piece grows at most twofold, so that one slow estimate never makes a long piece.
-      const weight = Math.max(
-        minWeight,
-        Math.min(perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight, 2 * lastWeight.current),
-      );
+      const weight = Math.min(perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight, 2 * lastWeight.current);
       const next = countFor(count, weight);
       lastWeight.current = Math.max(firstWeight, sizes.slice(count, next).reduce((sum, size) => sum + size, 0));
       started.current = { at: performance.now(), from: count };

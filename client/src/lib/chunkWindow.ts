@@ -50,7 +50,7 @@ export function chunksInView(offsets: Float64Array, view: ChunkView, margin: num
   return { first, end };
 }
 
-/** Whether chunk `index` is in the page. */
+/** Whether chunk `index` is in the page: in view, in the piece being drawn or asked for by a jump. */
 export function isMounted(index: number, inView: ChunkRange, piece: ChunkRange | null, pinned: number): boolean {
   return (
     (index >= inView.first && index < inView.end) ||

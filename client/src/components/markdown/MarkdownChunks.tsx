@@ -32,7 +32,6 @@ type ElementCache = Map<string, ReactElement>;
 
 const NO_HEADINGS: ReadonlyMap<number, string> = new Map();
 
-const WINDOWED_PIECE_CHARS = 6 * CHUNK_CHARS;
 
 // A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is. Once
 // its worker's tree is let go it keeps the elements it made from it.
@@ -85,16 +84,17 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
   const { trees, ready, rendered } = useChunkTrees(texts, first, offThread);
   const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
-  // Pieces of a windowed document leave the page as the next comes, so the page never grows and
-  // a piece need not shrink with it: a few chunks at least, so that each drawing counts.
-  const shown = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready, windowed ? WINDOWED_PIECE_CHARS : 0);
+  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
+  const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
+  // A windowed document renders only what is near the view: it is all in once every chunk is
+  // parsed, and each chunk renders when it comes near the view.
+  const view = useChunkWindow({ chunks, enabled: windowed, progressive, parsed: Math.max(first, ready), headingIdsByLine });
+  const { shown } = view;
   useEffect(() => rendered(shown), [rendered, shown, texts]);
   const complete = shown >= chunks.length;
   useEffect(() => {
     if (complete) onComplete?.();
   }, [complete, chunks, onComplete]);
-  const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
-  const view = useChunkWindow({ chunks, enabled: windowed, shown, headingIdsByLine });
   const cache = useMemo(() => (windowed ? new Map<string, ReactElement>() : undefined), [windowed, plugins, components]);
   const chunkAt = (index: number) => (
     <ChunkLineOffsetContext.Provider value={chunks[index].lineOffset}>
