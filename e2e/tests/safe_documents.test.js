@@ -143,18 +143,24 @@ test('many.md in the editor: the window answers a click within 1 s while it load
 const CHUNKS_IN_PAGE_AT_MOST = 60;
 const chunksInPage = () => script('return document.querySelectorAll(".markdown-body .markdown-chunk").length');
 
-// Scrolls the map up from its end until the heading's row is drawn, and clicks it.
+// Scrolls the map up from its end, half a view at a time once the rows there are drawn, until
+// the heading's row is drawn, and clicks it.
 async function clickMapHeading(id) {
   await script('const map = document.querySelector(".markdown-document-map"); map.scrollTop = map.scrollHeight;');
+  let tries = 0;
   await waitFor(
-    () =>
-      script(`
-        const link = document.querySelector('.markdown-document-map a[href="#${id}"]');
+    () => {
+      tries += 1;
+      return script(
+        `const link = document.querySelector('.markdown-document-map a[href="#${id}"]');
         if (link) { link.click(); return true; }
         const map = document.querySelector('.markdown-document-map');
-        map.scrollTop -= map.clientHeight;
-        return false;`),
-    { what: `the map row of ${id}`, timeout: 30000, interval: 100 },
+        if (arguments[0] % 4 === 0) map.scrollTop -= map.clientHeight / 2;
+        return false;`,
+        tries,
+      );
+    },
+    { what: `the map row of ${id}`, timeout: 60000, interval: 100 },
   );
 }
 
@@ -207,7 +213,15 @@ test('a large document renders to its end while the window answers; then the map
   });
   const lastId = `section-${SECTION_COUNT - 1}`;
   await clickMapHeading(lastId);
-  await headingAtTop(lastId);
+  // Near the end the column cannot scroll it to the top: it is in view.
+  await waitFor(
+    () =>
+      script(`
+        const column = document.querySelector('.markdown-main-column').getBoundingClientRect();
+        const heading = document.querySelector('[data-heading-id="${lastId}"]')?.getBoundingClientRect();
+        return Boolean(heading) && heading.top >= column.top && heading.bottom <= column.bottom;`),
+    { what: `${lastId} in view`, timeout: 30000 },
+  );
   const farId = `section-${SECTION_COUNT - 100}`;
   await clickMapHeading(farId);
   await headingAtTop(farId);

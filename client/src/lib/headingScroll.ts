@@ -51,9 +51,27 @@ export function findHeadingElement(rendered: ParentNode | null, id: string): HTM
   );
 }
 
+// Frames in which a jump in a long document follows its heading while chunks about it come in.
+const ALIGN_FRAMES = 8;
+
 export function scrollHeadingIntoContainer(element: HTMLElement, container: HTMLElement): void {
-  const top = Math.max(0, offsetWithin(element, container) - HEADING_JUMP_OFFSET_PX);
-  container.scrollTo({ top, behavior: 'smooth' });
+  const target = () => Math.max(0, offsetWithin(element, container) - HEADING_JUMP_OFFSET_PX);
+  if (!chunkWindowIn(container)) {
+    container.scrollTo({ top: target(), behavior: 'smooth' });
+    return;
+  }
+  // The chunks that come in about the heading may differ from the heights they stood in with:
+  // at once, and again while they settle.
+  container.scrollTo({ top: target(), behavior: 'auto' });
+  let frames = 0;
+  const align = () => {
+    if (!element.isConnected) return;
+    const top = target();
+    if (Math.abs(container.scrollTop - top) >= 1) container.scrollTo({ top, behavior: 'auto' });
+    frames += 1;
+    if (frames < ALIGN_FRAMES) window.requestAnimationFrame(align);
+  };
+  window.requestAnimationFrame(align);
 }
 
 /**

@@ -1,10 +1,12 @@
-import { useMemo, useRef, type RefObject } from 'react';
+import { useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { useMeasuredRows } from '../../hooks/useMeasuredRows';
 import type { HeadingNode } from '../../lib/headings';
 import { HeadingMapRow } from './HeadingTreeRow';
 
 // A row of one line; rows of longer headings are measured as they are drawn.
 const ROW_ESTIMATE = 22;
+// Before the map's view is known every row counts as in view: this many are drawn meanwhile.
+const ROWS_BEFORE_VIEW = 100;
 // Each level further in, as the nested rows of a short map are.
 const LEVEL_INDENT = 24;
 
@@ -45,9 +47,17 @@ export function WindowedHeadingRows({ nodes, activeHeadingId, expandedIds, onTog
     keptInView: rows.length,
     rows,
   });
+  // The view is known after the first drawing; until then a few rows stand for the rest.
+  const [settled, setSettled] = useState(false);
+  useEffect(() => {
+    const frame = window.requestAnimationFrame(() => setSettled(true));
+    return () => window.cancelAnimationFrame(frame);
+  }, []);
+  const last = settled ? drawn.last : Math.min(drawn.last, drawn.first + ROWS_BEFORE_VIEW - 1);
+  const after = drawn.after + (drawn.last - last) * ROW_ESTIMATE;
   return (
-    <div ref={listRef} style={{ paddingTop: drawn.before, paddingBottom: drawn.after }}>
-      {rows.slice(drawn.first, drawn.last + 1).map(({ node, depth }, offset) => (
+    <div ref={listRef} style={{ paddingTop: drawn.before, paddingBottom: after }}>
+      {rows.slice(drawn.first, last + 1).map(({ node, depth }, offset) => (
         <div
           key={node.id}
           className={`document-map-node${depth > 0 ? ' document-map-node--nested' : ''}`}
