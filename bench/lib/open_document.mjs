@@ -17,8 +17,10 @@ export async function openBenchProject(program, folder, documentCount) {
 // Clicks a document in the tree of the real program and times, from the click: "readable", two
 // frames after its first screen is in the page (the rendered text fills the visible column, or all
 // of it is in), and "complete", two frames after its last block is in (each null when it takes
-// longer than limitMs). "longestGap" is the longest time between two frames from the first screen
-// to the last block: the longest the page's thread was held meanwhile, the frame included.
+// longer than limitMs). A long document keeps only the chunks near the view in the page: it is
+// complete once every chunk is parsed and then, scrolled to its end, its last block is in.
+// "longestGap" is the longest time between two frames from the first screen to the last block:
+// the longest the page's thread was held meanwhile, the frame included.
 export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
     `const [name, lastText, limitMs, done] = arguments;
@@ -33,6 +35,7 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
      let completeSeen = false;
      let lastFrame = 0;
      times.longestGap = 0;
+     let scrolledToEnd = false;
      row.click();
      const check = () => {
        const now = performance.now();
@@ -42,7 +45,12 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
        const column = document.querySelector('.markdown-main-column');
        // Not textContent: on a 10 MB document that builds the whole text again at every frame.
        const shown = body && location.pathname.endsWith('/' + name) && body.firstChild !== null;
-       let lastBlock = shown ? body.lastElementChild : null;
+       const chunks = shown ? body.querySelector(':scope > .markdown-chunks') : null;
+       if (chunks && chunks.dataset.allRendered === 'true' && !scrolledToEnd) {
+         scrolledToEnd = true;
+         column.scrollTop = column.scrollHeight;
+       }
+       let lastBlock = shown ? (chunks ?? body).lastElementChild : null;
        while (lastBlock && lastBlock.classList.contains('markdown-chunk')) lastBlock = lastBlock.lastElementChild;
        const last = lastBlock && lastBlock.textContent === lastText;
        const filled = !readableSeen && shown && column && body.getBoundingClientRect().bottom >= column.getBoundingClientRect().bottom;

@@ -139,47 +139,122 @@ test('many.md in the editor: the window answers a click within 1 s while it load
     { what: 'the editor to close', timeout: 30000 });
 });
 
+// A long document keeps only the chunks near the view in the page; the map only the rows in view.
+const CHUNKS_IN_PAGE_AT_MOST = 60;
+const chunksInPage = () => script('return document.querySelectorAll(".markdown-body .markdown-chunk").length');
+
+// Scrolls the map up from its end, half a view at a time once the rows there are drawn, until
+// the heading's row is drawn, and clicks it.
+async function clickMapHeading(id) {
+  await script('const map = document.querySelector(".markdown-document-map"); map.scrollTop = map.scrollHeight;');
+  let tries = 0;
+  await waitFor(
+    () => {
+      tries += 1;
+      return script(
+        `const link = document.querySelector('.markdown-document-map a[href="#${id}"]');
+        if (link) { link.click(); return true; }
+        const map = document.querySelector('.markdown-document-map');
+        if (arguments[0] % 4 === 0) map.scrollTop -= map.clientHeight / 2;
+        return false;`,
+        tries,
+      );
+    },
+    { what: `the map row of ${id}`, timeout: 60000, interval: 100 },
+  );
+}
+
+const headingAtTop = (id) =>
+  waitFor(
+    () =>
+      script(`
+        const column = document.querySelector('.markdown-main-column');
+        const heading = document.querySelector('[data-heading-id="${id}"]');
+        if (!heading) return false;
+        const offset = heading.getBoundingClientRect().top - column.getBoundingClientRect().top;
+        return Math.abs(offset - 24) < 2;`),
+    { what: `${id} 24 px below the column top`, timeout: 30000 },
+  );
+
 test('a large document renders to its end while the window answers; then the map jumps and find marks there', async () => {
   await openDocument('sections.md');
   // Each check is a round trip through the page's thread: it answers within a second throughout.
   let slowest = 0;
+  let mostChunks = 0;
   await waitFor(
     async () => {
       const asked = Date.now();
-      const last = await script(`
-        let block = document.querySelector('.markdown-body')?.lastElementChild;
-        while (block?.classList.contains('markdown-chunk')) block = block.lastElementChild;
-        return block?.textContent ?? ''`);
+      const state = await script(`
+        const chunks = document.querySelector('.markdown-body .markdown-chunks');
+        return { all: chunks?.dataset.allRendered === 'true', inPage: document.querySelectorAll('.markdown-body .markdown-chunk').length };`);
       slowest = Math.max(slowest, Date.now() - asked);
-      return last === CLOSING;
+      mostChunks = Math.max(mostChunks, state.inPage);
+      return state.all;
     },
-    { what: 'the last paragraph', timeout: 180000, interval: 250 },
+    { what: 'every chunk rendered', timeout: 180000, interval: 250 },
   );
   assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
-
-  // The map lists every heading; a jump far into the document lands on its heading.
-  await waitFor(() => program.driver.findElement(By.css(`.markdown-document-map a[href="#section-${SECTION_COUNT - 1}"]`)), {
-    what: 'the last heading in the map',
-    timeout: 30000,
-  });
-  const farId = `section-${SECTION_COUNT - 100}`;
-  // Far down the map, past where the driver can click.
-  await script(`document.querySelector('.markdown-document-map a[href="#${farId}"]').click()`);
+  assert.ok(mostChunks <= CHUNKS_IN_PAGE_AT_MOST, `${mostChunks} chunks were in the page at once`);
+  // Scrolled to the end, the last paragraph is there.
+  await script('const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;');
   await waitFor(
     () =>
       script(`
-        const column = document.querySelector('.markdown-main-column');
-        const heading = document.querySelector('[data-heading-id="${farId}"]');
-        const offset = heading.getBoundingClientRect().top - column.getBoundingClientRect().top;
-        return Math.abs(offset - 24) < 2;`),
-    { what: 'the heading 24 px below the column top', timeout: 30000 },
+        let block = document.querySelector('.markdown-body .markdown-chunks')?.lastElementChild;
+        while (block?.classList.contains('markdown-chunk')) block = block.lastElementChild;
+        return block?.textContent ?? ''`).then((last) => last === CLOSING),
+    { what: 'the last paragraph', timeout: 30000 },
   );
 
-  await (await program.driver.findElement(By.css('input[aria-label="Find in document"]'))).sendKeys('quokka');
+  // From the top again, the map's last heading and one far into the document land on their headings.
+  await script('document.querySelector(".markdown-main-column").scrollTop = 0');
+  await waitFor(async () => (await script('return document.querySelector("[data-heading-id=\'sections\']") !== null')), {
+    what: 'the first screen again',
+  });
+  const lastId = `section-${SECTION_COUNT - 1}`;
+  await clickMapHeading(lastId);
+  // Near the end the column cannot scroll it to the top: it is in view.
+  await waitFor(
+    () =>
+      script(`
+        const column = document.querySelector('.markdown-main-column').getBoundingClientRect();
+        const heading = document.querySelector('[data-heading-id="${lastId}"]')?.getBoundingClientRect();
+        return Boolean(heading) && heading.top >= column.top && heading.bottom <= column.bottom;`),
+    { what: `${lastId} in view`, timeout: 30000 },
+  );
+  const farId = `section-${SECTION_COUNT - 100}`;
+  await clickMapHeading(farId);
+  await headingAtTop(farId);
+  assert.ok((await chunksInPage()) <= CHUNKS_IN_PAGE_AT_MOST, 'the chunks in the page stay bounded');
+  assert.ok(
+    (await script('return document.querySelectorAll(".markdown-document-map a").length')) < 500,
+    'the map draws only the rows in view',
+  );
+
+  const find = await program.driver.findElement(By.css('input[aria-label="Find in document"]'));
+  await find.sendKeys('quokka');
   await waitFor(() => script('return [...document.querySelectorAll(".markdown-body mark")].map((mark) => mark.textContent).join() === "quokka"'), {
     what: 'the mark on the closing paragraph',
     timeout: 30000,
   });
+
+  // The first match is a tenth into the document, the next one near its end: "next" goes there.
+  await script('document.querySelector(".markdown-main-column").scrollTop = 0');
+  await find.clear();
+  const near = `Section ${SECTION_COUNT / 10 - 1}`;
+  await find.sendKeys(near);
+  const activeUnder = () =>
+    script(`
+      const mark = document.querySelector('.markdown-body mark[data-doc-search-active="true"]');
+      const column = document.querySelector('.markdown-main-column').getBoundingClientRect();
+      if (!mark) return '';
+      const box = mark.getBoundingClientRect();
+      const shown = box.top >= column.top && box.bottom <= column.bottom;
+      return shown ? (mark.closest('[data-heading-id]')?.dataset.headingId ?? '') : '';`);
+  await waitFor(async () => (await activeUnder()) === `section-${SECTION_COUNT / 10 - 1}`, { what: `the first match of ${near} in view`, timeout: 30000 });
+  await (await program.driver.findElement(By.css('button[aria-label="Next match"]'))).click();
+  await waitFor(async () => (await activeUnder()) === `section-${SECTION_COUNT - 10}`, { what: 'the next match near the end in view', timeout: 30000 });
+  assert.ok((await chunksInPage()) <= CHUNKS_IN_PAGE_AT_MOST, 'the chunks in the page stay bounded');
 });
 
 test('nesting beyond the limit renders as the text of the rest of the line', async () => {

@@ -1,6 +1,7 @@
 // Find in document on the Documentation page: the query, the matching source lines, the marks in
 // the rendered container, the current match and the jump that quick search hands over.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { chunkWindowIn } from '../lib/chunkWindowHandle';
 import { findLineMatches, normalizeFindQuery, type LineMatch } from '../lib/findInDocument';
 import { FindMarker } from '../lib/findMarker';
 
@@ -55,6 +56,42 @@ export function useDocumentFind(options: DocumentFindOptions): DocumentFind {
   revealRef.current = options.onRevealFind;
   const scrollRef = useRef(scrollContainer);
   scrollRef.current = scrollContainer;
+  const latest = useRef({ container, matches });
+  latest.current = { container, matches };
+
+  // Makes a match current and optionally scrolls to it. In a long document only the chunks near
+  // the view are in the page: the match's chunk comes in first, and the match is the one of that
+  // chunk's marks that its place among the chunk's matches says.
+  const showMatch = useCallback(
+    (index: number, scroll: boolean) => {
+      const { container: shown, matches: found } = latest.current;
+      const chunks = chunkWindowIn(shown);
+      const match = found[index];
+      if (!chunks || !match) {
+        marker.setActive(index, scroll ? scrollRef.current : null);
+        return;
+      }
+      const chunk = chunks.chunkOf(match.lineNumber, match.start);
+      let within = 0;
+      for (let before = index - 1; before >= 0; before -= 1) {
+        if (chunks.chunkOf(found[before].lineNumber, found[before].start) !== chunk) break;
+        within += 1;
+      }
+      const pick = (marks: readonly HTMLElement[]) => {
+        const box = chunks.box(chunk);
+        if (!box) return -1;
+        const own = marks.filter((mark) => box.contains(mark));
+        const mark = own[Math.min(within, own.length - 1)];
+        return mark ? marks.indexOf(mark) : -1;
+      };
+      if (!scroll) {
+        marker.setActivePick(pick);
+        return;
+      }
+      chunks.reveal(chunk, () => marker.setActivePick(pick, scrollRef.current));
+    },
+    [marker],
+  );
 
   // A new document starts without a query (state, not a ref: a rendering may be dropped).
   const [shownPath, setShownPath] = useState(path);
@@ -73,8 +110,8 @@ export function useDocumentFind(options: DocumentFindOptions): DocumentFind {
 
   // The current mark follows the index and the query, and is scrolled to.
   useLayoutEffect(() => {
-    marker.setActive(activeMatchIndex, scrollRef.current);
-  }, [marker, activeMatchIndex, normalised]);
+    showMatch(activeMatchIndex, true);
+  }, [showMatch, activeMatchIndex, normalised]);
 
   const setFindQuery = useCallback((query: string) => {
     setQuery(query);
@@ -85,9 +122,9 @@ export function useDocumentFind(options: DocumentFindOptions): DocumentFind {
     (index: number) => {
       setActiveMatchIndex(index);
       // Choosing the current match again still brings it back into view.
-      marker.setActive(index, scrollRef.current);
+      showMatch(index, true);
     },
-    [marker],
+    [showMatch],
   );
 
   const count = matches.length;
@@ -127,10 +164,13 @@ export function useDocumentFind(options: DocumentFindOptions): DocumentFind {
     let frame = 0;
     const attempt = () => {
       const marks = marker.marks;
-      if (marks.length > 0) {
-        const index = Math.min(pendingJump.occurrence, marks.length - 1);
+      const windowed = chunkWindowIn(latest.current.container) !== null;
+      // A long document's occurrence may be in a chunk out of the page: it counts among the matches.
+      const count = windowed ? latest.current.matches.length : marks.length;
+      if (marks.length > 0 || (windowed && count > 0)) {
+        const index = Math.min(pendingJump.occurrence, count - 1);
         setActiveMatchIndex(index);
-        marker.setActive(index, scrollRef.current);
+        showMatch(index, true);
         setJump(null);
         return;
       }
@@ -143,7 +183,7 @@ export function useDocumentFind(options: DocumentFindOptions): DocumentFind {
     };
     frame = window.requestAnimationFrame(attempt);
     return () => window.cancelAnimationFrame(frame);
-  }, [jumpReady, pendingJump, marker]);
+  }, [jumpReady, pendingJump, marker, showMatch]);
 
   return {
     findQuery,

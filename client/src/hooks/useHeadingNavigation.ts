@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { safeDecode } from '../lib/docPaths';
-import { findHeadingElement, scrollHeadingIntoContainer } from '../lib/headingScroll';
+import { scrollHeadingIntoContainer, withHeadingElement } from '../lib/headingScroll';
 
 function locationHash(): string {
   return typeof window === 'undefined' ? '' : safeDecode(window.location.hash.slice(1));
@@ -37,23 +37,26 @@ export function useHeadingNavigation({
 
   useEffect(() => {
     if (!hash || !ready || !scrollContainer || !renderedContainer) return undefined;
+    let live = true;
     const frame = window.requestAnimationFrame(() => {
-      const element = findHeadingElement(renderedContainer, hash);
-      if (!element) return;
-      scrollHeadingIntoContainer(element, scrollContainer);
-      onActiveHeading(hash);
+      withHeadingElement(renderedContainer, hash, (element) => {
+        if (!live) return;
+        scrollHeadingIntoContainer(element, scrollContainer);
+        onActiveHeading(hash);
+      });
     });
-    return () => window.cancelAnimationFrame(frame);
+    return () => {
+      live = false;
+      window.cancelAnimationFrame(frame);
+    };
   }, [hash, path, ready, scrollContainer, renderedContainer, onActiveHeading]);
 
   const jumpToHeading = useCallback(
     (id: string) => {
-      const element = findHeadingElement(renderedContainer, id) ?? document.getElementById(id);
-      if (element && scrollContainer && renderedContainer?.contains(element)) {
-        scrollHeadingIntoContainer(element, scrollContainer);
-      } else {
-        element?.scrollIntoView({ behavior: 'smooth', block: 'start' });
-      }
+      const inDocument =
+        scrollContainer !== null &&
+        withHeadingElement(renderedContainer, id, (element) => scrollHeadingIntoContainer(element, scrollContainer));
+      if (!inDocument) document.getElementById(id)?.scrollIntoView({ behavior: 'smooth', block: 'start' });
       if (window.location.hash !== `#${id}`) {
         // Same entry: the router's own state stays, so back and forward are not disturbed.
         window.history.replaceState(window.history.state, '', `#${id}`);

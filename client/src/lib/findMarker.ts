@@ -1,6 +1,7 @@
 // Keeps the find marks on one rendered container: marks it for a query, shows the current mark,
 // and marks again after anything else changed the rendered text (a new rendering, a diagram that
 // rendered later). Its own changes are never observed.
+import { chunkWindowIn } from './chunkWindowHandle';
 import { clearDocumentMarks, markDocumentMatches, setActiveDocumentMark } from './documentMarks';
 import { normalizeFindQuery } from './findInDocument';
 
@@ -10,6 +11,9 @@ export class FindMarker {
   private container: HTMLElement | null = null;
   private query = '';
   private active = 0;
+  // In a long document only some chunks are in the page: this says which of their marks is
+  // current (-1 for none in the page).
+  private pick: ((marks: readonly HTMLElement[]) => number) | null = null;
   private current: HTMLElement[] = [];
   private frame = 0;
   private readonly observer: MutationObserver | null;
@@ -36,6 +40,16 @@ export class FindMarker {
   /** Makes the mark at the index (at most the last) current; optionally scrolls it into view. */
   setActive(index: number, scrollContainer?: HTMLElement | null): void {
     this.active = index;
+    this.pick = null;
+    const mark = this.applyActive();
+    if (mark && scrollContainer) scrollMarkIntoView(mark, scrollContainer);
+  }
+
+  /** Makes the mark that `pick` chooses current, now and after each marking; optionally scrolls to it. */
+  setActivePick(pick: (marks: readonly HTMLElement[]) => number, scrollContainer?: HTMLElement | null): void {
+    this.pick = pick;
+    // Marks the chunk that has just come in now rather than at the next frame.
+    this.remark();
     const mark = this.applyActive();
     if (mark && scrollContainer) scrollMarkIntoView(mark, scrollContainer);
   }
@@ -76,9 +90,9 @@ export class FindMarker {
 
   private applyActive(): HTMLElement | null {
     if (this.current.length === 0) return null;
-    const index = Math.max(0, Math.min(this.active, this.current.length - 1));
+    const index = this.pick ? this.pick(this.current) : Math.max(0, Math.min(this.active, this.current.length - 1));
     setActiveDocumentMark(this.current, index);
-    return this.current[index];
+    return this.current[index] ?? null;
   }
 
   // Changes by others come in bursts (a rendering, a diagram); mark once, before the next paint.
@@ -96,8 +110,27 @@ export class FindMarker {
   }
 }
 
+// Frames in which a long document's mark is followed while chunks about it come in.
+const ALIGN_FRAMES = 8;
+
 export function scrollMarkIntoView(mark: HTMLElement, scrollContainer: HTMLElement): void {
-  const offset = mark.getBoundingClientRect().top - scrollContainer.getBoundingClientRect().top;
-  const top = Math.max(0, scrollContainer.scrollTop + offset - ACTIVE_MARK_OFFSET);
-  scrollContainer.scrollTo?.({ top, behavior: 'smooth' });
+  const target = () => {
+    const offset = mark.getBoundingClientRect().top - scrollContainer.getBoundingClientRect().top;
+    return Math.max(0, scrollContainer.scrollTop + offset - ACTIVE_MARK_OFFSET);
+  };
+  if (!chunkWindowIn(scrollContainer)) {
+    scrollContainer.scrollTo?.({ top: target(), behavior: 'smooth' });
+    return;
+  }
+  // The chunks that come in about the mark may differ from the heights they stood in with.
+  scrollContainer.scrollTo?.({ top: target(), behavior: 'auto' });
+  let frames = 0;
+  const align = () => {
+    if (!mark.isConnected) return;
+    const top = target();
+    if (Math.abs(scrollContainer.scrollTop - top) >= 1) scrollContainer.scrollTo?.({ top, behavior: 'auto' });
+    frames += 1;
+    if (frames < ALIGN_FRAMES) window.requestAnimationFrame(align);
+  };
+  window.requestAnimationFrame(align);
 }

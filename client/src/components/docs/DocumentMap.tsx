@@ -1,8 +1,12 @@
 import { ListTree, PanelRightClose, PanelRightOpen } from 'lucide-react';
-import { useMemo, useState, type RefObject } from 'react';
+import { useMemo, useRef, useState, type RefObject } from 'react';
 import { buildHeadingTree, type HeadingEntry, type HeadingNode } from '../../lib/headings';
 import { DocumentFindBox, type FindMatch } from './DocumentFindBox';
 import { HeadingTreeRows } from './HeadingTreeRows';
+import { WindowedHeadingRows } from './WindowedHeadingRows';
+
+// A map of more headings than this draws only the rows in view.
+const WINDOWED_MAP_HEADINGS = 400;
 
 export interface DocumentMapProps {
   headings: HeadingEntry[];
@@ -55,11 +59,14 @@ export function DocumentMap({
     setExpanded({ tree, ids });
   };
 
+  const scrollerRef = useRef<HTMLElement>(null);
+  const rowProps = { nodes: tree, activeHeadingId, expandedIds, onToggle: toggle, onJump: onJumpToHeading };
+
   const toggleLabel = isCollapsed ? 'Expand document map' : 'Collapse document map';
   const ToggleIcon = isCollapsed ? PanelRightOpen : PanelRightClose;
 
   return (
-    <aside className={`markdown-document-map${isCollapsed ? ' markdown-document-map--collapsed' : ''}`}>
+    <aside ref={scrollerRef} className={`markdown-document-map${isCollapsed ? ' markdown-document-map--collapsed' : ''}`}>
       <div className="document-map-header">
         {!isCollapsed && (
           <div className="document-map-title">
@@ -96,13 +103,11 @@ export function DocumentMap({
           <p className="document-map-empty">No headings found in this document.</p>
         ) : (
           <nav className="document-map-tree" aria-label="Document map">
-            <HeadingTreeRows
-              nodes={tree}
-              activeHeadingId={activeHeadingId}
-              expandedIds={expandedIds}
-              onToggle={toggle}
-              onJump={onJumpToHeading}
-            />
+            {headings.length > WINDOWED_MAP_HEADINGS ? (
+              <WindowedHeadingRows {...rowProps} scrollerRef={scrollerRef} />
+            ) : (
+              <HeadingTreeRows {...rowProps} />
+            )}
           </nav>
         ))}
     </aside>

@@ -1,12 +1,15 @@
 import type { Root } from 'hast';
-import { memo, useEffect, useMemo } from 'react';
+import { memo, useContext, useEffect, useMemo, type ReactElement } from 'react';
 import type { Components, Options } from 'react-markdown';
 import { useChunkTrees } from '../../hooks/useChunkTrees';
+import { useChunkWindow } from '../../hooks/useChunkWindow';
 import { countForWeight, useProgressiveCount } from '../../hooks/useProgressiveCount';
+import { chunkRuns, WINDOWED_MIN_CHUNKS } from '../../lib/chunkWindow';
+import { CHUNK_INDEX_ATTRIBUTE } from '../../lib/chunkWindowHandle';
 import { CHUNK_CHARS, type MarkdownChunk } from '../../lib/markdownChunks';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { markdownTreeWorkersAvailable, RENDERED_TREE, type ChunkTree } from '../../lib/markdownTreePool';
-import { ChunkLineOffsetContext } from './MarkdownRenderContext';
+import { ChunkLineOffsetContext, MarkdownRenderContext } from './MarkdownRenderContext';
 import { elementFromTree, isStandardRehypePlugins, renderedMarkdown } from './renderedMarkdown';
 
 type PluginList = NonNullable<Options['rehypePlugins']>;
@@ -17,21 +20,44 @@ interface ChunkProps {
   tree: ChunkTree | undefined;
   plugins: PluginList;
   components: Components;
+  /** The elements of chunks that left the page, for when they come back. */
+  cache?: ElementCache;
 }
+
+// Chunks that come back into the page as the reader scrolls back and forth render again from
+// these; older ones parse again.
+const CACHED_CHUNKS = 96;
+
+type ElementCache = Map<string, ReactElement>;
+
+const NO_HEADINGS: ReadonlyMap<number, string> = new Map();
+
 
 // A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is. Once
 // its worker's tree is let go it keeps the elements it made from it.
-const Chunk = memo(function Chunk({ text, tree, plugins, components }: ChunkProps) {
+const Chunk = memo(function Chunk({ text, tree, plugins, components, cache }: ChunkProps) {
   const fromWorker = typeof tree === 'string';
   const ownPlugins = fromWorker ? null : plugins;
-  return useMemo(
-    () =>
+  return useMemo(() => {
+    const cached = cache?.get(text);
+    if (cached) {
+      // The newest last, so that the oldest goes first.
+      cache?.delete(text);
+      cache?.set(text, cached);
+      return cached;
+    }
+    const element =
       fromWorker && tree !== RENDERED_TREE
         ? elementFromTree(JSON.parse(tree) as Root, components)
-        : renderedMarkdown(preprocessMarkdown(text), plugins, components),
+        : renderedMarkdown(preprocessMarkdown(text), plugins, components);
+    if (cache) {
+      cache.set(text, element);
+      if (cache.size > CACHED_CHUNKS) cache.delete(cache.keys().next().value as string);
+    }
+    return element;
     // The tree matters only the first time.
-    [text, fromWorker, ownPlugins, components],
-  );
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [text, fromWorker, ownPlugins, components, cache]);
 });
 
 interface MarkdownChunksProps {
@@ -57,12 +83,39 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const first = countForWeight(sizes, 0, CHUNK_CHARS);
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
   const { trees, ready, rendered } = useChunkTrees(texts, first, offThread);
-  const shown = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
+  const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
+  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
+  const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
+  // A windowed document renders only what is near the view: it is all in once every chunk is
+  // parsed, and each chunk renders when it comes near the view.
+  const view = useChunkWindow({ chunks, enabled: windowed, progressive, parsed: Math.max(first, ready), headingIdsByLine });
+  const { shown } = view;
   useEffect(() => rendered(shown), [rendered, shown, texts]);
   const complete = shown >= chunks.length;
   useEffect(() => {
     if (complete) onComplete?.();
   }, [complete, chunks, onComplete]);
+  const cache = useMemo(() => (windowed ? new Map<string, ReactElement>() : undefined), [windowed, plugins, components]);
+  const chunkAt = (index: number) => (
+    <ChunkLineOffsetContext.Provider value={chunks[index].lineOffset}>
+      <Chunk text={chunks[index].text} tree={trees.get(chunks[index].text)} plugins={plugins} components={components} cache={cache} />
+    </ChunkLineOffsetContext.Provider>
+  );
+  if (windowed) {
+    return (
+      <div className="markdown-chunks" ref={view.wrapperRef} data-all-rendered={complete ? 'true' : undefined}>
+        {chunkRuns(chunks.length, view.mounted).map((run) =>
+          run.mounted ? (
+            <div key={run.index} className="markdown-chunk" {...{ [CHUNK_INDEX_ATTRIBUTE]: run.index }} ref={view.boxRef(run.index)}>
+              {chunkAt(run.index)}
+            </div>
+          ) : (
+            <div key={`gap-${run.first}`} className="markdown-chunk-gap" style={{ height: view.heightOf(run.first, run.end) }} />
+          ),
+        )}
+      </div>
+    );
+  }
   const boxed = !whole && chunks.length > 1;
   return (
     <>

@@ -1,0 +1,253 @@
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import {
+  chunkForLine,
+  chunkOffsets,
+  chunksInView,
+  DEFAULT_PX_PER_CHAR,
+  isMounted,
+  type ChunkRange,
+  type ChunkView,
+} from '../lib/chunkWindow';
+import { setChunkWindowHandle, type ChunkWindowHandle } from '../lib/chunkWindowHandle';
+import type { MarkdownChunk } from '../lib/markdownChunks';
+import { scrollParentOf } from './useWindowedRows';
+
+// Chunks within this many view heights above and below the view stay in the page.
+const MARGIN_VIEWS = 1;
+
+interface ChunkWindowOptions {
+  chunks: readonly MarkdownChunk[];
+  enabled: boolean;
+  /** Chunks rendered so far where the page has no view to keep to (all of them stay). */
+  progressive: number;
+  /** Chunks parsed, from the start: only those join the view's chunks. */
+  parsed: number;
+  headingIdsByLine: ReadonlyMap<number, string>;
+}
+
+export interface ChunkWindow {
+  /** Whether chunks out of view leave the page (a column that scrolls holds them). */
+  active: boolean;
+  /** The chunks that count as in: with a view, those parsed; else those rendered. */
+  shown: number;
+  mounted: (index: number) => boolean;
+  /** The space of the chunks from `first` to before `end`. */
+  heightOf: (first: number, end: number) => number;
+  wrapperRef: (element: HTMLElement | null) => void;
+  boxRef: (index: number) => (element: HTMLElement | null) => void;
+}
+
+function viewOf(wrapper: HTMLElement, scroller: HTMLElement): ChunkView {
+  return { top: scroller.getBoundingClientRect().top - wrapper.getBoundingClientRect().top, height: scroller.clientHeight };
+}
+
+function sameRange(a: ChunkRange, b: ChunkRange): boolean {
+  return a.first === b.first && a.end === b.end;
+}
+
+interface Reveal {
+  index: number;
+  done: (box: HTMLElement) => void;
+}
+
+/**
+ * Which chunks of a long document are in the page: those near the scrolled view, and one a jump
+ * asked for. A chunk out of the page keeps its measured height (an estimate from its length
+ * before it was first drawn), so the column's height stays the document's. The element holding
+ * the chunks gets a handle that brings any chunk in.
+ */
+export function useChunkWindow({ chunks, enabled, progressive, parsed, headingIdsByLine }: ChunkWindowOptions): ChunkWindow {
+  const heights = useRef(new Map<string, number>());
+  const totals = useRef({ px: 0, chars: 0 });
+  const boxes = useRef(new Map<number, HTMLElement>());
+  const boxRefs = useRef(new Map<number, (element: HTMLElement | null) => void>());
+  const [wrapper, setWrapper] = useState<HTMLElement | null>(null);
+  const scroller = useMemo(() => (wrapper ? scrollParentOf(wrapper) : null), [wrapper]);
+  // Without a column that scrolls there is no view to keep to: every chunk stays.
+  const active = enabled && scroller !== null;
+  const shown = active ? parsed : progressive;
+  const [view, setView] = useState<ChunkView | null>(null);
+  const [pinned, setPinned] = useState(-1);
+  const [, setMeasured] = useState(0);
+  const reveal = useRef<Reveal | null>(null);
+
+  // Heights are kept by text, for the texts still in the document (an edit keeps the rest).
+  const [seenChunks, setSeenChunks] = useState(chunks);
+  if (seenChunks !== chunks) {
+    const kept = new Map<string, number>();
+    for (const chunk of chunks) {
+      const height = heights.current.get(chunk.text);
+      if (height !== undefined) kept.set(chunk.text, height);
+    }
+    heights.current = kept;
+    setSeenChunks(chunks);
+  }
+
+  const ratio = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
+  const sizes = chunks.map((chunk) => heights.current.get(chunk.text) ?? chunk.text.length * ratio);
+  const offsets = chunkOffsets(sizes);
+  const shownView = view ?? { top: 0, height: typeof window === 'undefined' ? 800 : window.innerHeight };
+  const inView = chunksInView(offsets, shownView, shownView.height * MARGIN_VIEWS);
+
+  const latest = useRef({ chunks, offsets, inView, pinned, headingIdsByLine, view: shownView });
+  latest.current = { chunks, offsets, inView, pinned, headingIdsByLine, view: shownView };
+
+  // Records the heights of the chunks in the page; one that grew above the view moves the view
+  // with it, so that what is read stays where it is.
+  const measure = useCallback(() => {
+    const { chunks: current } = latest.current;
+    const viewTop = scroller?.getBoundingClientRect().top ?? Number.NEGATIVE_INFINITY;
+    const fallback = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
+    let changed = false;
+    let shift = 0;
+    for (const [index, box] of boxes.current) {
+      const text = current[index]?.text;
+      const rect = box.getBoundingClientRect();
+      // Not laid out (a hidden column): nothing to learn.
+      if (text === undefined || !box.isConnected || rect.height <= 0) continue;
+      const known = heights.current.get(text);
+      if (known !== undefined && Math.abs(known - rect.height) < 0.5) continue;
+      if (known === undefined) {
+        totals.current.px += rect.height;
+        totals.current.chars += text.length;
+      }
+      if (rect.bottom <= viewTop) shift += rect.height - (known ?? text.length * fallback);
+      heights.current.set(text, rect.height);
+      changed = true;
+    }
+    if (scroller && Math.abs(shift) >= 0.5) scroller.scrollTop += shift;
+    if (!changed) return;
+    // Drawn again only when other chunks now meet the view.
+    const { inView: before, view: seenView } = latest.current;
+    const ratioNow = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
+    const now = chunkOffsets(current.map((chunk) => heights.current.get(chunk.text) ?? chunk.text.length * ratioNow));
+    if (!sameRange(chunksInView(now, seenView, seenView.height * MARGIN_VIEWS), before)) setMeasured((count) => count + 1);
+  }, [scroller]);
+
+  const resizes = useMemo(
+    () => (typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(() => measure())),
+    [measure],
+  );
+  useEffect(() => () => resizes?.disconnect(), [resizes]);
+
+  // Heights come from the size observer, after the page's own layout: measuring here would lay
+  // the page out once more at every commit.
+  useLayoutEffect(() => {
+    if (!active) return;
+    const wanted = reveal.current;
+    const box = wanted ? boxes.current.get(wanted.index) : undefined;
+    if (wanted && box) {
+      reveal.current = null;
+      wanted.done(box);
+    }
+  });
+
+  useEffect(() => {
+    if (!active || !wrapper || !scroller) return undefined;
+    let frame = 0;
+    let known = false;
+    const update = () => {
+      frame = 0;
+      const next = viewOf(wrapper, scroller);
+      const { offsets: now, inView: before, pinned: pin } = latest.current;
+      const range = chunksInView(now, next, next.height * MARGIN_VIEWS);
+      // A scroll within the same chunks renders nothing.
+      if (known && sameRange(range, before)) return;
+      known = true;
+      setView(next);
+      if (pin >= 0 && (pin < range.first || pin >= range.end)) setPinned(-1);
+    };
+    const schedule = () => {
+      frame ||= window.requestAnimationFrame(update);
+    };
+    update();
+    scroller.addEventListener('scroll', schedule, { passive: true });
+    const sizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(schedule);
+    sizes?.observe(scroller);
+    return () => {
+      window.cancelAnimationFrame(frame);
+      scroller.removeEventListener('scroll', schedule);
+      sizes?.disconnect();
+    };
+  }, [active, wrapper, scroller]);
+
+  useEffect(() => {
+    if (!active || !wrapper || !scroller) return undefined;
+    let lines: { of: ReadonlyMap<number, string>; sorted: number[]; byId: Map<string, number> } | null = null;
+    const headingLines = () => {
+      const of = latest.current.headingIdsByLine;
+      if (lines?.of !== of) {
+        const byId = new Map<string, number>();
+        for (const [line, id] of of) if (!byId.has(id)) byId.set(id, line);
+        lines = { of, sorted: [...of.keys()].sort((a, b) => a - b), byId };
+      }
+      return lines;
+    };
+    const handle: ChunkWindowHandle = {
+      chunkOf: (line, column) => chunkForLine(latest.current.chunks, line, column),
+      headingLine: (id) => headingLines().byId.get(id),
+      headingBefore: (index) => {
+        const start = latest.current.chunks[index]?.lineOffset ?? 0;
+        const { sorted, of } = headingLines();
+        let low = 0;
+        let high = sorted.length;
+        while (low < high) {
+          const middle = (low + high) >> 1;
+          if (sorted[middle] <= start) low = middle + 1;
+          else high = middle;
+        }
+        return low > 0 ? of.get(sorted[low - 1]) : undefined;
+      },
+      box: (index) => boxes.current.get(index) ?? null,
+      reveal: (index, done) => {
+        const box = boxes.current.get(index);
+        if (box) {
+          done(box);
+          return;
+        }
+        reveal.current = { index, done };
+        // Near where it will be: the chunks about it come in with it.
+        const top = scroller.scrollTop + wrapper.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
+        scroller.scrollTop = top + (latest.current.offsets[index] ?? 0);
+        setView(viewOf(wrapper, scroller));
+        setPinned(index);
+      },
+    };
+    setChunkWindowHandle(wrapper, handle);
+    return () => setChunkWindowHandle(wrapper, null);
+  }, [active, wrapper, scroller]);
+
+  const mounted = useCallback(
+    // Chunks not parsed yet join in order, as their trees come; a jump brings one at once.
+    (index: number) => (index < shown && (!active || isMounted(index, inView, null, -1))) || (active && index === pinned),
+    [active, pinned, shown, inView],
+  );
+  const heightOf = (first: number, end: number) => offsets[end] - offsets[first];
+
+  const boxRef = useCallback(
+    (index: number) => {
+      let ref = boxRefs.current.get(index);
+      if (!ref) {
+        ref = (element: HTMLElement | null) => {
+          const before = boxes.current.get(index);
+          if (before && before !== element) {
+            resizes?.unobserve(before);
+            boxes.current.delete(index);
+          }
+          if (element) {
+            boxes.current.set(index, element);
+            resizes?.observe(element);
+          }
+        };
+        boxRefs.current.set(index, ref);
+      }
+      return ref;
+    },
+    [resizes],
+  );
+  useEffect(() => {
+    boxRefs.current.clear();
+  }, [resizes]);
+
+  return { active, shown, mounted, heightOf, wrapperRef: setWrapper, boxRef };
+}
