@@ -9,6 +9,7 @@ import {
   type ChunkView,
 } from '../lib/chunkWindow';
 import { setChunkWindowHandle, type ChunkWindowHandle } from '../lib/chunkWindowHandle';
+import type { HeadingIdLookup } from '../lib/headings';
 import type { MarkdownChunk } from '../lib/markdownChunks';
 import { scrollParentOf } from './useWindowedRows';
 
@@ -22,7 +23,7 @@ interface ChunkWindowOptions {
   progressive: number;
   /** Chunks parsed, from the start: only those join the view's chunks. */
   parsed: number;
-  headingIdsByLine: ReadonlyMap<number, string>;
+  headingIdsByLine: HeadingIdLookup;
 }
 
 export interface ChunkWindow {
@@ -173,22 +174,26 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
 
   useEffect(() => {
     if (!active || !wrapper || !scroller) return undefined;
-    let lines: { of: ReadonlyMap<number, string>; sorted: number[]; byId: Map<string, number> } | null = null;
-    const headingLines = () => {
+    let lines: { of: HeadingIdLookup; count: number; sorted: number[]; ids: string[]; byId: Map<string, number> } | null = null;
+    // A jump needs every heading; the active heading while the rest is still being found makes do
+    // with those found so far.
+    const headingLines = (every: boolean) => {
       const of = latest.current.headingIdsByLine;
-      if (lines?.of !== of) {
+      const headings = every ? of.all() : of.found();
+      if (lines?.of !== of || lines.count !== headings.length) {
         const byId = new Map<string, number>();
-        for (const [line, id] of of) if (!byId.has(id)) byId.set(id, line);
-        lines = { of, sorted: [...of.keys()].sort((a, b) => a - b), byId };
+        for (const heading of headings) if (!byId.has(heading.id)) byId.set(heading.id, heading.line);
+        const sorted = headings.map((heading) => heading.line);
+        lines = { of, count: headings.length, sorted, ids: headings.map((heading) => heading.id), byId };
       }
       return lines;
     };
     const handle: ChunkWindowHandle = {
       chunkOf: (line, column) => chunkForLine(latest.current.chunks, line, column),
-      headingLine: (id) => headingLines().byId.get(id),
+      headingLine: (id) => headingLines(true).byId.get(id),
       headingBefore: (index) => {
         const start = latest.current.chunks[index]?.lineOffset ?? 0;
-        const { sorted, of } = headingLines();
+        const { sorted, ids } = headingLines(false);
         let low = 0;
         let high = sorted.length;
         while (low < high) {
@@ -196,7 +201,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
           if (sorted[middle] <= start) low = middle + 1;
           else high = middle;
         }
-        return low > 0 ? of.get(sorted[low - 1]) : undefined;
+        return low > 0 ? ids[low - 1] : undefined;
       },
       box: (index) => boxes.current.get(index) ?? null,
       reveal: (index, done) => {

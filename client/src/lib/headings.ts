@@ -60,6 +60,15 @@ function mayOpenAtx(line: string): boolean {
   return false;
 }
 
+/** The document's headings, found from its start only as far as a caller needs. */
+export interface HeadingIdLookup {
+  get(line: number): string | undefined;
+  /** The headings found so far, in order. */
+  found(): readonly HeadingEntry[];
+  /** Every heading: finds the rest first. */
+  all(): readonly HeadingEntry[];
+}
+
 /**
  * The headings of one text, found from its start as far as asked: a heading's id depends only on
  * the headings before it, so the ids of the first lines need none of the rest of the text.

@@ -6,6 +6,7 @@ import { useChunkWindow } from '../../hooks/useChunkWindow';
 import { countForWeight, useProgressiveCount } from '../../hooks/useProgressiveCount';
 import { chunkRuns, WINDOWED_MIN_CHUNKS } from '../../lib/chunkWindow';
 import { CHUNK_INDEX_ATTRIBUTE } from '../../lib/chunkWindowHandle';
+import type { HeadingIdLookup } from '../../lib/headings';
 import { CHUNK_CHARS, type MarkdownChunk } from '../../lib/markdownChunks';
 import { preprocessMarkdown } from '../../lib/markdownPreprocess';
 import { markdownTreeWorkersAvailable, RENDERED_TREE, type ChunkTree } from '../../lib/markdownTreePool';
@@ -30,7 +31,7 @@ const CACHED_CHUNKS = 96;
 
 type ElementCache = Map<string, ReactElement>;
 
-const NO_HEADINGS: ReadonlyMap<number, string> = new Map();
+const NO_HEADINGS: HeadingIdLookup = { get: () => undefined, found: () => [], all: () => [] };
 
 
 // A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is. Once

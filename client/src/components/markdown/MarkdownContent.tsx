@@ -57,7 +57,7 @@ export function MarkdownContent({
   // found only as far as the chunks rendered so far reach.
   const headingIdsByLine = useMemo(() => {
     const scan = headingScan(content);
-    return { get: (line: number) => scan.idAt(line) };
+    return { get: (line: number) => scan.idAt(line), found: () => scan.headings, all: () => scan.all() };
   }, [content]);
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.

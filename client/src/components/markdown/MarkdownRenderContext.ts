@@ -2,6 +2,7 @@ import { createContext, useContext } from 'react';
 import type { CodeRefMap } from '../../hooks/useCodeRefs';
 import type { CodeTarget } from '../../lib/codeViewer';
 import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
+import type { HeadingIdLookup } from '../../lib/headings';
 import type { HastElement } from './markdownText';
 
 export type DiagramKind = 'mermaid' | 'flow' | 'drawio';
@@ -25,7 +26,7 @@ export interface MarkdownRenderState extends MarkdownLinkOptions {
   /** Theme name for the live diagrams. */
   theme: string;
   /** Source line (1-based) to the document map's heading id. */
-  headingIdsByLine: { get(line: number): string | undefined };
+  headingIdsByLine: HeadingIdLookup;
   // Per render: ids given to headings that the map does not know, and their slug counts. Keyed
   // by node so that a component rendered twice keeps its id.
   fallbackIds: Map<HastElement, string>;
