@@ -4,6 +4,7 @@ import {
   chunkOffsets,
   chunksInView,
   DEFAULT_PX_PER_CHAR,
+  firstIndexWhere,
   isMounted,
   type ChunkRange,
   type ChunkView,
@@ -46,6 +47,22 @@ function sameRange(a: ChunkRange, b: ChunkRange): boolean {
   return a.first === b.first && a.end === b.end;
 }
 
+interface Totals {
+  /** The measured chunks' heights and lengths, summed. */
+  px: number;
+  chars: number;
+}
+
+function pxPerChar(totals: Totals): number {
+  return totals.chars > 0 ? totals.px / totals.chars : DEFAULT_PX_PER_CHAR;
+}
+
+// A chunk not drawn yet stands in at the height per character of those drawn so far.
+function estimatedOffsets(chunks: readonly MarkdownChunk[], heights: ReadonlyMap<string, number>, totals: Totals): Float64Array {
+  const ratio = pxPerChar(totals);
+  return chunkOffsets(chunks.map((chunk) => heights.get(chunk.text) ?? chunk.text.length * ratio));
+}
+
 interface Reveal {
   index: number;
   done: (box: HTMLElement) => void;
@@ -59,7 +76,7 @@ interface Reveal {
  */
 export function useChunkWindow({ chunks, enabled, progressive, parsed, headingIdsByLine }: ChunkWindowOptions): ChunkWindow {
   const heights = useRef(new Map<string, number>());
-  const totals = useRef({ px: 0, chars: 0 });
+  const totals = useRef<Totals>({ px: 0, chars: 0 });
   const boxes = useRef(new Map<number, HTMLElement>());
   const boxRefs = useRef(new Map<number, (element: HTMLElement | null) => void>());
   const [wrapper, setWrapper] = useState<HTMLElement | null>(null);
@@ -84,9 +101,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     setSeenChunks(chunks);
   }
 
-  const ratio = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
-  const sizes = chunks.map((chunk) => heights.current.get(chunk.text) ?? chunk.text.length * ratio);
-  const offsets = chunkOffsets(sizes);
+  const offsets = estimatedOffsets(chunks, heights.current, totals.current);
   const shownView = view ?? { top: 0, height: typeof window === 'undefined' ? 800 : window.innerHeight };
   const inView = chunksInView(offsets, shownView, shownView.height * MARGIN_VIEWS);
 
@@ -98,7 +113,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   const measure = useCallback(() => {
     const { chunks: current } = latest.current;
     const viewTop = scroller?.getBoundingClientRect().top ?? Number.NEGATIVE_INFINITY;
-    const fallback = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
+    const fallback = pxPerChar(totals.current);
     let changed = false;
     let shift = 0;
     for (const [index, box] of boxes.current) {
@@ -120,8 +135,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     if (!changed) return;
     // Drawn again only when other chunks now meet the view.
     const { inView: before, view: seenView } = latest.current;
-    const ratioNow = totals.current.chars > 0 ? totals.current.px / totals.current.chars : DEFAULT_PX_PER_CHAR;
-    const now = chunkOffsets(current.map((chunk) => heights.current.get(chunk.text) ?? chunk.text.length * ratioNow));
+    const now = estimatedOffsets(current, heights.current, totals.current);
     if (!sameRange(chunksInView(now, seenView, seenView.height * MARGIN_VIEWS), before)) setMeasured((count) => count + 1);
   }, [scroller]);
 
@@ -194,14 +208,8 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       headingBefore: (index) => {
         const start = latest.current.chunks[index]?.lineOffset ?? 0;
         const { sorted, ids } = headingLines(false);
-        let low = 0;
-        let high = sorted.length;
-        while (low < high) {
-          const middle = (low + high) >> 1;
-          if (sorted[middle] <= start) low = middle + 1;
-          else high = middle;
-        }
-        return low > 0 ? ids[low - 1] : undefined;
+        const after = firstIndexWhere(0, sorted.length, (at) => sorted[at] > start);
+        return after > 0 ? ids[after - 1] : undefined;
       },
       box: (index) => boxes.current.get(index) ?? null,
       reveal: (index, done) => {
@@ -224,7 +232,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
 
   const mounted = useCallback(
     // Chunks not parsed yet join in order, as their trees come; a jump brings one at once.
-    (index: number) => (index < shown && (!active || isMounted(index, inView, null, -1))) || (active && index === pinned),
+    (index: number) => (active ? isMounted(index, shown, inView, pinned) : index < shown),
     [active, pinned, shown, inView],
   );
   const heightOf = (first: number, end: number) => offsets[end] - offsets[first];

@@ -32,13 +32,13 @@ describe('chunksInView', () => {
 describe('which chunks are in the page', () => {
   const inView = { first: 4, end: 7 };
   it.each([
-    { what: 'in view', index: 5, piece: null, pinned: -1, mounted: true },
-    { what: 'just below the view', index: 7, piece: null, pinned: -1, mounted: false },
-    { what: 'in the piece rendering for the first time', index: 20, piece: { first: 18, end: 25 }, pinned: -1, mounted: true },
-    { what: 'past the piece', index: 25, piece: { first: 18, end: 25 }, pinned: -1, mounted: false },
-    { what: 'the chunk a jump asked for', index: 90, piece: null, pinned: 90, mounted: true },
-  ])('$what', ({ index, piece, pinned, mounted }) => {
-    expect(isMounted(index, inView, piece, pinned)).toBe(mounted);
+    { what: 'in view', index: 5, parsed: 100, pinned: -1, mounted: true },
+    { what: 'just below the view', index: 7, parsed: 100, pinned: -1, mounted: false },
+    { what: 'in view but not parsed yet', index: 5, parsed: 5, pinned: -1, mounted: false },
+    { what: 'the chunk a jump asked for', index: 90, parsed: 100, pinned: 90, mounted: true },
+    { what: 'the chunk a jump asked for, not parsed yet', index: 90, parsed: 10, pinned: 90, mounted: true },
+  ])('$what', ({ index, parsed, pinned, mounted }) => {
+    expect(isMounted(index, parsed, inView, pinned)).toBe(mounted);
   });
 
   it('runs: each chunk in the page alone, the others gathered between them', () => {

@@ -1,5 +1,5 @@
-// Which chunks of a long document are in the page: those near the view, the piece being rendered
-// for the first time and a chunk a jump asked for. The others stand in as boxes of their height,
+// Which chunks of a long document are in the page: those parsed near the view and a chunk a jump
+// asked for. The others stand in as boxes of their height,
 // measured once rendered, estimated from their length before.
 import type { MarkdownChunk } from './markdownChunks';
 
@@ -28,8 +28,8 @@ export function chunkOffsets(heights: ArrayLike<number>): Float64Array {
   return offsets;
 }
 
-// The first chunk from `low` on for which `past` holds (`past` turns true once and stays so).
-function firstWhere(low: number, high: number, past: (index: number) => boolean): number {
+/** The first index from `low` to before `high` for which `past` holds (it turns true once and stays so). */
+export function firstIndexWhere(low: number, high: number, past: (index: number) => boolean): number {
   while (low < high) {
     const middle = (low + high) >> 1;
     if (past(middle)) high = middle;
@@ -45,18 +45,14 @@ export function chunksInView(offsets: Float64Array, view: ChunkView, margin: num
   const from = view.top - margin;
   const to = view.top + view.height + margin;
   // The first chunk that ends below the top edge, and the first that starts at or past the bottom.
-  const first = Math.min(count - 1, firstWhere(0, count, (index) => offsets[index + 1] > from));
-  const end = Math.max(first + 1, firstWhere(first, count, (index) => offsets[index] >= to));
+  const first = Math.min(count - 1, firstIndexWhere(0, count, (index) => offsets[index + 1] > from));
+  const end = Math.max(first + 1, firstIndexWhere(first, count, (index) => offsets[index] >= to));
   return { first, end };
 }
 
-/** Whether chunk `index` is in the page: in view, in the piece being drawn or asked for by a jump. */
-export function isMounted(index: number, inView: ChunkRange, piece: ChunkRange | null, pinned: number): boolean {
-  return (
-    (index >= inView.first && index < inView.end) ||
-    (piece !== null && index >= piece.first && index < piece.end) ||
-    index === pinned
-  );
+/** Whether chunk `index` is in the page: parsed and in view, or asked for by a jump. */
+export function isMounted(index: number, parsed: number, inView: ChunkRange, pinned: number): boolean {
+  return (index < parsed && index >= inView.first && index < inView.end) || index === pinned;
 }
 
 export type ChunkRun = { mounted: true; index: number } | { mounted: false; first: number; end: number };

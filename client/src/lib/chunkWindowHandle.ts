@@ -37,3 +37,28 @@ export function chunkIndexOf(element: Element): number {
   const box = element.closest(`[${CHUNK_INDEX_ATTRIBUTE}]`);
   return box ? Number(box.getAttribute(CHUNK_INDEX_ATTRIBUTE)) : -1;
 }
+
+// Frames in which a jump in a long document follows its target while chunks about it come in.
+const ALIGN_FRAMES = 8;
+
+/**
+ * Scrolls `container` to `top()`: smoothly where the whole document is in the page. In a long
+ * document the chunks that come in about `target` may differ from the heights they stood in
+ * with: at once, and again while they settle.
+ */
+export function scrollToSettled(container: HTMLElement, target: HTMLElement, top: () => number): void {
+  if (!chunkWindowIn(container)) {
+    container.scrollTo?.({ top: top(), behavior: 'smooth' });
+    return;
+  }
+  container.scrollTo?.({ top: top(), behavior: 'auto' });
+  let frames = 0;
+  const align = () => {
+    if (!target.isConnected) return;
+    const wanted = top();
+    if (Math.abs(container.scrollTop - wanted) >= 1) container.scrollTo?.({ top: wanted, behavior: 'auto' });
+    frames += 1;
+    if (frames < ALIGN_FRAMES) window.requestAnimationFrame(align);
+  };
+  window.requestAnimationFrame(align);
+}

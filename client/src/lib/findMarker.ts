@@ -1,7 +1,7 @@
 // Keeps the find marks on one rendered container: marks it for a query, shows the current mark,
 // and marks again after anything else changed the rendered text (a new rendering, a diagram that
 // rendered later). Its own changes are never observed.
-import { chunkWindowIn } from './chunkWindowHandle';
+import { scrollToSettled } from './chunkWindowHandle';
 import { clearDocumentMarks, markDocumentMatches, setActiveDocumentMark } from './documentMarks';
 import { normalizeFindQuery } from './findInDocument';
 
@@ -110,27 +110,9 @@ export class FindMarker {
   }
 }
 
-// Frames in which a long document's mark is followed while chunks about it come in.
-const ALIGN_FRAMES = 8;
-
 export function scrollMarkIntoView(mark: HTMLElement, scrollContainer: HTMLElement): void {
-  const target = () => {
+  scrollToSettled(scrollContainer, mark, () => {
     const offset = mark.getBoundingClientRect().top - scrollContainer.getBoundingClientRect().top;
     return Math.max(0, scrollContainer.scrollTop + offset - ACTIVE_MARK_OFFSET);
-  };
-  if (!chunkWindowIn(scrollContainer)) {
-    scrollContainer.scrollTo?.({ top: target(), behavior: 'smooth' });
-    return;
-  }
-  // The chunks that come in about the mark may differ from the heights they stood in with.
-  scrollContainer.scrollTo?.({ top: target(), behavior: 'auto' });
-  let frames = 0;
-  const align = () => {
-    if (!mark.isConnected) return;
-    const top = target();
-    if (Math.abs(scrollContainer.scrollTop - top) >= 1) scrollContainer.scrollTo?.({ top, behavior: 'auto' });
-    frames += 1;
-    if (frames < ALIGN_FRAMES) window.requestAnimationFrame(align);
-  };
-  window.requestAnimationFrame(align);
+  });
 }

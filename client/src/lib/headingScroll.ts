@@ -1,4 +1,5 @@
-import { CHUNK_INDEX_ATTRIBUTE, chunkIndexOf, chunkWindowIn } from './chunkWindowHandle';
+import { firstIndexWhere } from './chunkWindow';
+import { CHUNK_INDEX_ATTRIBUTE, chunkIndexOf, chunkWindowIn, scrollToSettled } from './chunkWindowHandle';
 
 // Where the rendered headings sit in the scrolling column.
 
@@ -20,13 +21,7 @@ export function activeHeadingIn(container: HTMLElement, rendered: ParentNode, fa
   const top = container.getBoundingClientRect().top;
   const above = (element: HTMLElement) => element.getBoundingClientRect().top - top <= ACTIVE_HEADING_OFFSET_PX;
   // Headings follow each other down the page: a long document needs only a few of them measured.
-  let low = 0;
-  let high = elements.length;
-  while (low < high) {
-    const middle = (low + high) >> 1;
-    if (above(elements[middle])) low = middle + 1;
-    else high = middle;
-  }
+  const low = firstIndexWhere(0, elements.length, (index) => !above(elements[index]));
   const first = elements[0].dataset.headingId ?? fallbackId;
   return low === 0 ? (before ?? first) : (elements[low - 1].dataset.headingId ?? first);
 }
@@ -51,27 +46,8 @@ export function findHeadingElement(rendered: ParentNode | null, id: string): HTM
   );
 }
 
-// Frames in which a jump in a long document follows its heading while chunks about it come in.
-const ALIGN_FRAMES = 8;
-
 export function scrollHeadingIntoContainer(element: HTMLElement, container: HTMLElement): void {
-  const target = () => Math.max(0, offsetWithin(element, container) - HEADING_JUMP_OFFSET_PX);
-  if (!chunkWindowIn(container)) {
-    container.scrollTo({ top: target(), behavior: 'smooth' });
-    return;
-  }
-  // The chunks that come in about the heading may differ from the heights they stood in with:
-  // at once, and again while they settle.
-  container.scrollTo({ top: target(), behavior: 'auto' });
-  let frames = 0;
-  const align = () => {
-    if (!element.isConnected) return;
-    const top = target();
-    if (Math.abs(container.scrollTop - top) >= 1) container.scrollTo({ top, behavior: 'auto' });
-    frames += 1;
-    if (frames < ALIGN_FRAMES) window.requestAnimationFrame(align);
-  };
-  window.requestAnimationFrame(align);
+  scrollToSettled(container, element, () => Math.max(0, offsetWithin(element, container) - HEADING_JUMP_OFFSET_PX));
 }
 
 /**
