@@ -599,9 +599,9 @@ std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<Se
       known[i] = true;
     }
   }
-  const auto unread = static_cast<std::size_t>(std::ranges::count(known, false));
+  // A snippet scans its text up to the first match, remembered or read just now alike.
   util::for_each_index(
-      shown.size(), std::min(threads, 1 + unread / TEXTS_PER_THREAD), [&](std::size_t i) {
+      shown.size(), std::min(threads, 1 + shown.size() / TEXTS_PER_THREAD), [&](std::size_t i) {
         if (!known[i]) texts[i] = collapse_white_space(text_of(documents_[shown[i]]));
         const auto& document = documents_[shown[i]];
         hits[i] = SearchHit{

@@ -82,6 +82,12 @@ LeadBytes lead_bytes_of(char32_t first, bool fold) {
   return leads;
 }
 
+LeadBytes all_bytes() {
+  LeadBytes leads{};
+  leads.fill(true);
+  return leads;
+}
+
 bool word_before(std::string_view text, std::size_t at, bool fold) {
   if (at == 0) return false;
   const std::size_t start = previous_start(text, at);
@@ -121,7 +127,12 @@ std::optional<Span> next_exact(const SearchQuery& query, std::string_view text, 
 std::optional<Span> next_alternative(const SearchQuery& query, std::string_view text,
                                      std::size_t from) {
   const bool fold = !query.case_sensitive;
+  const auto& leads = query.lead_bytes;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t at = from; at < text.size(); at = next_character(text, at)) {
+    // Lead bytes only start characters, so this stops at a character start.
+    while (at < text.size() && !leads[bytes[at]]) ++at;
+    if (at >= text.size()) break;
     for (const auto& alternative : query.alternatives) {
       if (const auto end = match_at(text, at, alternative, fold, false)) {
         return Span{at, *end - at};
@@ -165,7 +176,13 @@ std::optional<SearchQuery> build_search_query(std::string_view text, SearchOptio
   std::ranges::stable_sort(ordered, [](const std::string& a, const std::string& b) {
     return utf16_length(a) > utf16_length(b);
   });
-  for (const auto& term : ordered) query.alternatives.push_back(code_points(term, fold));
+  for (const auto& term : ordered) {
+    query.alternatives.push_back(code_points(term, fold));
+    const auto& alternative = query.alternatives.back();
+    // An empty term would match anywhere.
+    const auto leads = alternative.empty() ? all_bytes() : lead_bytes_of(alternative.front(), fold);
+    for (std::size_t byte = 0; byte < leads.size(); ++byte) query.lead_bytes[byte] |= leads[byte];
+  }
   return query;
 }
 

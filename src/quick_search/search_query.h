@@ -34,7 +34,8 @@ struct SearchQuery {
   // order they are tried, or the exact phrase.
   std::vector<std::u32string> alternatives;
   std::u32string exact_body;
-  // Exact mode: the first bytes of the characters the phrase may begin with.
+  // The first bytes of the characters a match may begin with: the phrase's in the exact mode,
+  // any alternative's in the normal mode.
   std::array<bool, 256> lead_bytes{};
 };
 

@@ -1,7 +1,7 @@
 // The open quick search dialog: the typed query, its ranked results, the selection and the keys.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { buildSearchQuery, type SearchQuery } from '../lib/quickSearch';
+import { buildSearchQuery, type SearchOptions, type SearchQuery } from '../lib/quickSearch';
 import { isEditableTarget } from '../lib/shortcuts';
 import type { QuickSearch, QuickSearchResult } from './useQuickSearch';
 
@@ -29,6 +29,9 @@ interface Shown {
   results: QuickSearchResult[];
 }
 
+const askKey = (version: number, text: string, options: SearchOptions) =>
+  `${version}|${options.exact}|${options.caseSensitive}|${text}`;
+
 export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   const { exact, caseSensitive, client, status } = search;
   const [query, setQueryText] = useState('');
@@ -40,10 +43,24 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   // The input follows every keystroke at once; the search runs off the page's thread and its
   // answer replaces the results when it comes, unless a later keystroke asked again meanwhile.
   const [shown, setShown] = useState<Shown>({ text: '', exact, caseSensitive, results: [] });
+  // A keystroke asks from its input event, so the request travels while the dialog renders; the
+  // effect that follows takes that request up instead of asking again.
+  const asking = useRef({ client, ready, version, query, exact, caseSensitive });
+  asking.current = { client, ready, version, query, exact, caseSensitive };
+  const asked = useRef<{ key: string; answer: Promise<QuickSearchResult[] | null> } | null>(null);
+  const askNow = useCallback((text: string) => {
+    const now = asking.current;
+    if (!now.ready || text === now.query) return;
+    const options = { exact: now.exact, caseSensitive: now.caseSensitive };
+    asked.current = { key: askKey(now.version, text, options), answer: now.client.search(text, options) };
+  }, []);
   useEffect(() => {
     if (!ready) return undefined;
     let current = true;
-    void client.search(query, { exact, caseSensitive }).then((results) => {
+    const key = askKey(version, query, { exact, caseSensitive });
+    const early = asked.current?.key === key ? asked.current.answer : null;
+    asked.current = null;
+    void (early ?? client.search(query, { exact, caseSensitive })).then((results) => {
       // Drawn at once, not after whatever the page queued meanwhile: it is the answer awaited.
       if (current && results) flushSync(() => setShown({ text: query, exact, caseSensitive, results }));
     });
@@ -73,9 +90,10 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   const focusInput = useCallback(() => inputRef.current?.focus(), []);
 
   const setQuery = useCallback((text: string) => {
+    askNow(text);
     setQueryText(text);
     setSelectedIndex(0);
-  }, []);
+  }, [askNow]);
 
   const toggleExact = useCallback(() => {
     search.toggleExact();

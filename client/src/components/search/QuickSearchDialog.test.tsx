@@ -5,7 +5,7 @@ import { useQuickSearch, type QuickSearchJump } from '../../hooks/useQuickSearch
 import { useSearchContent } from '../../hooks/useSearchContent';
 import { QUICK_SEARCH_EVENT } from '../../lib/desktopEvents';
 import type { MarkdownFileEntry } from '../../lib/markdownFiles';
-import { installFakeHost, uninstallFakeHost } from '../../test/fakeHost';
+import { installFakeHost, uninstallFakeHost, type CommandHandler } from '../../test/fakeHost';
 import { quickSearchCommands } from '../../test/fakeQuickSearch';
 import { markdownEntry } from '../../test/markdownEntries';
 import { QuickSearchDialog } from './QuickSearchDialog';
@@ -24,8 +24,8 @@ let selectDocument: (path: string) => boolean;
 let onJump: (jump: QuickSearchJump | null) => void;
 
 // The page lists without texts; the backend searches them.
-function Page({ files = FILES }: { files?: MarkdownFileEntry[] }) {
-  installFakeHost(quickSearchCommands(() => files));
+function Page({ files = FILES, commands }: { files?: MarkdownFileEntry[]; commands?: Record<string, CommandHandler> }) {
+  installFakeHost({ ...quickSearchCommands(() => files), ...commands });
   const [listing] = useState(() => files.map(withoutContent));
   const content = useSearchContent('p1', listing, false, true);
   const search = useQuickSearch({
@@ -178,6 +178,26 @@ describe('QuickSearchDialog', () => {
     await openDialog(user);
     await user.type(input(), 'zebra');
     expect(await screen.findByText('No documents match "zebra".')).toBeInTheDocument();
+  });
+
+  test('each keystroke asks once, from its input event, before the dialog renders it', async () => {
+    const user = userEvent.setup();
+    // What the dialog said when each search was asked; the typed texts match nothing.
+    const asked: [string, string | null][] = [];
+    const { quick_search: answer } = quickSearchCommands(() => FILES);
+    const quick_search: CommandHandler = (args) => {
+      asked.push([String(args.text), document.querySelector('.quick-search-results p')?.textContent ?? null]);
+      return answer(args);
+    };
+    render(<Page commands={{ quick_search }} />);
+    await openDialog(user);
+    asked.length = 0;
+    await user.type(input(), 'zq');
+    expect(await screen.findByText('No documents match "zq".')).toBeInTheDocument();
+    expect(asked).toEqual([
+      ['z', null],
+      ['zq', 'No documents match "z".'],
+    ]);
   });
 
   test('arrows move the selection with wrap-around; the row of the open document is badged', async () => {

@@ -164,9 +164,11 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
               <div ref={listRef} style={{ paddingTop: drawn.before, paddingBottom: drawn.after }}>
                 {results.slice(drawn.first, drawn.last + 1).map((result, offset) => {
                   const index = drawn.first + offset;
+                  // Keyed by place: a new answer fills the rows already drawn with its texts
+                  // instead of building them again.
                   return (
                     <QuickSearchResultRow
-                      key={result.path}
+                      key={index}
                       result={result}
                       index={index}
                       selected={index === selectedIndex}
