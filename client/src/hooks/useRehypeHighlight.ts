@@ -1,11 +1,15 @@
-import { useEffect, useState } from 'react';
-import { loadRehypeHighlight, loadedRehypeHighlight } from '../lib/highlighter';
+import { useEffect, useMemo, useState } from 'react';
+import { loadRehypeHighlight, loadedRehypeHighlight, mayNeedHighlight } from '../lib/highlighter';
 
-// The highlighting plugin once its chunk has arrived; null until then (code shows plain).
-export function useRehypeHighlight() {
+/**
+ * The highlighting plugin for this text: null when the text has no code it would touch, and until
+ * its chunk has arrived (code shows plain meanwhile). Only a text that needs it loads it.
+ */
+export function useRehypeHighlight(text: string) {
+  const needed = useMemo(() => mayNeedHighlight(text), [text]);
   const [plugin, setPlugin] = useState(loadedRehypeHighlight);
   useEffect(() => {
-    if (plugin) return undefined;
+    if (plugin || !needed) return undefined;
     let live = true;
     loadRehypeHighlight().then(
       (arrived) => {
@@ -16,6 +20,6 @@ export function useRehypeHighlight() {
     return () => {
       live = false;
     };
-  }, [plugin]);
-  return plugin;
+  }, [plugin, needed]);
+  return needed ? plugin : null;
 }

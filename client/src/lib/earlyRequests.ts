@@ -4,6 +4,7 @@
 // answer to their first request from here. What the start leaves untaken is dropped.
 import { ParsedResponse, apiUrl, desktopAnswer, type DesktopAnswer } from './api';
 import { markdownFileUrl } from './docPaths';
+import { loadRehypeHighlight, mayNeedHighlight } from './highlighter';
 import { pickDefaultDocument } from './docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
 
@@ -33,14 +34,25 @@ export function dropEarlyAnswers(): void {
   early.clear();
 }
 
+const listUrl = (projectId: string) => apiUrl('/api/markdown-files', projectId);
+
 /** The file list of the same project the page will pick, and the document it will open. */
 export async function sendEarlyRequests(location: string): Promise<void> {
-  const projects = await ask(PROJECTS_URL);
-  if (!succeeded(projects)) return;
-  const projectId = pickActiveProjectId(projectsOf(projects.body), [readStoredProjectId()]);
+  const asked = ask(PROJECTS_URL);
+  // Most starts open the project of the last one: its list is asked for with the projects, not
+  // after them. A guess the projects do not confirm is dropped.
+  const stored = readStoredProjectId();
+  if (stored) ask(listUrl(stored));
+  const projects = await asked;
+  const projectId = succeeded(projects) ? pickActiveProjectId(projectsOf(projects.body), [stored]) : '';
+  if (stored && projectId !== stored) early.delete(listUrl(stored));
   if (!projectId) return;
-  const files = await ask(apiUrl('/api/markdown-files', projectId));
+  const files = await (early.get(listUrl(projectId)) ?? ask(listUrl(projectId)));
   if (!succeeded(files) || !Array.isArray(files.body) || !DEFAULT_DOCUMENT_LOCATIONS.has(location)) return;
   const path = pickDefaultDocument(files.body);
-  if (path) ask(markdownFileUrl(path, projectId));
+  if (!path) return;
+  const opened = await ask(markdownFileUrl(path, projectId));
+  // Code in the first document is highlighted as soon as it can be.
+  const content = succeeded(opened) ? (opened.body as { content?: unknown } | null)?.content : null;
+  if (typeof content === 'string' && mayNeedHighlight(content)) void loadRehypeHighlight().catch(() => undefined);
 }

@@ -51,7 +51,7 @@ export function MarkdownContent({
   staticMode = false,
   theme = 'dark',
 }: MarkdownContentProps) {
-  const highlight = useRehypeHighlight();
+  const highlight = useRehypeHighlight(content);
   const rehypePlugins = markdownRehypePlugins(highlight);
   // The same ids as the document map, looked up by the heading's source line: the headings are
   // found only as far as the chunks rendered so far reach.

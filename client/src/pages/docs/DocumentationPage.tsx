@@ -45,9 +45,6 @@ import { loadRehypeHighlight } from '../../lib/highlighter';
 import { failureMessage } from '../../lib/failureMessage';
 import { openFileExternally } from '../../lib/openFileExternally';
 
-// The page opens documents at once; start fetching the highlighter with it.
-void loadRehypeHighlight().catch(() => undefined);
-
 const LOAD_FROM_DISK_QUESTION = 'Discard your edits and load the version on disk?';
 
 function shortcutLabel(): string {
@@ -210,7 +207,10 @@ export function DocumentationPage() {
   // only its error line): building the one and reading the other on every core slow its frames.
   const startDrawn = firstDocumentDrawn || (firstDocumentIn && Boolean(doc.loadError));
   useEffect(() => {
-    if (startDrawn) setTreeHeld(false);
+    if (!startDrawn) return;
+    setTreeHeld(false);
+    // Later documents with code find the highlighter in; the start does without it.
+    void loadRehypeHighlight().catch(() => undefined);
   }, [startDrawn]);
   const searchContent = useSearchContent(activeProjectId, files, filesLoading, startDrawn);
   const search = useQuickSearch({ files, ...searchContent, selectDocument, onJump: find.setPendingJump });
