@@ -98,6 +98,9 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // the view is put back once the chunks out of the page stand in with their new heights.
   const reading = useRef<Reading | null>(null);
   const restore = useRef<Reading | null>(null);
+  // The height each chunk takes in the page as last drawn: its stand-in's; for one in the page
+  // its height as last measured (until then, that of the stand-in it took the place of).
+  const placed = useRef<{ chunks: readonly MarkdownChunk[]; heights: Float64Array } | null>(null);
 
   // Heights are kept by text, for the texts still in the document (an edit keeps the rest).
   const [seenChunks, setSeenChunks] = useState(chunks);
@@ -125,6 +128,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       setPinned(reading.current.index);
     }
     const viewTop = scroller?.getBoundingClientRect().top ?? Number.NEGATIVE_INFINITY;
+    const took = placed.current?.chunks === current ? placed.current.heights : null;
     let changed = false;
     let shift = 0;
     for (const [index, box] of boxes.current) {
@@ -134,7 +138,8 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       if (text === undefined || !box.isConnected || rect.height <= 0) continue;
       const known = heights.current.heightOf(text);
       if (heights.current.isExact(text) && Math.abs(known - rect.height) < 0.5) continue;
-      if (rect.bottom <= viewTop) shift += rect.height - known;
+      if (rect.bottom <= viewTop) shift += rect.height - (took?.[index] ?? known);
+      if (took) took[index] = rect.height;
       heights.current.record(text, rect.height);
       changed = true;
     }
@@ -160,12 +165,28 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // Heights come from the size observer, after the page's own layout: measuring here would lay
   // the page out once more at every commit.
   useLayoutEffect(() => {
-    if (!active) return;
+    if (!active || !scroller || !wrapper) return;
+    const before = placed.current?.chunks === chunks ? placed.current.heights : null;
+    const now = new Float64Array(chunks.length);
+    for (let index = 0; index < chunks.length; index += 1) {
+      const standIn = offsets[index + 1] - offsets[index];
+      const inPage = isMounted(index, shown, inView, pinned) && !heights.current.isExact(chunks[index].text);
+      now[index] = inPage ? (before?.[index] ?? standIn) : standIn;
+    }
+    placed.current = { chunks, heights: now };
     const back = restore.current;
-    if (back && scroller && wrapper) {
+    if (back) {
       restore.current = null;
       // What the chunks in the page told of the new width holds for the rest until each is drawn.
       heights.current.keepScale();
+      // Those that came in with this drawing are laid out now: their heights are the ones the
+      // view is put back among.
+      for (const [index, box] of boxes.current) {
+        const height = box.getBoundingClientRect().height;
+        if (index >= chunks.length || height <= 0) continue;
+        heights.current.record(chunks[index].text, height);
+        now[index] = height;
+      }
       const block = boxes.current.get(back.index)?.children[back.block];
       let target: number;
       if (block) {
@@ -176,7 +197,19 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
         target = top + back.share * (offsets[back.index + 1] - offsets[back.index]);
       }
       const moved = target - scroller.getBoundingClientRect().top;
-      if (Math.abs(moved) >= 0.5) scroller.scrollTop += moved;
+      if (Math.abs(moved) >= 0.5) {
+        scroller.scrollTop += moved;
+        setView(viewOf(wrapper, scroller));
+      }
+    } else if (before && reading.current) {
+      // Chunks above the one read that now stand in with other heights (a better estimate): the
+      // view moves with them, and the chunks in the page follow before the next frame.
+      let drift = 0;
+      for (let index = 0; index < Math.min(reading.current.index, chunks.length); index += 1) drift += now[index] - before[index];
+      if (Math.abs(drift) >= 0.5) {
+        scroller.scrollTop += drift;
+        setView(viewOf(wrapper, scroller));
+      }
     }
     const wanted = reveal.current;
     const box = wanted ? boxes.current.get(wanted.index) : undefined;
@@ -193,7 +226,8 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     // Notes the block at the view's top (a share of its chunk's stand-in where it is out of the page).
     const note = (view: ChunkView, now: Float64Array) => {
       const count = now.length - 1;
-      if (restore.current || count <= 0) return;
+      // Laid out at a new width the heights have not caught up with: what was noted before holds.
+      if (restore.current || count <= 0 || wrapper.clientWidth !== heights.current.width) return;
       const index = Math.min(count - 1, firstIndexWhere(0, count, (at) => now[at + 1] > view.top));
       const box = boxes.current.get(index);
       const height = now[index + 1] - now[index];

@@ -11,7 +11,7 @@ interface Height {
 
 export class ChunkHeights {
   private byText = new Map<string, Height>();
-  private width = -1;
+  private at = -1;
   // Summed px and lengths of the exact heights, and of the others as they stand unscaled.
   private exactPx = 0;
   private exactChars = 0;
@@ -46,11 +46,16 @@ export class ChunkHeights {
     return this.byText.get(text)?.exact === true;
   }
 
+  /** The width the exact heights hold at (-1 before the first). */
+  get width(): number {
+    return this.at;
+  }
+
   /** Starts a new width (the first one too); true when it differs from the last. */
   setWidth(width: number): boolean {
-    if (width === this.width) return false;
-    const first = this.width < 0;
-    this.width = width;
+    if (width === this.at) return false;
+    const first = this.at < 0;
+    this.at = width;
     if (first) return false;
     const scale = this.scale;
     for (const height of this.byText.values()) {
