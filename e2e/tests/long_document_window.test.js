@@ -1,6 +1,6 @@
 // A long document keeps only the chunks near the view in the page: when the text's column changes
-// width (the window, the map folded away), the text read stays where it is, and jumps and the end
-// of the document still land right.
+// width (the window, the map or the sidebar folded away), the text read stays where it is, and
+// jumps and the end of the document still land right.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import webdriver from 'selenium-webdriver';
@@ -32,6 +32,9 @@ const offsetOf = (id) =>
     const column = document.querySelector('.markdown-main-column').getBoundingClientRect();
     const heading = document.getElementById(arguments[0]);
     return heading ? heading.getBoundingClientRect().top - column.top : null;`, id);
+
+const toggleSidebar = () =>
+  program.driver.findElement(By.css('button[aria-label="Collapse sidebar"], button[aria-label="Expand sidebar"]')).then((b) => b.click());
 
 const textWidth = () => script('return document.querySelector(".markdown-body .markdown-chunks").clientWidth');
 
@@ -99,6 +102,8 @@ test('scrolled to the middle, the heading read stays at the top while the column
     ['the window narrower', () => program.driver.manage().window().setRect({ width: 1250, height: 900 })],
     ['the map folded away', () => program.driver.findElement(By.css('button[aria-label="Collapse document map"]')).then((b) => b.click())],
     ['the map back', () => program.driver.findElement(By.css('button[aria-label="Expand document map"]')).then((b) => b.click())],
+    ['the sidebar toggled', toggleSidebar],
+    ['the sidebar toggled back', toggleSidebar],
     ['the window wider again', () => program.driver.manage().window().setRect({ width: 1600, height: 900 })],
   ];
   for (const [what, change] of changes) {
