@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { ChunkHeights } from '../lib/chunkHeights';
 import {
   chunkForLine,
   chunkOffsets,
   chunksInView,
-  DEFAULT_PX_PER_CHAR,
   firstIndexWhere,
   isMounted,
   type ChunkRange,
@@ -47,20 +47,26 @@ function sameRange(a: ChunkRange, b: ChunkRange): boolean {
   return a.first === b.first && a.end === b.end;
 }
 
-interface Totals {
-  /** The measured chunks' heights and lengths, summed. */
-  px: number;
-  chars: number;
+function estimatedOffsets(chunks: readonly MarkdownChunk[], heights: ChunkHeights): Float64Array {
+  return chunkOffsets(chunks.map((chunk) => heights.heightOf(chunk.text)));
 }
 
-function pxPerChar(totals: Totals): number {
-  return totals.chars > 0 ? totals.px / totals.chars : DEFAULT_PX_PER_CHAR;
+/** What is read at the view's top: a block of a chunk in the page, and how far down it the top is. */
+interface Reading {
+  index: number;
+  block: number;
+  /** Of the block's height. */
+  share: number;
 }
 
-// A chunk not drawn yet stands in at the height per character of those drawn so far.
-function estimatedOffsets(chunks: readonly MarkdownChunk[], heights: ReadonlyMap<string, number>, totals: Totals): Float64Array {
-  const ratio = pxPerChar(totals);
-  return chunkOffsets(chunks.map((chunk) => heights.get(chunk.text) ?? chunk.text.length * ratio));
+// The block of the chunk's box that the view's top crosses (the last one above it, past them all).
+function readingIn(index: number, box: HTMLElement, viewTop: number): Reading {
+  const blocks = box.children;
+  const at = Math.max(0, firstIndexWhere(0, blocks.length, (block) => blocks[block].getBoundingClientRect().bottom > viewTop));
+  const block = Math.min(at, blocks.length - 1);
+  const rect = blocks[block]?.getBoundingClientRect();
+  const share = rect && rect.height > 0 ? Math.min(1, Math.max(0, (viewTop - rect.top) / rect.height)) : 0;
+  return { index, block, share };
 }
 
 interface Reveal {
@@ -71,12 +77,12 @@ interface Reveal {
 /**
  * Which chunks of a long document are in the page: those near the scrolled view, and one a jump
  * asked for. A chunk out of the page keeps its measured height (an estimate from its length
- * before it was first drawn), so the column's height stays the document's. The element holding
- * the chunks gets a handle that brings any chunk in.
+ * before it was first drawn, scaled when the column's width changed since), so the column's
+ * height stays the document's. The element holding the chunks gets a handle that brings any
+ * chunk in.
  */
 export function useChunkWindow({ chunks, enabled, progressive, parsed, headingIdsByLine }: ChunkWindowOptions): ChunkWindow {
-  const heights = useRef(new Map<string, number>());
-  const totals = useRef<Totals>({ px: 0, chars: 0 });
+  const heights = useRef(new ChunkHeights());
   const boxes = useRef(new Map<number, HTMLElement>());
   const boxRefs = useRef(new Map<number, (element: HTMLElement | null) => void>());
   const [wrapper, setWrapper] = useState<HTMLElement | null>(null);
@@ -88,20 +94,22 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   const [pinned, setPinned] = useState(-1);
   const [, setMeasured] = useState(0);
   const reveal = useRef<Reveal | null>(null);
+  // What is read at the view's top, noted as the reader scrolls; after a change of width, where
+  // the view is put back once the chunks out of the page stand in with their new heights.
+  const reading = useRef<Reading | null>(null);
+  const restore = useRef<Reading | null>(null);
+  // The height each chunk takes in the page as last drawn: its stand-in's; for one in the page
+  // its height as last measured (until then, that of the stand-in it took the place of).
+  const placed = useRef<{ chunks: readonly MarkdownChunk[]; heights: Float64Array } | null>(null);
 
   // Heights are kept by text, for the texts still in the document (an edit keeps the rest).
   const [seenChunks, setSeenChunks] = useState(chunks);
   if (seenChunks !== chunks) {
-    const kept = new Map<string, number>();
-    for (const chunk of chunks) {
-      const height = heights.current.get(chunk.text);
-      if (height !== undefined) kept.set(chunk.text, height);
-    }
-    heights.current = kept;
+    heights.current.keepOnly(chunks.map((chunk) => chunk.text));
     setSeenChunks(chunks);
   }
 
-  const offsets = estimatedOffsets(chunks, heights.current, totals.current);
+  const offsets = estimatedOffsets(chunks, heights.current);
   const shownView = view ?? { top: 0, height: typeof window === 'undefined' ? 800 : window.innerHeight };
   const inView = chunksInView(offsets, shownView, shownView.height * MARGIN_VIEWS);
 
@@ -112,8 +120,15 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // with it, so that what is read stays where it is.
   const measure = useCallback(() => {
     const { chunks: current } = latest.current;
+    // A hidden column has no width: nothing to learn there.
+    const width = wrapper?.clientWidth ?? 0;
+    if (width > 0 && heights.current.setWidth(width) && !restore.current && reading.current) {
+      restore.current = reading.current;
+      // The chunk read stays in the page while the others take their new heights.
+      setPinned(reading.current.index);
+    }
     const viewTop = scroller?.getBoundingClientRect().top ?? Number.NEGATIVE_INFINITY;
-    const fallback = pxPerChar(totals.current);
+    const took = placed.current?.chunks === current ? placed.current.heights : null;
     let changed = false;
     let shift = 0;
     for (const [index, box] of boxes.current) {
@@ -121,23 +136,25 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       const rect = box.getBoundingClientRect();
       // Not laid out (a hidden column): nothing to learn.
       if (text === undefined || !box.isConnected || rect.height <= 0) continue;
-      const known = heights.current.get(text);
-      if (known !== undefined && Math.abs(known - rect.height) < 0.5) continue;
-      if (known === undefined) {
-        totals.current.px += rect.height;
-        totals.current.chars += text.length;
-      }
-      if (rect.bottom <= viewTop) shift += rect.height - (known ?? text.length * fallback);
-      heights.current.set(text, rect.height);
+      const known = heights.current.heightOf(text);
+      if (heights.current.isExact(text) && Math.abs(known - rect.height) < 0.5) continue;
+      if (rect.bottom <= viewTop) shift += rect.height - (took?.[index] ?? known);
+      if (took) took[index] = rect.height;
+      heights.current.record(text, rect.height);
       changed = true;
+    }
+    // The view is put back where it was after the next drawing.
+    if (restore.current) {
+      setMeasured((count) => count + 1);
+      return;
     }
     if (scroller && Math.abs(shift) >= 0.5) scroller.scrollTop += shift;
     if (!changed) return;
     // Drawn again only when other chunks now meet the view.
     const { inView: before, view: seenView } = latest.current;
-    const now = estimatedOffsets(current, heights.current, totals.current);
+    const now = estimatedOffsets(current, heights.current);
     if (!sameRange(chunksInView(now, seenView, seenView.height * MARGIN_VIEWS), before)) setMeasured((count) => count + 1);
-  }, [scroller]);
+  }, [scroller, wrapper]);
 
   const resizes = useMemo(
     () => (typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(() => measure())),
@@ -148,7 +165,52 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // Heights come from the size observer, after the page's own layout: measuring here would lay
   // the page out once more at every commit.
   useLayoutEffect(() => {
-    if (!active) return;
+    if (!active || !scroller || !wrapper) return;
+    const before = placed.current?.chunks === chunks ? placed.current.heights : null;
+    const now = new Float64Array(chunks.length);
+    for (let index = 0; index < chunks.length; index += 1) {
+      const standIn = offsets[index + 1] - offsets[index];
+      const inPage = isMounted(index, shown, inView, pinned) && !heights.current.isExact(chunks[index].text);
+      now[index] = inPage ? (before?.[index] ?? standIn) : standIn;
+    }
+    placed.current = { chunks, heights: now };
+    const back = restore.current;
+    if (back) {
+      restore.current = null;
+      // What the chunks in the page told of the new width holds for the rest until each is drawn.
+      heights.current.keepScale();
+      // Those that came in with this drawing are laid out now: their heights are the ones the
+      // view is put back among.
+      for (const [index, box] of boxes.current) {
+        const height = box.getBoundingClientRect().height;
+        if (index >= chunks.length || height <= 0) continue;
+        heights.current.record(chunks[index].text, height);
+        now[index] = height;
+      }
+      const block = boxes.current.get(back.index)?.children[back.block];
+      let target: number;
+      if (block) {
+        const rect = block.getBoundingClientRect();
+        target = rect.top + back.share * rect.height;
+      } else {
+        const top = wrapper.getBoundingClientRect().top + offsets[back.index];
+        target = top + back.share * (offsets[back.index + 1] - offsets[back.index]);
+      }
+      const moved = target - scroller.getBoundingClientRect().top;
+      if (Math.abs(moved) >= 0.5) {
+        scroller.scrollTop += moved;
+        setView(viewOf(wrapper, scroller));
+      }
+    } else if (before && reading.current) {
+      // Chunks above the one read that now stand in with other heights (a better estimate): the
+      // view moves with them, and the chunks in the page follow before the next frame.
+      let drift = 0;
+      for (let index = 0; index < Math.min(reading.current.index, chunks.length); index += 1) drift += now[index] - before[index];
+      if (Math.abs(drift) >= 0.5) {
+        scroller.scrollTop += drift;
+        setView(viewOf(wrapper, scroller));
+      }
+    }
     const wanted = reveal.current;
     const box = wanted ? boxes.current.get(wanted.index) : undefined;
     if (wanted && box) {
@@ -161,10 +223,23 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     if (!active || !wrapper || !scroller) return undefined;
     let frame = 0;
     let known = false;
+    // Notes the block at the view's top (a share of its chunk's stand-in where it is out of the page).
+    const note = (view: ChunkView, now: Float64Array) => {
+      const count = now.length - 1;
+      // Laid out at a new width the heights have not caught up with: what was noted before holds.
+      if (restore.current || count <= 0 || wrapper.clientWidth !== heights.current.width) return;
+      const index = Math.min(count - 1, firstIndexWhere(0, count, (at) => now[at + 1] > view.top));
+      const box = boxes.current.get(index);
+      const height = now[index + 1] - now[index];
+      reading.current = box
+        ? readingIn(index, box, scroller.getBoundingClientRect().top)
+        : { index, block: -1, share: height > 0 ? Math.min(1, Math.max(0, (view.top - now[index]) / height)) : 0 };
+    };
     const update = () => {
       frame = 0;
       const next = viewOf(wrapper, scroller);
       const { offsets: now, inView: before, pinned: pin } = latest.current;
+      note(next, now);
       const range = chunksInView(now, next, next.height * MARGIN_VIEWS);
       // A scroll within the same chunks renders nothing.
       if (known && sameRange(range, before)) return;

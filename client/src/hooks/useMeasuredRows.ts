@@ -1,9 +1,11 @@
 // Which rows of a list of rows of different heights lie in view of the element that scrolls it:
 // only those are drawn, with padding standing in for the others. Rows are measured as they are
 // drawn; those never drawn count as the estimate. Keeps one row (the selected one) in view.
+// Where that element grows with its rows (a narrow window puts the map above the text), the
+// columns about it and the window bound the view instead.
 import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 
-// Drawn beyond each edge, as a share of the view's height.
+// Drawn beyond each edge, as a share of the height of what bounds the view.
 const OVERSCAN = 0.5;
 
 export interface MeasuredRows {
@@ -15,9 +17,11 @@ export interface MeasuredRows {
 }
 
 interface View {
-  /** The view's top and height, from the list's top. */
+  /** The view's top and height, from the list's top (no height where the list is out of sight). */
   top: number;
   height: number;
+  /** The height of the smallest of the elements that bound the view: rows this far beyond it are drawn. */
+  reach: number;
 }
 
 export interface MeasuredRowsOptions {
@@ -32,13 +36,37 @@ export interface MeasuredRowsOptions {
   rows: unknown;
 }
 
-function viewOf(list: HTMLElement, scroller: HTMLElement): View {
-  const offset = list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
-  return { top: scroller.scrollTop - offset, height: scroller.clientHeight };
+/** The element that scrolls the list and the ancestors about it that scroll. */
+function boundsOf(scroller: HTMLElement): HTMLElement[] {
+  const bounds = [scroller];
+  for (let parent = scroller.parentElement; parent; parent = parent.parentElement) {
+    const { overflowY } = getComputedStyle(parent);
+    if (overflowY === 'auto' || overflowY === 'scroll') bounds.push(parent);
+  }
+  return bounds;
 }
 
-function sameView(a: View | null, b: View): boolean {
-  return a !== null && Math.abs(a.top - b.top) < 0.5 && Math.abs(a.height - b.height) < 0.5;
+// What of the list can be seen: the part of each bound's inside and of the window they share.
+// Null where nothing is laid out.
+function viewOf(list: HTMLElement, bounds: readonly HTMLElement[]): View | null {
+  if (!bounds[0] || bounds[0].clientHeight <= 0) return null;
+  let top = 0;
+  let bottom = window.innerHeight;
+  let reach = window.innerHeight;
+  for (const bound of bounds) {
+    if (bound.clientHeight <= 0) continue;
+    const inside = bound.getBoundingClientRect().top + bound.clientTop;
+    top = Math.max(top, inside);
+    bottom = Math.min(bottom, inside + bound.clientHeight);
+    reach = Math.min(reach, bound.clientHeight);
+  }
+  const listTop = list.getBoundingClientRect().top;
+  return { top: top - listTop, height: Math.max(0, bottom - top), reach };
+}
+
+function sameView(a: View | null, b: View | null): boolean {
+  if (a === null || b === null) return a === b;
+  return Math.abs(a.top - b.top) < 0.5 && Math.abs(a.height - b.height) < 0.5 && Math.abs(a.reach - b.reach) < 0.5;
 }
 
 // offsets[i] is row i's top; offsets[count] the list's height.
@@ -51,9 +79,9 @@ function offsetsOf(heights: readonly number[], count: number, estimate: number):
 function windowOf(offsets: readonly number[], view: View | null): { first: number; last: number } {
   const count = offsets.length - 1;
   // Nothing laid out (yet): every row.
-  if (!view || view.height <= 0) return { first: 0, last: count - 1 };
-  const from = view.top - view.height * OVERSCAN;
-  const to = view.top + view.height * (1 + OVERSCAN);
+  if (!view) return { first: 0, last: count - 1 };
+  const from = view.top - view.reach * OVERSCAN;
+  const to = view.top + view.height + view.reach * OVERSCAN;
   let first = 0;
   while (first < count - 1 && offsets[first + 1] <= from) first += 1;
   let last = first;
@@ -76,6 +104,7 @@ export function useMeasuredRows({
   const pendingScroll = useRef<number | null>(null);
   const rowSizes = useRef<ResizeObserver | null>(null);
   const watched = useRef(new Set<HTMLElement>());
+  const boundsRef = useRef<HTMLElement[]>([]);
 
   const hasRows = count > 0;
   const offsets = offsetsOf(heights.current, count, estimate);
@@ -101,16 +130,25 @@ export function useMeasuredRows({
     const scroller = scrollerRef.current;
     const list = listRef.current;
     if (!scroller || !list) return undefined;
-    const update = () => setView((old) => (sameView(old, viewOf(list, scroller)) ? old : viewOf(list, scroller)));
+    const bounds = boundsOf(scroller);
+    boundsRef.current = bounds;
+    const update = () =>
+      setView((old) => {
+        const now = viewOf(list, bounds);
+        return sameView(old, now) ? old : now;
+      });
     update();
-    scroller.addEventListener('scroll', update, { passive: true });
-    if (typeof ResizeObserver === 'undefined') {
-      return () => scroller.removeEventListener('scroll', update);
-    }
+    for (const bound of bounds) bound.addEventListener('scroll', update, { passive: true });
+    window.addEventListener('resize', update);
+    const stop = () => {
+      for (const bound of bounds) bound.removeEventListener('scroll', update);
+      window.removeEventListener('resize', update);
+    };
+    if (typeof ResizeObserver === 'undefined') return stop;
     // Sizes are reported once laid out, so an answer's rows are measured without a layout of
     // their own and any correction comes with the next drawing.
     const sizes = new ResizeObserver(update);
-    sizes.observe(scroller);
+    for (const bound of bounds) sizes.observe(bound);
     const rowsSized = new ResizeObserver((entries) => {
       const measured = entries.map((entry): [HTMLElement, number] => [
         entry.target as HTMLElement,
@@ -120,7 +158,7 @@ export function useMeasuredRows({
     });
     rowSizes.current = rowsSized;
     return () => {
-      scroller.removeEventListener('scroll', update);
+      stop();
       sizes.disconnect();
       rowsSized.disconnect();
       rowSizes.current = null;
@@ -163,7 +201,7 @@ export function useMeasuredRows({
     else if (bottom > view.top + view.height) shift = bottom - view.top - view.height;
     if (shift !== 0) {
       scroller.scrollTop += shift;
-      setView(viewOf(list, scroller));
+      setView(viewOf(list, boundsRef.current));
     } else if (changed) {
       setMeasured((n) => n + 1);
     }

@@ -9,6 +9,7 @@ import { headingScan } from '../../lib/headings';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
 import { MarkdownChunks } from './MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
+import type { HastElement } from './markdownText';
 import { markdownRehypePlugins } from './renderedMarkdown';
 
 export { markdownRehypePlugins, REMARK_PLUGINS } from './renderedMarkdown';
@@ -62,6 +63,9 @@ export function MarkdownContent({
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.
   const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode, basePath);
+  // Ids of headings the map does not know last as long as the text: a chunk drawn again, a new
+  // theme or code references found later leave them as they were.
+  const fallback = useMemo(() => ({ ids: new Map<HastElement | string, string>(), counts: new Map<string, number>() }), [content]);
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
@@ -88,8 +92,8 @@ export function MarkdownContent({
       includeCodeCopyButton,
       theme,
       headingIdsByLine,
-      fallbackIds: new Map(),
-      slugCounts: new Map(),
+      fallbackIds: fallback.ids,
+      slugCounts: fallback.counts,
       diagramRenderings: { mermaid: mermaidRenderings, flow: flowRenderings, drawio: drawioRenderings },
       diagramIndexes: new Map(),
       diagramCounts: { mermaid: 0, flow: 0, drawio: 0 },
@@ -112,8 +116,7 @@ export function MarkdownContent({
       mermaidRenderings,
       flowRenderings,
       drawioRenderings,
-      // A new text starts with fresh fallback ids.
-      content,
+      fallback,
     ],
   );
 

@@ -22,9 +22,11 @@ export function makeHeading(Tag: HeadingTag) {
     const line = chunkLine !== undefined ? chunkLine + lineOffset : undefined;
     let id = line !== undefined ? render.headingIdsByLine.get(line) : undefined;
     if (id === undefined) {
-      const known = node ? render.fallbackIds.get(node) : undefined;
+      // By place in the source: a chunk that leaves the page and is parsed again has new nodes.
+      const key = line !== undefined ? `${line}:${node?.position?.start.column ?? 0}` : node;
+      const known = key ? render.fallbackIds.get(key) : undefined;
       id = known ?? uniqueSlug(headingText(children), render.slugCounts);
-      if (node && known === undefined) render.fallbackIds.set(node, id);
+      if (key && known === undefined) render.fallbackIds.set(key, id);
     }
     return (
       <Tag

@@ -27,9 +27,10 @@ export interface MarkdownRenderState extends MarkdownLinkOptions {
   theme: string;
   /** Source line (1-based) to the document map's heading id. */
   headingIdsByLine: HeadingIdLookup;
-  // Per render: ids given to headings that the map does not know, and their slug counts. Keyed
-  // by node so that a component rendered twice keeps its id.
-  fallbackIds: Map<HastElement, string>;
+  // Per text: ids given to headings that the map does not know, and their slug counts. Keyed
+  // by source line and column (by node where there is none), so that a heading drawn again keeps
+  // its id.
+  fallbackIds: Map<HastElement | string, string>;
   slugCounts: Map<string, number>;
   /** Static mode: the pre-rendered diagrams of each kind, handed out by position in the document. */
   diagramRenderings: Record<DiagramKind, readonly DiagramRendering[]>;

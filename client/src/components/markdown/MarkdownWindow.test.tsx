@@ -1,6 +1,6 @@
 import { act, fireEvent, render, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
-import { expect, test, vi } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { chunkWindowIn } from '../../lib/chunkWindowHandle';
 import { extractHeadings } from '../../lib/headings';
 import { activeHeadingIn, withHeadingElement } from '../../lib/headingScroll';
@@ -13,10 +13,10 @@ const CONTENT = `# Long\n\n${sections.join('\n')}`;
 const VIEW_HEIGHT = 600;
 
 // The page lays nothing out here: the column scrolls by its scrollTop, the chunks move with it.
-function renderInColumn() {
+function renderInColumn(content = CONTENT) {
   const onRendered = vi.fn();
   let column: HTMLDivElement | null = null;
-  const shown = render(
+  const page = (theme: string) => (
     <MemoryRouter future={ROUTER_FUTURE}>
       <div
         style={{ overflowY: 'auto' }}
@@ -27,11 +27,13 @@ function renderInColumn() {
         }}
       >
         <div className="markdown-body">
-          <MarkdownContent activeProjectId="p1" basePath="long.md" content={CONTENT} onRendered={onRendered} />
+          <MarkdownContent activeProjectId="p1" basePath="long.md" content={content} onRendered={onRendered} theme={theme} />
         </div>
       </div>
-    </MemoryRouter>,
+    </MemoryRouter>
   );
+  const shown = render(page('dark'));
+  const retheme = (theme: string) => shown.rerender(page(theme));
   const chunks = () => shown.container.querySelector<HTMLElement>('.markdown-chunks')!;
   const mounted = () => [...shown.container.querySelectorAll('[data-chunk]')].map((box) => Number(box.getAttribute('data-chunk')));
   const scrollTo = (top: number) => {
@@ -39,7 +41,7 @@ function renderInColumn() {
     chunks().getBoundingClientRect = () => ({ top: -top, bottom: 0, left: 0, right: 0, width: 0, height: 0, x: 0, y: -top, toJSON: () => null });
     fireEvent.scroll(column!);
   };
-  return { ...shown, onRendered, chunks, mounted, scrollTo, column: () => column! };
+  return { ...shown, onRendered, chunks, mounted, scrollTo, retheme, column: () => column! };
 }
 
 test('a long document keeps the chunks near the view in the page and the rest as boxes of their height', async () => {
@@ -88,3 +90,49 @@ test('a jump to a heading in a chunk out of the page brings that chunk in and ha
   // A heading the document does not have: nothing to wait for.
   expect(withHeadingElement(view.container, 'no-such-heading', found)).toBe(false);
 }, 20000);
+
+describe('a heading the heading list does not know keeps its id', () => {
+  // Headings inside quotes get their ids as they are drawn.
+  const quoted = (count: number) =>
+    `# Quoted\n\n${Array.from({ length: count }, (_, n) => `> ## Note\n\n${'Words of a longer paragraph. '.repeat(12)}${n}\n`).join('\n')}`;
+
+  async function shownAtTop(content: string) {
+    const view = renderInColumn(content);
+    await waitFor(() => expect(view.onRendered).toHaveBeenCalledWith(content), { timeout: 20000 });
+    await waitFor(() => expect(view.mounted()).toEqual([0]));
+    const handle = chunkWindowIn(view.container)!;
+    const reveal = async (index: number) => {
+      const shown = vi.fn();
+      act(() => handle.reveal(index, shown));
+      await waitFor(() => expect(shown).toHaveBeenCalled());
+    };
+    const idsOf = (index: number) =>
+      [...view.container.querySelectorAll(`[data-chunk="${index}"] [data-heading-id]`)].map((heading) => heading.id);
+    return { view, handle, reveal, idsOf, count: handle.chunkOf(content.split('\n').length) + 1 };
+  }
+
+  test('when its chunk leaves the page and is parsed again', async () => {
+    // Over a hundred chunks, so that the first is parsed again when it comes back.
+    const { view, reveal, idsOf, count } = await shownAtTop(quoted(1300));
+    const first = idsOf(0);
+    expect(first.slice(0, 3)).toEqual(['quoted', 'note', 'note-2']);
+    expect(count).toBeGreaterThan(100);
+    // Every other chunk brought in (with those about it), from the last.
+    for (let index = count - 1; index > 0; index -= 2) await reveal(index);
+    view.scrollTo(0);
+    await waitFor(() => expect(view.mounted()).toContain(0));
+    expect(idsOf(0)).toEqual(first);
+  }, 60000);
+
+  test('when the page renders again while only later chunks are in it', async () => {
+    const { view, reveal, idsOf } = await shownAtTop(quoted(200));
+    await reveal(8);
+    view.scrollTo(view.column().scrollTop);
+    await waitFor(() => expect(view.mounted()).not.toContain(0));
+    expect(view.mounted()).toContain(8);
+    const ids = idsOf(8);
+    expect(ids.length).toBeGreaterThan(0);
+    view.retheme('light');
+    expect(idsOf(8)).toEqual(ids);
+  }, 30000);
+});
