@@ -33,6 +33,8 @@ export interface ChunkWindow {
   /** The chunks that count as in: with a view, those parsed; else those rendered. */
   shown: number;
   mounted: (index: number) => boolean;
+  /** Whether chunk `index` would be in the page were it parsed now. */
+  nearView: (index: number) => boolean;
   /** The space of the chunks from `first` to before `end`. */
   heightOf: (first: number, end: number) => number;
   wrapperRef: (element: HTMLElement | null) => void;
@@ -236,6 +238,10 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     [active, pinned, shown, inView],
   );
   const heightOf = (first: number, end: number) => offsets[end] - offsets[first];
+  // Without a column that scrolls every chunk comes into the page; before the column is known the
+  // view is taken to be at the top, as it is for a document just opened.
+  const nearView = (index: number) =>
+    !enabled || (wrapper !== null && scroller === null) || (index >= inView.first && index < inView.end) || index === pinned;
 
   const boxRef = useCallback(
     (index: number) => {
@@ -262,5 +268,5 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     boxRefs.current.clear();
   }, [resizes]);
 
-  return { active, shown, mounted, heightOf, wrapperRef: setWrapper, boxRef };
+  return { active, shown, mounted, nearView, heightOf, wrapperRef: setWrapper, boxRef };
 }

@@ -1,5 +1,5 @@
 import type { Root } from 'hast';
-import { memo, useContext, useEffect, useMemo, type ReactElement } from 'react';
+import { memo, useContext, useEffect, useMemo, useRef, type ReactElement } from 'react';
 import type { Components, Options } from 'react-markdown';
 import { useChunkTrees } from '../../hooks/useChunkTrees';
 import { useChunkWindow } from '../../hooks/useChunkWindow';
@@ -83,7 +83,9 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const texts = useMemo(() => chunks.map((chunk) => chunk.text), [chunks]);
   const first = countForWeight(sizes, 0, CHUNK_CHARS);
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
-  const { trees, ready, rendered } = useChunkTrees(texts, first, offThread);
+  // Read when trees are asked for, after the window below has seen the view.
+  const nearView = useRef<(index: number) => boolean>(() => true);
+  const { trees, ready, rendered } = useChunkTrees(texts, first, offThread, (index) => nearView.current(index));
   const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
   const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
   const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
@@ -91,6 +93,7 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   // parsed, and each chunk renders when it comes near the view.
   const view = useChunkWindow({ chunks, enabled: windowed, progressive, parsed: Math.max(first, ready), headingIdsByLine });
   const { shown } = view;
+  nearView.current = view.nearView;
   useEffect(() => rendered(shown), [rendered, shown, texts]);
   const complete = shown >= chunks.length;
   useEffect(() => {
