@@ -87,13 +87,17 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const nearView = useRef<(index: number) => boolean>(() => true);
   const { trees, ready, rendered } = useChunkTrees(texts, first, offThread, (index) => nearView.current(index));
   const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
-  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
+  // Once the window keeps to a view it renders what is near it: counting pieces up would only
+  // render the whole list again at each one.
+  const windowActive = useRef(false);
+  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole && !(windowed && windowActive.current), ready);
   const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
   // A windowed document renders only what is near the view: it is all in once every chunk is
   // parsed, and each chunk renders when it comes near the view.
   const view = useChunkWindow({ chunks, enabled: windowed, progressive, parsed: Math.max(first, ready), headingIdsByLine });
   const { shown } = view;
   nearView.current = view.nearView;
+  windowActive.current = view.active;
   useEffect(() => rendered(shown), [rendered, shown, texts]);
   const complete = shown >= chunks.length;
   useEffect(() => {
