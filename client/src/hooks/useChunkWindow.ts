@@ -16,6 +16,8 @@ import { scrollParentOf } from './useWindowedRows';
 
 // Chunks within this many view heights above and below the view stay in the page.
 const MARGIN_VIEWS = 1;
+// Chunks this many beyond those get their parsed trees as well.
+const NEAR_CHUNKS = 8;
 
 interface ChunkWindowOptions {
   chunks: readonly MarkdownChunk[];
@@ -239,9 +241,13 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   );
   const heightOf = (first: number, end: number) => offsets[end] - offsets[first];
   // Without a column that scrolls every chunk comes into the page; before the column is known the
-  // view is taken to be at the top, as it is for a document just opened.
+  // view is taken to be at the top, as it is for a document just opened. Estimated heights are
+  // often far off: the chunks a few beyond the view count as near.
   const nearView = (index: number) =>
-    !enabled || (wrapper !== null && scroller === null) || (index >= inView.first && index < inView.end) || index === pinned;
+    !enabled ||
+    (wrapper !== null && scroller === null) ||
+    (index >= inView.first - NEAR_CHUNKS && index < inView.end + NEAR_CHUNKS) ||
+    index === pinned;
 
   const boxRef = useCallback(
     (index: number) => {
