@@ -25,9 +25,15 @@ interface Known {
  * page's own. `ready` counts the chunks from the start that can render now. `rendered(count)`
  * says that the first `count` chunks are in the page: their trees are let go and the next ones
  * asked for. A chunk that stays where it was after an edit keeps what it rendered, so an edit
- * asks only for what changed.
+ * asks only for what changed. Only chunks that `wanted` says may render on arrival get their tree
+ * sent back; the others are parsed as well but render from their text if they ever do.
  */
-export function useChunkTrees(texts: readonly string[], from: number, enabled: boolean) {
+export function useChunkTrees(
+  texts: readonly string[],
+  from: number,
+  enabled: boolean,
+  wanted: (index: number) => boolean = () => true,
+) {
   const known = useRef<Known>({
     texts: [],
     trees: new Map(),
@@ -39,6 +45,8 @@ export function useChunkTrees(texts: readonly string[], from: number, enabled: b
   });
   const [, setArrived] = useState(0);
   const timer = useRef(0);
+  const wantedNow = useRef(wanted);
+  wantedNow.current = wanted;
 
   if (known.current.texts !== texts) {
     const { texts: before, trees: previous } = known.current;
@@ -77,7 +85,7 @@ export function useChunkTrees(texts: readonly string[], from: number, enabled: b
               timer.current = 0;
               setArrived((count) => count + 1);
             }, BATCH_MS);
-          }),
+          }, wantedNow.current(current.asked)),
         );
       }
     },

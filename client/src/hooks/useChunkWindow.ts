@@ -16,6 +16,8 @@ import { scrollParentOf } from './useWindowedRows';
 
 // Chunks within this many view heights above and below the view stay in the page.
 const MARGIN_VIEWS = 1;
+// Chunks this many beyond those get their parsed trees as well.
+const NEAR_CHUNKS = 8;
 
 interface ChunkWindowOptions {
   chunks: readonly MarkdownChunk[];
@@ -33,6 +35,8 @@ export interface ChunkWindow {
   /** The chunks that count as in: with a view, those parsed; else those rendered. */
   shown: number;
   mounted: (index: number) => boolean;
+  /** Whether chunk `index` would be in the page were it parsed now. */
+  nearView: (index: number) => boolean;
   /** The space of the chunks from `first` to before `end`. */
   heightOf: (first: number, end: number) => number;
   wrapperRef: (element: HTMLElement | null) => void;
@@ -311,6 +315,14 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     [active, pinned, shown, inView],
   );
   const heightOf = (first: number, end: number) => offsets[end] - offsets[first];
+  // Without a column that scrolls every chunk comes into the page; before the column is known the
+  // view is taken to be at the top, as it is for a document just opened. Estimated heights are
+  // often far off: the chunks a few beyond the view count as near.
+  const nearView = (index: number) =>
+    !enabled ||
+    (wrapper !== null && scroller === null) ||
+    (index >= inView.first - NEAR_CHUNKS && index < inView.end + NEAR_CHUNKS) ||
+    index === pinned;
 
   const boxRef = useCallback(
     (index: number) => {
@@ -337,5 +349,5 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     boxRefs.current.clear();
   }, [resizes]);
 
-  return { active, shown, mounted, heightOf, wrapperRef: setWrapper, boxRef };
+  return { active, shown, mounted, nearView, heightOf, wrapperRef: setWrapper, boxRef };
 }

@@ -26,6 +26,38 @@ describe('splitMarkdownChunks', () => {
     }
   });
 
+  // A line of plain text that starts with something else than a letter.
+  const plain = (start: string) => `${start}${' word'.repeat(40_000)}`;
+  test.each<[string, string, boolean]>([
+    ['a digit', `# Title\n\n${plain('2024')}\n\nAfter.\n`, true],
+    ['an opening bracket', `# Title\n\n${plain('(see')}\n`, true],
+    ['a quotation mark', `${plain('"quoted')}\n\nAfter.\n`, true],
+    ['emphasis somewhere in it', `# Title\n\n${plain('(see')} *one* word\n`, false],
+    ['a code span somewhere in it', `# Title\n\n${plain('(see')} \`code\`\n`, false],
+    ['a link somewhere in it', `# Title\n\n${plain('(see')} [a](b.md)\n`, false],
+    ['emphasis at its start', `# Title\n\n${plain('_word')}\n`, false],
+    ['a list item', `# Title\n\n${plain('1.')}\n`, false],
+    ['a block quote', `# Title\n\n${plain('>')}\n`, false],
+    ['an indent', `# Title\n\n${plain('    (see')}\n`, false],
+    ['a heading', `# Title\n\n${plain('#')}\n`, false],
+    ['raw HTML', `# Title\n\n${plain('<div>')}\n`, false],
+    ['a line right after a paragraph line', `# Title\n\nText.\n${plain('(see')}\n`, false],
+    ['a line right before another (a setext underline or table)', `# Title\n\n${plain('(see')}\n---\n`, false],
+  ])('a huge line: %s (cut: %s)', (_name, source, cut) => {
+    const chunks = splitMarkdownChunks(source);
+    const longest = Math.max(...chunks.map((chunk) => chunk.text.length));
+    expect(longest < 3 * CHUNK_CHARS).toBe(cut);
+    // Cut or not, its words are all there, in order, and its pieces keep its line's number.
+    const lines = source.split('\n');
+    const index = lines.findIndex((each) => each.length > 100_000);
+    if (cut) {
+      const pieces = chunks.filter((chunk) => chunk.lineOffset === index).map((chunk) => chunk.text.split('\n')[0]);
+      expect(pieces.join(' ')).toBe(lines[index]);
+    } else {
+      expect(chunks.some((chunk) => chunk.text.split('\n').includes(lines[index]))).toBe(true);
+    }
+  });
+
   test('one huge paragraph line becomes paragraphs that each start with a word', () => {
     const line = 'word '.repeat(40_000).trim();
     const chunks = splitMarkdownChunks(`# Title\n\n${line}`);

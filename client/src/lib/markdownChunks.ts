@@ -10,6 +10,11 @@ export const CHUNK_CHARS = 4096;
 // A paragraph on one line longer than this is cut before words into paragraphs of their own.
 const LONG_LINE = 16 * CHUNK_CHARS;
 const PARAGRAPH_START = /^\p{L}/u;
+// Another first character may open a block other than a paragraph (an indent, a heading, a quote,
+// a list item, a table row, raw HTML, a fence, a definition, a break).
+const MAY_OPEN_BLOCK = /^(?:[ \t#>*+\-=_|<`~[!\\$]|\d{1,9}[.)])/;
+// Inline markup that may reach across a blank: a cut through it would change what it shows.
+const SPANNING_MARKUP = /[*_`~[\]<>\\$]/;
 const WORD_AFTER_BLANK = / (?=\p{L})/gu;
 
 const FENCE = /^\s{0,3}(`{3,}|~{3,})/;
@@ -38,6 +43,13 @@ function cutLongLine(line: string): string[] {
   }
   pieces.push(line.slice(start));
   return pieces;
+}
+
+// A line that starts with neither a letter nor any block's opening, holds no markup that spans
+// words, and stands between blank lines is a paragraph of plain text: cut at any blank, its pieces
+// are the same words.
+function plainParagraph(line: string, blankBefore: boolean, blankAfter: boolean): boolean {
+  return blankBefore && blankAfter && !MAY_OPEN_BLOCK.test(line) && !SPANNING_MARKUP.test(line);
 }
 
 interface Definition {
@@ -143,6 +155,13 @@ export class MarkdownSplit {
     this.start = nextStart;
   }
 
+  // Whether the line after the one just read is blank or missing.
+  private nextBlank(): boolean {
+    if (this.at < 0) return true;
+    const end = this.source.indexOf('\n', this.at);
+    return this.source.slice(this.at, end < 0 ? this.source.length : end).trim() === '';
+  }
+
   private cutLine() {
     const index = this.index;
     const lineStart = this.at;
@@ -169,7 +188,7 @@ export class MarkdownSplit {
       else if (raw && !line.toLowerCase().includes(`</${raw[1].toLowerCase()}`)) this.rawBlock = raw[1].toLowerCase();
       const definition = DEFINITION.exec(line);
       if (definition) this.definitions.push({ label: definition[1].toLowerCase(), line });
-      if (line.length > LONG_LINE && PARAGRAPH_START.test(line)) {
+      if (line.length > LONG_LINE && (PARAGRAPH_START.test(line) || plainParagraph(line, blankBefore || index === 0, this.nextBlank()))) {
         // Each piece a chunk of its own; they keep the line's number.
         this.flush(index);
         for (const piece of cutLongLine(line)) this.chunks.push({ text: piece, lineOffset: index });

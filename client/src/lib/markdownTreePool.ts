@@ -5,6 +5,8 @@ import { startMarkdownTreeWorker } from '../workers/startMarkdownTreeWorker';
 export interface TreeRequest {
   id: number;
   text: string;
+  /** False for a chunk out of view: the worker parses it but sends no tree back. */
+  wanted: boolean;
 }
 
 // The tree as JSON: the page reads it only when the chunk renders, as part of that piece's work.
@@ -19,6 +21,7 @@ export const RENDERED_TREE: ChunkTree = '';
 interface Job {
   id: number;
   text: string;
+  wanted: boolean;
   done: (tree: ChunkTree) => void;
 }
 
@@ -83,7 +86,7 @@ function pump() {
         continue;
       }
       entry.jobs.set(job.id, job);
-      entry.worker.postMessage({ id: job.id, text: job.text } satisfies TreeRequest);
+      entry.worker.postMessage({ id: job.id, text: job.text, wanted: job.wanted } satisfies TreeRequest);
     }
   }
 }
@@ -94,8 +97,11 @@ export function markdownTreeWorkersAvailable(): boolean {
   return !broken;
 }
 
-/** Parses the chunk in a worker, in the order asked; returns what cancels the request. */
-export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => void): () => void {
+/**
+ * Parses the chunk in a worker, in the order asked; returns what cancels the request. Unless the
+ * tree is `wanted`, the answer is RENDERED_TREE: a chunk that renders later parses on the page.
+ */
+export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => void, wanted = true): () => void {
   if (!markdownTreeWorkersAvailable()) {
     done(null);
     return () => undefined;
@@ -103,7 +109,7 @@ export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => voi
   const id = nextId;
   nextId += 1;
   pending.add(id);
-  waiting.push({ id, text, done });
+  waiting.push({ id, text, wanted, done });
   pump();
   return () => {
     if (pending.has(id)) cancelled.add(id);

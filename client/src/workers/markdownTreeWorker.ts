@@ -8,10 +8,13 @@ const scope = self as unknown as DedicatedWorkerGlobalScope;
 const PLUGINS = [...BASE_REHYPE_PLUGINS, rehypeHighlight];
 
 scope.onmessage = (event: MessageEvent<TreeRequest>) => {
-  const { id, text } = event.data;
+  const { id, text, wanted } = event.data;
   let response: TreeResponse;
   try {
-    response = { id, tree: chunkTreeJson(text, PLUGINS) };
+    const tree = chunkTreeJson(text, PLUGINS);
+    // A tree the page would let go unread only costs it the copy and the collection: the empty
+    // text is the pool's RENDERED_TREE (the pool itself is not for the workers' bundle).
+    response = { id, tree: wanted ? tree : '' };
   } catch (error) {
     response = { id, error: error instanceof Error ? error.message : String(error) };
   }

@@ -9,13 +9,20 @@ import { ROUTER_FUTURE } from '../../lib/routerFuture';
 import { MarkdownContent } from './MarkdownContent';
 
 // The workers as the page sees them, run here: each chunk comes back on a later task.
-const pool = vi.hoisted(() => ({ available: false, fails: (_text: string): boolean => false, asked: [] as string[] }));
+const pool = vi.hoisted(() => ({
+  available: false,
+  fails: (_text: string): boolean => false,
+  asked: [] as string[],
+  unwanted: [] as string[],
+}));
 vi.mock('../../lib/markdownTreePool', () => ({
   RENDERED_TREE: '',
   markdownTreeWorkersAvailable: () => pool.available,
-  requestMarkdownTree: (text: string, done: (tree: ChunkTree) => void) => {
+  requestMarkdownTree: (text: string, done: (tree: ChunkTree) => void, wanted = true) => {
     pool.asked.push(text);
-    const timer = setTimeout(() => done(pool.fails(text) ? null : chunkTreeJson(text, [...BASE_REHYPE_PLUGINS, rehypeHighlight])));
+    if (!wanted) pool.unwanted.push(text);
+    const tree = () => (wanted ? chunkTreeJson(text, [...BASE_REHYPE_PLUGINS, rehypeHighlight]) : '');
+    const timer = setTimeout(() => done(pool.fails(text) ? null : tree()));
     return () => clearTimeout(timer);
   },
 }));
@@ -75,6 +82,7 @@ describe('a long document rendered off the page thread', () => {
     pool.available = false;
     pool.fails = () => false;
     pool.asked = [];
+    pool.unwanted = [];
   });
 
   test.each([
@@ -87,6 +95,28 @@ describe('a long document rendered off the page thread', () => {
     const fromWorkers = (await renderedMarkup(LONG)).markup;
     expect(pool.asked.length).toBeGreaterThan(2);
     expect(fromWorkers).toBe(own);
+  }, 30000);
+
+  test('in a scrolling column, chunks far from the view come back without their trees, and the document completes', async () => {
+    // Long enough to keep only the chunks near the view in the page.
+    const longer = `# Longer\n\n${Array.from({ length: 240 }, (_, n) => section(n)).join('\n')}\nThe end.\n`;
+    pool.available = true;
+    const onRendered = vi.fn();
+    const shown = render(
+      <MemoryRouter future={ROUTER_FUTURE}>
+        <div style={{ overflowY: 'auto', height: 400 }}>
+          <div className="markdown-body">
+            <MarkdownContent activeProjectId="p1" basePath="long.md" content={longer} onRendered={onRendered} />
+          </div>
+        </div>
+      </MemoryRouter>,
+    );
+    await waitFor(() => expect(onRendered).toHaveBeenCalledWith(longer), { timeout: 20000 });
+    expect(shown.container.querySelector('.markdown-chunks')?.getAttribute('data-all-rendered')).toBe('true');
+    expect(shown.container.textContent).toContain('Text 0 with');
+    expect(pool.unwanted.length).toBeGreaterThan(0);
+    expect(pool.unwanted).not.toContain(pool.asked[0]);
+    expect(pool.unwanted.some((text) => text.includes('The end.'))).toBe(true);
   }, 30000);
 
   test('chunks that repeat are parsed once and render as the page would', async () => {

@@ -1,5 +1,5 @@
 import type { Root } from 'hast';
-import { memo, useContext, useEffect, useMemo, type ReactElement } from 'react';
+import { memo, useContext, useEffect, useMemo, useRef, type ReactElement } from 'react';
 import type { Components, Options } from 'react-markdown';
 import { useChunkTrees } from '../../hooks/useChunkTrees';
 import { useChunkWindow } from '../../hooks/useChunkWindow';
@@ -83,14 +83,21 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const texts = useMemo(() => chunks.map((chunk) => chunk.text), [chunks]);
   const first = countForWeight(sizes, 0, CHUNK_CHARS);
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
-  const { trees, ready, rendered } = useChunkTrees(texts, first, offThread);
+  // Read when trees are asked for, after the window below has seen the view.
+  const nearView = useRef<(index: number) => boolean>(() => true);
+  const { trees, ready, rendered } = useChunkTrees(texts, first, offThread, (index) => nearView.current(index));
   const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
-  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole, ready);
+  // Once the window keeps to a view it renders what is near it: counting pieces up would only
+  // render the whole list again at each one.
+  const windowActive = useRef(false);
+  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole && !(windowed && windowActive.current), ready);
   const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
   // A windowed document renders only what is near the view: it is all in once every chunk is
   // parsed, and each chunk renders when it comes near the view.
   const view = useChunkWindow({ chunks, enabled: windowed, progressive, parsed: Math.max(first, ready), headingIdsByLine });
   const { shown } = view;
+  nearView.current = view.nearView;
+  windowActive.current = view.active;
   useEffect(() => rendered(shown), [rendered, shown, texts]);
   const complete = shown >= chunks.length;
   useEffect(() => {
