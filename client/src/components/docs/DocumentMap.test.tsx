@@ -30,6 +30,21 @@ describe('DocumentMap', () => {
     expect(screen.getByRole('link', { name: 'C' })).toBeInTheDocument();
   });
 
+  it('keeps a folded branch folded as the active heading moves, and opens every branch for new headings', () => {
+    const handlers = { onToggleCollapsed: vi.fn(), onJumpToHeading: vi.fn() };
+    const headings = extractHeadings('# A\n## B\n# D\n## E');
+    const map = (props: Partial<DocumentMapProps>) => (
+      <DocumentMap headings={headings} activeHeadingId="b" isCollapsed={false} {...handlers} {...props} />
+    );
+    const { rerender } = render(map({}));
+    fireEvent.click(screen.getByRole('button', { name: 'Collapse A' }));
+    rerender(map({ activeHeadingId: 'd' }));
+    expect(screen.queryByRole('link', { name: 'B' })).toBeNull();
+    expect(screen.getByRole('link', { name: 'E' })).toBeInTheDocument();
+    rerender(map({ headings: extractHeadings('# A\n## B\n# D\n## E\n'), activeHeadingId: 'd' }));
+    expect(screen.getByRole('link', { name: 'B' })).toBeInTheDocument();
+  });
+
   it('collapsed, shows only the toggle', () => {
     const { onToggleCollapsed } = renderMap('# A', { isCollapsed: true });
     expect(screen.queryByRole('link')).toBeNull();

@@ -49,14 +49,16 @@ export function DocumentMap({
   searchInputRef,
 }: DocumentMapProps) {
   const tree = useMemo(() => buildHeadingTree(headings), [headings]);
-  // Every branch opens again whenever the headings change.
-  const [expanded, setExpanded] = useState(() => ({ tree, ids: branchIds(tree) }));
-  const expandedIds = expanded.tree === tree ? expanded.ids : branchIds(tree);
+  // Every branch opens again whenever the headings change. Worked out once per tree: the map
+  // draws again at every change of the active heading, and a long map's rows follow this set.
+  const allOpen = useMemo(() => branchIds(tree), [tree]);
+  const [toggled, setToggled] = useState<{ tree: HeadingNode[]; ids: Set<string> } | null>(null);
+  const expandedIds = toggled?.tree === tree ? toggled.ids : allOpen;
   const toggle = (id: string) => {
     const ids = new Set(expandedIds);
     if (ids.has(id)) ids.delete(id);
     else ids.add(id);
-    setExpanded({ tree, ids });
+    setToggled({ tree, ids });
   };
 
   const scrollerRef = useRef<HTMLElement>(null);
