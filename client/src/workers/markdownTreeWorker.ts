@@ -1,7 +1,7 @@
 // Parses chunks of long documents off the page's thread: the source rewrites and the Markdown
 // pipeline up to the HTML tree, which the page turns into elements.
 import rehypeHighlight from 'rehype-highlight';
-import { BASE_REHYPE_PLUGINS, chunkTreeJson } from '../lib/markdownTree';
+import { BASE_REHYPE_PLUGINS, chunkTree, chunkTreeJson } from '../lib/markdownTree';
 import type { TreeRequest, TreeResponse } from '../lib/markdownTreePool';
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
@@ -11,10 +11,13 @@ scope.onmessage = (event: MessageEvent<TreeRequest>) => {
   const { id, text, wanted } = event.data;
   let response: TreeResponse;
   try {
-    const tree = chunkTreeJson(text, PLUGINS);
-    // A tree the page would let go unread only costs it the copy and the collection: the empty
+    // A tree the page would let go unread is parsed but neither written out nor sent: the empty
     // text is the pool's RENDERED_TREE (the pool itself is not for the workers' bundle).
-    response = { id, tree: wanted ? tree : '' };
+    if (wanted) response = { id, tree: chunkTreeJson(text, PLUGINS) };
+    else {
+      chunkTree(text, PLUGINS);
+      response = { id, tree: '' };
+    }
   } catch (error) {
     response = { id, error: error instanceof Error ? error.message : String(error) };
   }
