@@ -4,6 +4,7 @@
 // Where that element grows with its rows (a narrow window puts the map above the text), the
 // columns about it and the window bound the view instead.
 import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { scrollParentOf } from './useWindowedRows';
 
 // Drawn beyond each edge, as a share of the height of what bounds the view.
 const OVERSCAN = 0.5;
@@ -39,10 +40,7 @@ export interface MeasuredRowsOptions {
 /** The element that scrolls the list and the ancestors about it that scroll. */
 function boundsOf(scroller: HTMLElement): HTMLElement[] {
   const bounds = [scroller];
-  for (let parent = scroller.parentElement; parent; parent = parent.parentElement) {
-    const { overflowY } = getComputedStyle(parent);
-    if (overflowY === 'auto' || overflowY === 'scroll') bounds.push(parent);
-  }
+  for (let parent = scrollParentOf(scroller); parent; parent = scrollParentOf(parent)) bounds.push(parent);
   return bounds;
 }
 
