@@ -63,14 +63,18 @@ interface Reading {
   share: number;
 }
 
+// How far down a span from `top` and `height` high `at` is, as a share of its height.
+function shareDown(at: number, top: number, height: number): number {
+  return height > 0 ? Math.min(1, Math.max(0, (at - top) / height)) : 0;
+}
+
 // The block of the chunk's box that the view's top crosses (the last one above it, past them all).
 function readingIn(index: number, box: HTMLElement, viewTop: number): Reading {
   const blocks = box.children;
   const at = Math.max(0, firstIndexWhere(0, blocks.length, (block) => blocks[block].getBoundingClientRect().bottom > viewTop));
   const block = Math.min(at, blocks.length - 1);
   const rect = blocks[block]?.getBoundingClientRect();
-  const share = rect && rect.height > 0 ? Math.min(1, Math.max(0, (viewTop - rect.top) / rect.height)) : 0;
-  return { index, block, share };
+  return { index, block, share: rect ? shareDown(viewTop, rect.top, rect.height) : 0 };
 }
 
 interface Reveal {
@@ -237,7 +241,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       const height = now[index + 1] - now[index];
       reading.current = box
         ? readingIn(index, box, scroller.getBoundingClientRect().top)
-        : { index, block: -1, share: height > 0 ? Math.min(1, Math.max(0, (view.top - now[index]) / height)) : 0 };
+        : { index, block: -1, share: shareDown(view.top, now[index], height) };
     };
     const update = () => {
       frame = 0;
