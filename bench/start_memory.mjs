@@ -19,7 +19,9 @@ const RENDERED_MARK = 'vorlin:document-rendered';
 const SEARCH_READY_MARK = 'vorlin:search-ready';
 
 const ticks = 100;
-const bootMs = Number(/^btime (\d+)$/m.exec(readFileSync('/proc/stat', 'utf8'))[1]) * 1000;
+// The boot's wall-clock time from the uptime (to 10 ms): /proc/stat's btime is cut to whole
+// seconds, which lengthened every start by the same part of a second and pulled ratios to 1.
+const bootMs = Date.now() - Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]) * 1000;
 const statFields = (pid) => readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
 const startedAtMs = (pid) => bootMs + (Number(statFields(pid)[19]) * 1000) / ticks;
 
