@@ -154,7 +154,7 @@ std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& docum
     return !hint || document.has_long_s || has_hint_word(text, *hint);
   };
   std::uint32_t score = 0;
-  if (may_match(folded.title) && next_match(query, document.title, 0)) score += 160;
+  if (may_match(folded.title) && next_match(query, document.title(), 0)) score += 160;
   if (may_match(folded.path) && next_match(query, document.entry.path, 0)) score += 100;
   const bool content_may_hold = !hint || document.has_long_s || holds.phrase(document, position);
   if (content_may_hold && may_match(folded.content)) {
@@ -249,18 +249,13 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   IndexedDocument document;
   std::string content = std::move(entry.content).value_or(std::string());
   entry.content.reset();
-  document.title = entry.name;
-  if (document.title.size() >= 3) {
-    const std::string_view end = std::string_view(document.title).substr(document.title.size() - 3);
-    if (end[0] == '.' && (end[1] | 0x20) == 'm' && (end[2] | 0x20) == 'd') {
-      document.title.resize(document.title.size() - 3);
-    }
-  }
-  document.location_label = entry.dir == "." ? "Project root" : entry.dir;
+  document.entry = std::move(entry);
+  const std::string_view title = document.title();
+  const auto& listed = document.entry;
   auto& cased = document.cased;
-  cased.title = normalize_cased(document.title);
-  cased.path = normalize_cased(entry.path);
-  cased.dir = normalize_cased(entry.dir);
+  cased.title = normalize_cased(title);
+  cased.path = normalize_cased(listed.path);
+  cased.dir = normalize_cased(listed.dir);
   // Lower-casing the normalised text, as the web UI prepares its entries.
   auto& folded = document.folded;
   folded.title = to_lower_case(cased.title);
@@ -269,12 +264,22 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   folded.content = to_lower_case(normalize_cased(content));
   constexpr std::string_view kLongS = "\u017f";
   document.ascii = is_ascii(content);
-  document.has_long_s = document.title.find(kLongS) != std::string::npos ||
-                        entry.path.find(kLongS) != std::string::npos ||
+  document.has_long_s = title.find(kLongS) != std::string::npos ||
+                        listed.path.find(kLongS) != std::string::npos ||
                         content.find(kLongS) != std::string::npos;
   if (keep_text) document.text = std::move(content);
-  document.entry = std::move(entry);
   return document;
+}
+
+std::string_view IndexedDocument::title() const {
+  const std::string_view name = entry.name;
+  if (name.size() >= 3) {
+    const std::string_view end = name.substr(name.size() - 3);
+    if (end[0] == '.' && (end[1] | 0x20) == 'm' && (end[2] | 0x20) == 'd') {
+      return name.substr(0, name.size() - 3);
+    }
+  }
+  return name;
 }
 
 OrderedJson to_json(const SearchHit& hit) {
@@ -285,8 +290,8 @@ OrderedJson to_json(const SearchHit& hit) {
   json["dir"] = document.entry.dir;
   json["size"] = document.entry.size;
   json["lastModified"] = document.entry.last_modified;
-  json["title"] = document.title;
-  json["locationLabel"] = document.location_label;
+  json["title"] = document.title();
+  json["locationLabel"] = document.entry.dir == "." ? "Project root" : document.entry.dir;
   json["matchSnippet"] = hit.match_snippet;
   return json;
 }

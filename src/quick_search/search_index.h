@@ -34,8 +34,8 @@ struct NormalisedFields {
 // A document with what searching it needs, prepared once.
 struct IndexedDocument {
   documents::MarkdownFileEntry entry;  // without content
-  std::string title;
-  std::string location_label;
+  // The name without its ".md", read off the entry rather than held twice.
+  std::string_view title() const;
   // The text as read, where the index holds it; else it is read again when needed.
   std::optional<std::string> text;
   NormalisedFields folded;
