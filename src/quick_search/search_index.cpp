@@ -164,9 +164,19 @@ std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& docum
   return score;
 }
 
+NormalisedFields cased_names(const IndexedDocument& document) {
+  return {normalize_cased(document.title()), normalize_cased(document.entry.path),
+          normalize_cased(document.entry.dir), {}};
+}
+
 std::uint32_t score_normal(const IndexedDocument& document, std::size_t position,
                            const SearchQuery& query, const QueryHolds& holds) {
-  const auto& fields = query.case_sensitive ? document.cased : document.folded;
+  std::optional<NormalisedFields> cased;
+  const auto fields = [&]() -> const NormalisedFields& {
+    if (!query.case_sensitive) return document.folded;
+    if (!cased) cased = cased_names(document);
+    return *cased;
+  };
   std::uint32_t score = 0;
   bool all_terms_in_content = true;
   bool any_named = false;
@@ -174,9 +184,9 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
     const auto& term = query.terms[t];
     if (holds.named[t].empty() || holds.named[t][position] != 0) {
       any_named = true;
-      score += score_field(fields.title, term, 160, 120, 80);
-      score += score_field(fields.path, term, 100, 72, 44);
-      if (contains(fields.dir, term)) score += 18;
+      score += score_field(fields().title, term, 160, 120, 80);
+      score += score_field(fields().path, term, 100, 72, 44);
+      if (contains(fields().dir, term)) score += 18;
     }
     if (holds.terms[t](document, position)) {
       score += 28;
@@ -185,7 +195,7 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
     }
   }
   // A path holding the phrase holds each term.
-  if (any_named) score += score_field(fields.path, query.phrase, 220, 120, 60);
+  if (any_named) score += score_field(fields().path, query.phrase, 220, 120, 60);
   // The phrase is made of the terms: content without one of them cannot hold it.
   if (all_terms_in_content && (query.terms.size() == 1 || holds.phrase(document, position))) {
     score += 90;
@@ -252,15 +262,11 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   document.entry = std::move(entry);
   const std::string_view title = document.title();
   const auto& listed = document.entry;
-  auto& cased = document.cased;
-  cased.title = normalize_cased(title);
-  cased.path = normalize_cased(listed.path);
-  cased.dir = normalize_cased(listed.dir);
   // Lower-casing the normalised text, as the web UI prepares its entries.
   auto& folded = document.folded;
-  folded.title = to_lower_case(cased.title);
-  folded.path = to_lower_case(cased.path);
-  folded.dir = to_lower_case(cased.dir);
+  folded.title = to_lower_case(normalize_cased(title));
+  folded.path = to_lower_case(normalize_cased(listed.path));
+  folded.dir = to_lower_case(normalize_cased(listed.dir));
   folded.content = to_lower_case(normalize_cased(content));
   constexpr std::string_view kLongS = "\u017f";
   document.ascii = is_ascii(content);
