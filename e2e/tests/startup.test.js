@@ -40,7 +40,8 @@ async function webProcessPainting(pid) {
   throw new Error('no web process');
 }
 
-// Composited by the CPU, the background's endless drift would redraw the window every frame.
+// Composited by the CPU, the background's endless drift would redraw the window every frame, and
+// the panels' backdrop blur would be drawn again beneath every change.
 test('without a GPU the page is painted on the CPU unless the user chose otherwise, and its background stays still', async (t) => {
   const nodes = await readdir('/dev/dri').catch(() => []);
   if (nodes.some((name) => name.startsWith('renderD'))) return t.skip('this machine has a GPU render node');
@@ -61,6 +62,14 @@ test('without a GPU the page is painted on the CPU unless the user chose otherwi
       );
       assert.ok(drifts.length > 0, 'the background orbs');
       assert.deepEqual(drifts.filter((name) => name !== 'none'), [], label);
+      const blurs = await program.driver.executeScript(
+        `return [...document.querySelectorAll('.sidebar, .dashboard-topbar, .glass-panel')].map((panel) => {
+           const style = getComputedStyle(panel);
+           return style.backdropFilter || style.webkitBackdropFilter;
+         })`,
+      );
+      assert.ok(blurs.length > 0, 'the panels');
+      assert.deepEqual(blurs.filter((filter) => filter !== 'none'), [], label);
     } finally {
       await program.stop();
     }

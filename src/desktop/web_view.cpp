@@ -16,11 +16,15 @@ WebKitSettings* new_settings() {
 
 // Composited by the CPU, the background orbs' endless drift redrew the whole window every frame
 // and kept about three cores busy while nothing else moved; at rest they look the same.
+// Each panel's backdrop blur holds textures and shader programs of Mesa's software rasteriser
+// (about 7 MB in all) and is blurred again whenever anything beneath it is drawn; the panels keep
+// their tint.
 void keep_decorations_still(WebKitUserContentManager* content) {
   static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
   WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
-      ".ambient-orb { animation: none !important; }", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
+      ".ambient-orb { animation: none !important; }"
+      "* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }",
+      WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   webkit_user_style_sheet_unref(sheet);
 }

@@ -154,7 +154,7 @@ std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& docum
     return !hint || document.has_long_s || has_hint_word(text, *hint);
   };
   std::uint32_t score = 0;
-  if (may_match(folded.title) && next_match(query, document.title, 0)) score += 160;
+  if (may_match(folded.title) && next_match(query, document.title(), 0)) score += 160;
   if (may_match(folded.path) && next_match(query, document.entry.path, 0)) score += 100;
   const bool content_may_hold = !hint || document.has_long_s || holds.phrase(document, position);
   if (content_may_hold && may_match(folded.content)) {
@@ -164,9 +164,19 @@ std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& docum
   return score;
 }
 
+NormalisedFields cased_names(const IndexedDocument& document) {
+  return {normalize_cased(document.title()), normalize_cased(document.entry.path),
+          normalize_cased(document.entry.dir), {}};
+}
+
 std::uint32_t score_normal(const IndexedDocument& document, std::size_t position,
                            const SearchQuery& query, const QueryHolds& holds) {
-  const auto& fields = query.case_sensitive ? document.cased : document.folded;
+  std::optional<NormalisedFields> cased;
+  const auto fields = [&]() -> const NormalisedFields& {
+    if (!query.case_sensitive) return document.folded;
+    if (!cased) cased = cased_names(document);
+    return *cased;
+  };
   std::uint32_t score = 0;
   bool all_terms_in_content = true;
   bool any_named = false;
@@ -174,9 +184,9 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
     const auto& term = query.terms[t];
     if (holds.named[t].empty() || holds.named[t][position] != 0) {
       any_named = true;
-      score += score_field(fields.title, term, 160, 120, 80);
-      score += score_field(fields.path, term, 100, 72, 44);
-      if (contains(fields.dir, term)) score += 18;
+      score += score_field(fields().title, term, 160, 120, 80);
+      score += score_field(fields().path, term, 100, 72, 44);
+      if (contains(fields().dir, term)) score += 18;
     }
     if (holds.terms[t](document, position)) {
       score += 28;
@@ -185,7 +195,7 @@ std::uint32_t score_normal(const IndexedDocument& document, std::size_t position
     }
   }
   // A path holding the phrase holds each term.
-  if (any_named) score += score_field(fields.path, query.phrase, 220, 120, 60);
+  if (any_named) score += score_field(fields().path, query.phrase, 220, 120, 60);
   // The phrase is made of the terms: content without one of them cannot hold it.
   if (all_terms_in_content && (query.terms.size() == 1 || holds.phrase(document, position))) {
     score += 90;
@@ -249,32 +259,33 @@ IndexedDocument index_document(documents::MarkdownFileEntry entry, bool keep_tex
   IndexedDocument document;
   std::string content = std::move(entry.content).value_or(std::string());
   entry.content.reset();
-  document.title = entry.name;
-  if (document.title.size() >= 3) {
-    const std::string_view end = std::string_view(document.title).substr(document.title.size() - 3);
-    if (end[0] == '.' && (end[1] | 0x20) == 'm' && (end[2] | 0x20) == 'd') {
-      document.title.resize(document.title.size() - 3);
-    }
-  }
-  document.location_label = entry.dir == "." ? "Project root" : entry.dir;
-  auto& cased = document.cased;
-  cased.title = normalize_cased(document.title);
-  cased.path = normalize_cased(entry.path);
-  cased.dir = normalize_cased(entry.dir);
+  document.entry = std::move(entry);
+  const std::string_view title = document.title();
+  const auto& listed = document.entry;
   // Lower-casing the normalised text, as the web UI prepares its entries.
   auto& folded = document.folded;
-  folded.title = to_lower_case(cased.title);
-  folded.path = to_lower_case(cased.path);
-  folded.dir = to_lower_case(cased.dir);
+  folded.title = to_lower_case(normalize_cased(title));
+  folded.path = to_lower_case(normalize_cased(listed.path));
+  folded.dir = to_lower_case(normalize_cased(listed.dir));
   folded.content = to_lower_case(normalize_cased(content));
   constexpr std::string_view kLongS = "\u017f";
   document.ascii = is_ascii(content);
-  document.has_long_s = document.title.find(kLongS) != std::string::npos ||
-                        entry.path.find(kLongS) != std::string::npos ||
+  document.has_long_s = title.find(kLongS) != std::string::npos ||
+                        listed.path.find(kLongS) != std::string::npos ||
                         content.find(kLongS) != std::string::npos;
   if (keep_text) document.text = std::move(content);
-  document.entry = std::move(entry);
   return document;
+}
+
+std::string_view IndexedDocument::title() const {
+  const std::string_view name = entry.name;
+  if (name.size() >= 3) {
+    const std::string_view end = name.substr(name.size() - 3);
+    if (end[0] == '.' && (end[1] | 0x20) == 'm' && (end[2] | 0x20) == 'd') {
+      return name.substr(0, name.size() - 3);
+    }
+  }
+  return name;
 }
 
 OrderedJson to_json(const SearchHit& hit) {
@@ -285,8 +296,8 @@ OrderedJson to_json(const SearchHit& hit) {
   json["dir"] = document.entry.dir;
   json["size"] = document.entry.size;
   json["lastModified"] = document.entry.last_modified;
-  json["title"] = document.title;
-  json["locationLabel"] = document.location_label;
+  json["title"] = document.title();
+  json["locationLabel"] = document.entry.dir == "." ? "Project root" : document.entry.dir;
   json["matchSnippet"] = hit.match_snippet;
   return json;
 }

@@ -34,12 +34,13 @@ struct NormalisedFields {
 // A document with what searching it needs, prepared once.
 struct IndexedDocument {
   documents::MarkdownFileEntry entry;  // without content
-  std::string title;
-  std::string location_label;
+  // The name without its ".md", read off the entry rather than held twice.
+  std::string_view title() const;
   // The text as read, where the index holds it; else it is read again when needed.
   std::optional<std::string> text;
+  // Lower-cased; the case-sensitive names are normalised again for the documents a search scores
+  // rather than held for every one (about 4 MB in a large project).
   NormalisedFields folded;
-  NormalisedFields cased;
   // The long s folds to "s" in a pattern but does not lower-case to it: no hint applies.
   bool has_long_s = false;
   bool ascii = false;  // the text as read
