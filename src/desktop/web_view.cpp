@@ -15,12 +15,16 @@ WebKitSettings* new_settings() {
 }
 
 // Composited by the CPU, the background orbs' endless drift redrew the whole window every frame
-// and kept about three cores busy while nothing else moved; at rest they look the same.
+// and kept about three cores busy while nothing else moved; at rest they look the same. The
+// rounded corners that clip the documentation's scrolling column made every frame in which
+// anything changed cost about five times as much (100 ms and more with a long document in the
+// column): there its corners are square.
 void keep_decorations_still(WebKitUserContentManager* content) {
   static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
   WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
-      ".ambient-orb { animation: none !important; }", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
+      ".ambient-orb { animation: none !important; }"
+      " .markdown-page-shell { border-radius: 0 !important; }",
+      WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   webkit_user_style_sheet_unref(sheet);
 }
