@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict';
-import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -106,6 +106,17 @@ test('the tree lists the documents and README.md opens by default', async () => 
   await waitFor(() => script('return location.pathname === "/docs/README.md"'), { what: 'the default document' });
   const title = await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent'));
   assert.equal(title, 'Fixture project');
+});
+
+// Composited by the CPU, the rounded clip around the scrolling column made every changed frame
+// several times as costly.
+test('without a GPU the page around the document has square corners', async (t) => {
+  const nodes = await readdir('/dev/dri').catch(() => []);
+  if (nodes.some((name) => name.startsWith('renderD'))) return t.skip('this machine has a GPU render node');
+  const radius = await waitFor(() =>
+    script('const shell = document.querySelector(".markdown-page-shell"); return shell && getComputedStyle(shell).borderTopLeftRadius'),
+  );
+  assert.equal(radius, '0px');
 });
 
 test('a table, a task list, highlighted code and a project image render', async () => {

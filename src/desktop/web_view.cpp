@@ -18,12 +18,15 @@ WebKitSettings* new_settings() {
 // and kept about three cores busy while nothing else moved; at rest they look the same.
 // Each panel's backdrop blur holds textures and shader programs of Mesa's software rasteriser
 // (about 7 MB in all) and is blurred again whenever anything beneath it is drawn; the panels keep
-// their tint.
+// their tint. The rounded corners that clip the documentation's scrolling column made every frame
+// in which anything changed cost about five times as much (100 ms and more with a long document
+// in the column): there its corners are square.
 void keep_decorations_still(WebKitUserContentManager* content) {
   static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
   WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
       ".ambient-orb { animation: none !important; }"
-      "* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }",
+      "* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }"
+      ".markdown-page-shell { border-radius: 0 !important; }",
       WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   webkit_user_style_sheet_unref(sheet);
