@@ -50,14 +50,16 @@ void copy_bytes(std::array<unsigned char, N>& target, std::string_view source) {
 }  // namespace
 
 std::string key_id_text(const std::array<unsigned char, 8>& key_id) {
-  // minisign prints the id as a little-endian number.
+  // minisign prints the id as a little-endian number, without leading zeros, as its key file's
+  // comment shows it.
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (auto byte = key_id.rbegin(); byte != key_id.rend(); ++byte) {
     text.push_back(kHex[*byte >> 4]);
     text.push_back(kHex[*byte & 0xf]);
   }
-  return text;
+  const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+  return text.substr(first);
 }
 
 std::expected<MinisignPublicKey, std::string> parse_minisign_public_key(std::string_view base64) {

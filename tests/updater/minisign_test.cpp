@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -109,6 +110,20 @@ TEST_F(MinisignFixture, PublicKeyAndKeyId) {
   EXPECT_NE(text.find(key_id_text(parsed.key_id)), std::string::npos) << text;
   EXPECT_FALSE(parse_minisign_public_key("not base64!"));
   EXPECT_FALSE(parse_minisign_public_key(base64("untrusted comment: x\nAAAA\n")));
+}
+
+TEST(MinisignKeyId, ShownAsTheKeyFileShowsIt) {
+  struct Case {
+    std::array<unsigned char, 8> id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0x53, 0xF8, 0xDA, 0x31, 0x4D, 0xFB, 0x6F, 0xB2}, "B26FFB4D31DAF853"},
+      {{0x53, 0xF8, 0xDA, 0x31, 0x4D, 0xFB, 0xB6, 0x02}, "2B6FB4D31DAF853"},
+      {{0x01, 0, 0, 0, 0, 0, 0, 0}, "1"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_id_text(c.id), c.text);
 }
 
 TEST_F(MinisignFixture, SignedVersionIsRequired) {
