@@ -67,24 +67,35 @@ function sameView(a: View | null, b: View | null): boolean {
   return Math.abs(a.top - b.top) < 0.5 && Math.abs(a.height - b.height) < 0.5 && Math.abs(a.reach - b.reach) < 0.5;
 }
 
-// offsets[i] is row i's top; offsets[count] the list's height.
-function offsetsOf(heights: readonly number[], count: number, estimate: number): number[] {
-  const offsets = [0];
-  for (let i = 0; i < count; i += 1) offsets.push(offsets[i] + (heights[i] ?? estimate));
+// offsets[i] is row i's top; offsets[count] the list's height. Rows not measured (0) count as
+// the estimate.
+function offsetsOf(heights: Float64Array, count: number, estimate: number): Float64Array {
+  const offsets = new Float64Array(count + 1);
+  for (let i = 0; i < count; i += 1) offsets[i + 1] = offsets[i] + (heights[i] || estimate);
   return offsets;
 }
 
-function windowOf(offsets: readonly number[], view: View | null): { first: number; last: number } {
+// The first row from `from` on whose bottom is past `y` (or at it, with `orAt`); else the last row.
+function rowEndingAfter(offsets: Float64Array, from: number, y: number, orAt: boolean): number {
+  let low = from;
+  let high = offsets.length - 2;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    const bottom = offsets[middle + 1];
+    if (bottom > y || (orAt && bottom === y)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+function windowOf(offsets: Float64Array, view: View | null): { first: number; last: number } {
   const count = offsets.length - 1;
   // Nothing laid out (yet): every row.
   if (!view) return { first: 0, last: count - 1 };
   const from = view.top - view.reach * OVERSCAN;
   const to = view.top + view.height + view.reach * OVERSCAN;
-  let first = 0;
-  while (first < count - 1 && offsets[first + 1] <= from) first += 1;
-  let last = first;
-  while (last < count - 1 && offsets[last + 1] < to) last += 1;
-  return { first, last };
+  const first = rowEndingAfter(offsets, 0, from, false);
+  return { first, last: rowEndingAfter(offsets, first, to, true) };
 }
 
 export function useMeasuredRows({
@@ -96,7 +107,10 @@ export function useMeasuredRows({
   keptInView,
   rows,
 }: MeasuredRowsOptions): MeasuredRows {
-  const heights = useRef<number[]>([]);
+  // Dense and typed: a long list (a 10 MB document's map) is summed again after each measure.
+  const heights = useRef(new Float64Array(0));
+  const measures = useRef(0);
+  const summed = useRef<{ offsets: Float64Array; count: number; estimate: number; measures: number } | null>(null);
   const [view, setView] = useState<View | null>(null);
   const [, setMeasured] = useState(0);
   const pendingScroll = useRef<number | null>(null);
@@ -104,8 +118,20 @@ export function useMeasuredRows({
   const watched = useRef(new Set<HTMLElement>());
   const boundsRef = useRef<HTMLElement[]>([]);
 
+  if (heights.current.length < count) {
+    const grown = new Float64Array(count);
+    grown.set(heights.current);
+    heights.current = grown;
+  }
+  const offsetsNow = () => {
+    const last = summed.current;
+    if (last && last.count === count && last.estimate === estimate && last.measures === measures.current) return last.offsets;
+    const offsets = offsetsOf(heights.current, count, estimate);
+    summed.current = { offsets, count, estimate, measures: measures.current };
+    return offsets;
+  };
   const hasRows = count > 0;
-  const offsets = offsetsOf(heights.current, count, estimate);
+  const offsets = offsetsNow();
   const { first, last } = hasRows ? windowOf(offsets, view) : { first: 0, last: -1 };
 
   // Records drawn rows' heights; true when one changed.
@@ -114,11 +140,12 @@ export function useMeasuredRows({
       let changed = false;
       for (const [row, height] of measured) {
         const index = Number(row.getAttribute(indexAttribute));
-        if (height > 0 && row.isConnected && Math.abs((heights.current[index] ?? -1) - height) >= 0.5) {
+        if (height > 0 && row.isConnected && index < heights.current.length && Math.abs(heights.current[index] - height) >= 0.5) {
           heights.current[index] = height;
           changed = true;
         }
       }
+      if (changed) measures.current += 1;
       return changed;
     },
     [indexAttribute],
@@ -191,7 +218,7 @@ export function useMeasuredRows({
       if (changed) setMeasured((n) => n + 1);
       return;
     }
-    const at = offsetsOf(heights.current, target + 1, estimate);
+    const at = offsetsNow();
     const top = at[target];
     const bottom = at[target + 1];
     let shift = 0;
@@ -204,7 +231,7 @@ export function useMeasuredRows({
       setMeasured((n) => n + 1);
     }
     // Done once the row is drawn and measured in place; else again after the next drawing.
-    if (target >= first && target <= last && heights.current[target] !== undefined && !changed && shift === 0) {
+    if (target >= first && target <= last && heights.current[target] > 0 && !changed && shift === 0) {
       pendingScroll.current = null;
     }
   });

@@ -5,7 +5,10 @@
 export const WHOLE_AT_ONCE_CHARS = 256 * 1024;
 
 const SLICE_MS = 10;
-// A hidden window draws no frames: the first slice waits this long at most.
+// Slices run back to back for this long at most, then wait for a frame: queued at once, WebKit
+// would run them all before it draws again.
+const FRAME_BUDGET_MS = 20;
+// A hidden window draws no frames: a slice waits this long at most.
 const FRAME_WAIT_MS = 100;
 
 /** The chunks to render come first: the rest of the page waits for them. */
@@ -21,12 +24,16 @@ interface Job {
 const jobs: Job[] = [];
 let timer = 0;
 let frame = 0;
+// When the slices since the last frame have had their time (0: at the next slice).
+let budgetEnd = 0;
 
-// The first slice of a new run waits until the page has drawn what it shows now.
+// The first slice of a new run, and the next once the budget is spent, wait until the page has
+// drawn what it shows now.
 function afterFrame() {
   const go = () => {
     if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
     window.clearTimeout(timer);
+    budgetEnd = 0;
     timer = window.setTimeout(slice, 0);
   };
   timer = window.setTimeout(go, FRAME_WAIT_MS);
@@ -35,7 +42,9 @@ function afterFrame() {
 
 function slice() {
   timer = 0;
-  const deadline = performance.now() + SLICE_MS;
+  const start = performance.now();
+  if (budgetEnd === 0) budgetEnd = start + FRAME_BUDGET_MS;
+  const deadline = start + SLICE_MS;
   while (jobs.length > 0 && performance.now() < deadline) {
     const job = jobs[0];
     if (job.step(deadline)) {
@@ -44,7 +53,9 @@ function slice() {
     }
   }
   // A job started meanwhile may have set its own wait.
-  if (jobs.length > 0 && timer === 0) timer = window.setTimeout(slice, 0);
+  if (jobs.length === 0 || timer !== 0) return;
+  if (performance.now() < budgetEnd) timer = window.setTimeout(slice, 0);
+  else afterFrame();
 }
 
 /** Runs `step` in slices until it returns true, then `done`; the returned function stops it. */
