@@ -2,6 +2,7 @@
 // parse long documents off the page's thread run the same one.
 import type { Root, RootContent } from 'hast';
 import type { Options } from 'react-markdown';
+import rehypeRaw from 'rehype-raw';
 import remarkGfm from 'remark-gfm';
 import remarkParse from 'remark-parse';
 import remarkRehype from 'remark-rehype';
@@ -10,14 +11,13 @@ import { preprocessMarkdown } from './markdownPreprocess';
 import { remarkNestingLimit } from './nestingLimit';
 import { rehypeBlockClasses } from './rehypeBlockClasses';
 import { rehypeDropElements } from './rehypeDropElements';
-import { rehypeRawHtml } from './rehypeRawHtml';
 
 export type RehypePluginList = NonNullable<Options['rehypePlugins']>;
 
 export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm, remarkNestingLimit];
 // Raw HTML, then dropping what may steer the window, then the blocks' classes; the highlighter,
 // when there is one, after them.
-export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRawHtml, rehypeDropElements, rehypeBlockClasses];
+export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRaw, rehypeDropElements, rehypeBlockClasses];
 
 /** What react-markdown builds from the source before it turns the tree into elements. */
 export function markdownTree(source: string, rehypePlugins: RehypePluginList): Root {
