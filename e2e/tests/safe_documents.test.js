@@ -240,7 +240,10 @@ test('a large document renders to its end while the window answers; then the map
 
   // The first match is a tenth into the document, the next one near its end: "next" goes there.
   await script('document.querySelector(".markdown-main-column").scrollTop = 0');
-  await find.clear();
+  // Emptied as a user does: WebDriver's clear() sets the value behind React's back, and a render
+  // in between puts "quokka" back.
+  await find.sendKeys(...Array.from('quokka', () => Key.BACK_SPACE));
+  await waitFor(async () => (await find.getAttribute('value')) === '', { what: 'the find box emptied' });
   const near = `Section ${SECTION_COUNT / 10 - 1}`;
   await find.sendKeys(near);
   const activeUnder = () =>
