@@ -1,6 +1,6 @@
 // Starts the real program under WebKitWebDriver, each with its own HOME and registry.
 import { spawn } from 'node:child_process';
-import { mkdtemp, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdtemp, mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
 import webdriver from 'selenium-webdriver';
@@ -36,6 +36,12 @@ async function waitFor(check, { timeout = 20000, interval = 100, what = 'conditi
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await sleep(interval);
   }
+}
+
+// Whether the machine has a GPU render node: without one the program paints on the CPU.
+export async function hasGpuRenderNode() {
+  const nodes = await readdir('/dev/dri').catch(() => []);
+  return nodes.some((name) => name.startsWith('renderD'));
 }
 
 // A fresh per-user environment: HOME, the XDG folders and the projects registry.

@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
-import { chmod, mkdir, readFile, readdir, writeFile } from 'node:fs/promises';
+import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
-import { Program, freshProfile, waitFor } from '../support/program.js';
+import { Program, freshProfile, hasGpuRenderNode, waitFor } from '../support/program.js';
 
 const { By } = webdriver;
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -111,8 +111,7 @@ test('the tree lists the documents and README.md opens by default', async () => 
 // Composited by the CPU, the rounded clip around the scrolling column made every changed frame
 // several times as costly.
 test('without a GPU the page around the document has square corners', async (t) => {
-  const nodes = await readdir('/dev/dri').catch(() => []);
-  if (nodes.some((name) => name.startsWith('renderD'))) return t.skip('this machine has a GPU render node');
+  if (await hasGpuRenderNode()) return t.skip('this machine has a GPU render node');
   const radius = await waitFor(() =>
     script('const shell = document.querySelector(".markdown-page-shell"); return shell && getComputedStyle(shell).borderTopLeftRadius'),
   );

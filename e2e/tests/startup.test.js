@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readFile, readdir } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { test } from 'node:test';
-import { Program, binary, freshProfile, programEnv } from '../support/program.js';
+import { Program, binary, freshProfile, hasGpuRenderNode, programEnv } from '../support/program.js';
 
 const runWithout = (env) =>
   new Promise((resolve, reject) => {
@@ -43,8 +43,7 @@ async function webProcessPainting(pid) {
 // Composited by the CPU, the background's endless drift would redraw the window every frame, and
 // the panels' backdrop blur would be drawn again beneath every change.
 test('without a GPU the page is painted on the CPU unless the user chose otherwise, and its background stays still', async (t) => {
-  const nodes = await readdir('/dev/dri').catch(() => []);
-  if (nodes.some((name) => name.startsWith('renderD'))) return t.skip('this machine has a GPU render node');
+  if (await hasGpuRenderNode()) return t.skip('this machine has a GPU render node');
   const cases = [
     { label: 'not set', env: {}, expected: '1' },
     { label: 'turned off by the user', env: { [CPU_PAINTING]: '0' }, expected: '0' },
