@@ -195,16 +195,25 @@ test('a large document renders to its end while the window answers; then the map
   );
   assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
   assert.ok(mostChunks <= CHUNKS_IN_PAGE_AT_MOST, `${mostChunks} chunks were in the page at once`);
-  // Scrolled to the end, the last paragraph is there.
-  await script('const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;');
+  // Scrolled to the end, the last paragraph is there. Chunks measured as they come in move the
+  // end: the reader scrolls to it again, as one dragging the scroll bar down would.
   await waitFor(
     () =>
       script(`
+        const column = document.querySelector('.markdown-main-column');
+        column.scrollTop = column.scrollHeight;
         let block = document.querySelector('.markdown-body .markdown-chunks')?.lastElementChild;
         while (block?.classList.contains('markdown-chunk')) block = block.lastElementChild;
         return block?.textContent ?? ''`).then((last) => last === CLOSING),
     { what: 'the last paragraph', timeout: 30000 },
-  );
+  ).catch(async (error) => {
+    const seen = await script(`
+      const column = document.querySelector('.markdown-main-column');
+      const chunks = [...(document.querySelector('.markdown-body .markdown-chunks')?.children ?? [])];
+      return { scrollTop: column.scrollTop, scrollHeight: column.scrollHeight, clientHeight: column.clientHeight,
+        visibility: document.visibilityState, last: chunks.slice(-4).map((c) => c.className + ' ' + (c.dataset.chunk ?? c.style.height)) };`);
+    throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+  });
 
   // From the top again, the map's last heading and one far into the document land on their headings.
   await script('document.querySelector(".markdown-main-column").scrollTop = 0');
