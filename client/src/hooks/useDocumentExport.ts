@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { isDesktopApp } from '../lib/api';
 import { printExportHtml, saveExportHtml } from '../lib/exportCommands';
-import { buildExportHtml } from '../lib/export/buildExportHtml';
+import type { ExportOptions } from '../lib/export/buildExportHtml';
 import {
   currentExportOptions,
   downloadInBrowser,
@@ -13,6 +13,13 @@ import { failureMessage } from '../lib/failureMessage';
 import { useLatest } from './useLatest';
 
 export type ExportBusy = '' | 'html' | 'print';
+
+// The export's page builder (its markup, styles and page script) is not needed for the first
+// screen: it loads with the first export.
+async function buildExportHtml(options: ExportOptions): Promise<string> {
+  const { buildExportHtml: build } = await import('../lib/export/buildExportHtml');
+  return build(options);
+}
 
 export interface DocumentExport {
   exportBusy: ExportBusy;
