@@ -32,6 +32,21 @@ void keep_decorations_still(WebKitUserContentManager* content) {
   webkit_user_style_sheet_unref(sheet);
 }
 
+// Composited by the CPU, each scrolling panel that overflows (the documentation's column, the
+// sidebars, the document map) got layers of its own, painted ahead beyond its visible part: 10 to
+// 14 MB of tiles and textures in the web process, and scripted scrolling of a long document drew
+// half as many frames as with the panels painted into the window's layer.
+void scroll_panels_in_window_layer(WebKitSettings* settings) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), "AsyncOverflowScrolling") == 0) {
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+  }
+  webkit_feature_list_unref(features);
+}
+
 // Composited by the CPU, each blink of a text field's caret redraws the window, and under the
 // blurred backdrop of a dialog that kept two cores or more busy while the field had focus.
 void keep_caret_still() {
@@ -51,6 +66,7 @@ WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_b
     keep_caret_still();
   }
   WebKitSettings* settings = new_settings();
+  if (software_compositing) scroll_panels_in_window_layer(settings);
   // WebKitGTK binds no page-zoom keys or Ctrl+wheel zoom of its own, so none are added here.
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
