@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -18,12 +19,27 @@ namespace vorlin::quick_search {
 namespace {
 
 // The index holds the normalised texts; the texts themselves are read again for the few
-// documents a search needs them for, so the project's Markdown is held once.
-std::vector<IndexedDocument> index_all(std::vector<documents::MarkdownFileEntry> entries) {
-  std::vector<IndexedDocument> documents(entries.size());
-  util::for_each_index(entries.size(), util::worker_threads(), [&](std::size_t i) {
-    documents[i] = index_document(std::move(entries[i]), false);
+// documents a search needs them for, so the project's Markdown is held once. Each text is
+// normalised as soon as it is read and let go: reading them all first held the project's
+// Markdown twice over meanwhile, and left the freed texts scattered between the kept ones.
+std::vector<IndexedDocument> read_and_index(const std::string& folder,
+                                            const std::vector<std::string>& excluded) {
+  const auto listed = documents::collect_markdown_files(folder, false, excluded);
+  std::vector<IndexedDocument> documents(listed.size());
+  std::vector<std::uint8_t> readable(listed.size(), 0);
+  util::for_each_index(listed.size(), util::worker_threads(), [&](std::size_t i) {
+    auto entry = read_listed_document(folder, listed[i].path);
+    if (!entry) return;
+    documents[i] = index_document(std::move(*entry), false);
+    readable[i] = 1;
   });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (readable[i] == 0) continue;
+    if (kept != i) documents[kept] = std::move(documents[i]);
+    ++kept;
+  }
+  documents.resize(kept);
   return documents;
 }
 
@@ -135,9 +151,7 @@ void ContentCache::bring_up_to_date(const Key& key) {
     index_ = SearchIndex();
     changed_.clear();
     relist_ = false;
-    index_ =
-        SearchIndex(index_all(documents::collect_markdown_files(key.folder, true, key.excluded)),
-                    reader_for(key.folder));
+    index_ = SearchIndex(read_and_index(key.folder, key.excluded), reader_for(key.folder));
     key_ = key;
     release_freed_memory();
     return;
