@@ -1,6 +1,7 @@
 import { ListTree, PanelRightClose, PanelRightOpen } from 'lucide-react';
-import { useMemo, useRef, useState, type RefObject } from 'react';
-import { buildHeadingTree, type HeadingEntry, type HeadingNode } from '../../lib/headings';
+import { useRef, useState, type RefObject } from 'react';
+import { useHeadingMap } from '../../hooks/useHeadingMap';
+import type { HeadingEntry, HeadingNode } from '../../lib/headings';
 import { DocumentFindBox, type FindMatch } from './DocumentFindBox';
 import { HeadingTreeRows } from './HeadingTreeRows';
 import { WindowedHeadingRows } from './WindowedHeadingRows';
@@ -24,16 +25,6 @@ export interface DocumentMapProps {
   searchInputRef?: RefObject<HTMLInputElement>;
 }
 
-function branchIds(nodes: HeadingNode[], into: Set<string> = new Set()): Set<string> {
-  for (const node of nodes) {
-    if (node.children.length > 0) {
-      into.add(node.id);
-      branchIds(node.children, into);
-    }
-  }
-  return into;
-}
-
 export function DocumentMap({
   headings,
   activeHeadingId,
@@ -48,10 +39,11 @@ export function DocumentMap({
   onStepMatch,
   searchInputRef,
 }: DocumentMapProps) {
-  const tree = useMemo(() => buildHeadingTree(headings), [headings]);
+  const map = useHeadingMap(headings);
+  const { tree } = map;
   // Every branch opens again whenever the headings change. Worked out once per tree: the map
   // draws again at every change of the active heading, and a long map's rows follow this set.
-  const allOpen = useMemo(() => branchIds(tree), [tree]);
+  const allOpen = map.branches;
   const [toggled, setToggled] = useState<{ tree: HeadingNode[]; ids: Set<string> } | null>(null);
   const expandedIds = toggled?.tree === tree ? toggled.ids : allOpen;
   const toggle = (id: string) => {
@@ -75,7 +67,7 @@ export function DocumentMap({
             <ListTree size={15} aria-hidden />
             <div>
               <div className="document-map-caption">Document map</div>
-              <div className="document-map-count">{headings.length} headings</div>
+              <div className="document-map-count">{map.headings.length} headings</div>
             </div>
           </div>
         )}
@@ -105,8 +97,12 @@ export function DocumentMap({
           <p className="document-map-empty">No headings found in this document.</p>
         ) : (
           <nav className="document-map-tree" aria-label="Document map">
-            {headings.length > WINDOWED_MAP_HEADINGS ? (
-              <WindowedHeadingRows {...rowProps} scrollerRef={scrollerRef} />
+            {map.headings.length > WINDOWED_MAP_HEADINGS ? (
+              <WindowedHeadingRows
+                {...rowProps}
+                openRows={expandedIds === allOpen ? map.openRows : undefined}
+                scrollerRef={scrollerRef}
+              />
             ) : (
               <HeadingTreeRows {...rowProps} />
             )}

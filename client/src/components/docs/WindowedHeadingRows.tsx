@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { useMeasuredRows } from '../../hooks/useMeasuredRows';
+import type { MapRow } from '../../lib/headingMap';
 import type { HeadingNode } from '../../lib/headings';
 import { HeadingMapRow } from './HeadingTreeRow';
 
@@ -10,12 +11,7 @@ const ROWS_BEFORE_VIEW = 100;
 // Each level further in, as the nested rows of a short map are.
 const LEVEL_INDENT = 24;
 
-interface FlatRow {
-  node: HeadingNode;
-  depth: number;
-}
-
-function flatRows(nodes: readonly HeadingNode[], expandedIds: ReadonlySet<string>, depth = 0, into: FlatRow[] = []): FlatRow[] {
+function flatRows(nodes: readonly HeadingNode[], expandedIds: ReadonlySet<string>, depth = 0, into: MapRow[] = []): MapRow[] {
   for (const node of nodes) {
     into.push({ node, depth });
     if (node.children.length > 0 && expandedIds.has(node.id)) flatRows(node.children, expandedIds, depth + 1, into);
@@ -29,13 +25,23 @@ interface WindowedHeadingRowsProps {
   expandedIds: ReadonlySet<string>;
   onToggle: (id: string) => void;
   onJump: (id: string) => void;
+  /** The rows with every branch open, when every branch is: made along with the tree. */
+  openRows?: MapRow[];
   /** The element that scrolls the map. */
   scrollerRef: RefObject<HTMLElement>;
 }
 
 /** The map of a document with many headings: its open rows in one list, only those in view drawn. */
-export function WindowedHeadingRows({ nodes, activeHeadingId, expandedIds, onToggle, onJump, scrollerRef }: WindowedHeadingRowsProps) {
-  const rows = useMemo(() => flatRows(nodes, expandedIds), [nodes, expandedIds]);
+export function WindowedHeadingRows({
+  nodes,
+  activeHeadingId,
+  expandedIds,
+  onToggle,
+  onJump,
+  openRows,
+  scrollerRef,
+}: WindowedHeadingRowsProps) {
+  const rows = useMemo(() => openRows ?? flatRows(nodes, expandedIds), [openRows, nodes, expandedIds]);
   const listRef = useRef<HTMLDivElement>(null);
   const drawn = useMeasuredRows({
     scrollerRef,
