@@ -17,6 +17,8 @@ interface Known {
   lastIndex: Map<string, number>;
   // Texts on their way (a text that repeats is parsed once).
   requested: Set<string>;
+  // Texts whose trees were asked for again: kept until their chunk is in the page.
+  again: Set<string>;
   cancels: Array<() => void>;
 }
 
@@ -26,7 +28,9 @@ interface Known {
  * says that the first `count` chunks are in the page: their trees are let go and the next ones
  * asked for. A chunk that stays where it was after an edit keeps what it rendered, so an edit
  * asks only for what changed. Only chunks that `wanted` says may render on arrival get their tree
- * sent back; the others are parsed as well but render from their text if they ever do.
+ * sent back; the others are parsed as well but render from their text if they ever do, or from
+ * their tree once `askAgain(index)` brought it (ahead of the chunks still to parse);
+ * `inPageAgain(text)` lets that tree go once its chunk is in the page.
  */
 export function useChunkTrees(
   texts: readonly string[],
@@ -41,6 +45,7 @@ export function useChunkTrees(
     asked: 0,
     lastIndex: new Map(),
     requested: new Set(),
+    again: new Set(),
     cancels: [],
   });
   const [, setArrived] = useState(0);
@@ -64,8 +69,16 @@ export function useChunkTrees(
     }
     const asked = Math.min(from, texts.length);
     const { requested, cancels } = known.current;
-    known.current = { texts, trees, ready: 0, asked, lastIndex, requested, cancels };
+    known.current = { texts, trees, ready: 0, asked, lastIndex, requested, again: new Set(), cancels };
   }
+
+  // Answers come many a frame: one render for all that came in one.
+  const arrived = useCallback(() => {
+    timer.current ||= window.setTimeout(() => {
+      timer.current = 0;
+      setArrived((count) => count + 1);
+    }, BATCH_MS);
+  }, []);
 
   const ask = useCallback(
     (upTo: number) => {
@@ -80,16 +93,12 @@ export function useChunkTrees(
           requestMarkdownTree(text, (parsed) => {
             requested.delete(text);
             if (trees.get(text) === undefined) trees.set(text, parsed);
-            // Answers come many a frame: one render for all that came in one.
-            timer.current ||= window.setTimeout(() => {
-              timer.current = 0;
-              setArrived((count) => count + 1);
-            }, BATCH_MS);
+            arrived();
           }, wantedNow.current(current.asked)),
         );
       }
     },
-    [],
+    [arrived],
   );
 
   useEffect(() => {
@@ -112,7 +121,8 @@ export function useChunkTrees(
       if (!enabled) return;
       for (let index = Math.max(from, 0); index < Math.min(count, current.texts.length); index += 1) {
         const text = current.texts[index];
-        if (typeof current.trees.get(text) === 'string' && (current.lastIndex.get(text) ?? 0) < count) {
+        const letGo = (current.lastIndex.get(text) ?? 0) < count && !current.again.has(text);
+        if (typeof current.trees.get(text) === 'string' && letGo) {
           current.trees.set(text, RENDERED_TREE);
         }
       }
@@ -121,11 +131,42 @@ export function useChunkTrees(
     [enabled, from, ask],
   );
 
+  // A chunk whose tree was let go, wanted in the page again: its tree is asked for again, ahead of
+  // the chunks still to parse.
+  const askAgain = useCallback((index: number) => {
+    const current = known.current;
+    const text = current.texts[index];
+    if (text === undefined || current.trees.get(text) !== RENDERED_TREE || current.requested.has(text)) return;
+    current.requested.add(text);
+    const { trees, requested, again } = current;
+    current.cancels.push(
+      requestMarkdownTree(
+        text,
+        (parsed) => {
+          requested.delete(text);
+          // Without a tree the chunk parses on the page.
+          if (trees.get(text) !== RENDERED_TREE) return;
+          trees.set(text, parsed ?? null);
+          again.add(text);
+          arrived();
+        },
+        true,
+        true,
+      ),
+    );
+  }, [arrived]);
+
+  // The chunk whose tree was asked for again is in the page: the tree is let go.
+  const inPageAgain = useCallback((text: string) => {
+    const current = known.current;
+    if (current.again.delete(text) && typeof current.trees.get(text) === 'string') current.trees.set(text, RENDERED_TREE);
+  }, []);
+
   const current = known.current;
   if (!enabled) current.ready = texts.length;
   else {
     current.ready = Math.max(current.ready, Math.min(from, texts.length));
     while (current.ready < texts.length && current.trees.get(texts[current.ready]) !== undefined) current.ready += 1;
   }
-  return { trees: current.trees, ready: current.ready, rendered };
+  return { trees: current.trees, ready: current.ready, rendered, askAgain, inPageAgain };
 }

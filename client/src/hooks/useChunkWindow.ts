@@ -32,6 +32,11 @@ interface ChunkWindowOptions {
 export interface ChunkWindow {
   /** Whether chunks out of view leave the page (a column that scrolls holds them). */
   active: boolean;
+  /**
+   * Whether the view is being kept on one chunk (a jump, a change of width): the chunks about it
+   * must come into the page in the render that asks for them.
+   */
+  settling: boolean;
   /** The chunks that count as in: with a view, those parsed; else those rendered. */
   shown: number;
   mounted: (index: number) => boolean;
@@ -353,5 +358,5 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     boxRefs.current.clear();
   }, [resizes]);
 
-  return { active, shown, mounted, nearView, heightOf, wrapperRef: setWrapper, boxRef };
+  return { active, settling: pinned >= 0, shown, mounted, nearView, heightOf, wrapperRef: setWrapper, boxRef };
 }

@@ -98,10 +98,16 @@ export function markdownTreeWorkersAvailable(): boolean {
 }
 
 /**
- * Parses the chunk in a worker, in the order asked; returns what cancels the request. Unless the
- * tree is `wanted`, the answer is RENDERED_TREE: a chunk that renders later parses on the page.
+ * Parses the chunk in a worker, in the order asked (`first`: before every chunk still waiting);
+ * returns what cancels the request. Unless the tree is `wanted`, the answer is RENDERED_TREE: a
+ * chunk that renders later parses on the page.
  */
-export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => void, wanted = true): () => void {
+export function requestMarkdownTree(
+  text: string,
+  done: (tree: ChunkTree) => void,
+  wanted = true,
+  first = false,
+): () => void {
   if (!markdownTreeWorkersAvailable()) {
     done(null);
     return () => undefined;
@@ -109,7 +115,9 @@ export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => voi
   const id = nextId;
   nextId += 1;
   pending.add(id);
-  waiting.push({ id, text, wanted, done });
+  const job = { id, text, wanted, done };
+  if (first) waiting.unshift(job);
+  else waiting.push(job);
   pump();
   return () => {
     if (pending.has(id)) cancelled.add(id);

@@ -85,7 +85,7 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
   // Read when trees are asked for, after the window below has seen the view.
   const nearView = useRef<(index: number) => boolean>(() => true);
-  const { trees, ready, rendered } = useChunkTrees(texts, first, offThread, (index) => nearView.current(index));
+  const { trees, ready, rendered, askAgain, inPageAgain } = useChunkTrees(texts, first, offThread, (index) => nearView.current(index));
   const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
   // Once the window keeps to a view it renders what is near it: counting pieces up would only
   // render the whole list again at each one.
@@ -104,6 +104,32 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
     if (complete) onComplete?.();
   }, [complete, chunks, onComplete]);
   const cache = useMemo(() => (windowed ? new Map<string, ReactElement>() : undefined), [windowed, plugins, components]);
+  // The texts of the chunks in the page as last drawn, by index.
+  const inPage = useRef(new Map<number, string>());
+  // A chunk coming into the page whose tree was let go stands in until a worker has parsed it
+  // again, unless the view keeps to it or about it: parsed here it would hold the page for a frame.
+  const waitsForTree = (index: number) => {
+    const { text } = chunks[index];
+    return (
+      offThread &&
+      view.active &&
+      !view.settling &&
+      inPage.current.get(index) !== text &&
+      trees.get(text) === RENDERED_TREE &&
+      !cache?.has(text)
+    );
+  };
+  const runs = windowed ? chunkRuns(chunks.length, view.mounted) : [];
+  const waiting = runs.flatMap((run) => (run.mounted && waitsForTree(run.index) ? [run.index] : []));
+  useEffect(() => {
+    inPage.current.clear();
+    for (const index of waiting) askAgain(index);
+    for (const run of runs) {
+      if (!run.mounted || waiting.includes(run.index)) continue;
+      inPage.current.set(run.index, chunks[run.index].text);
+      inPageAgain(chunks[run.index].text);
+    }
+  });
   const chunkAt = (index: number) => (
     <ChunkLineOffsetContext.Provider value={chunks[index].lineOffset}>
       <Chunk text={chunks[index].text} tree={trees.get(chunks[index].text)} plugins={plugins} components={components} cache={cache} />
@@ -112,8 +138,10 @@ export function MarkdownChunks({ chunks, plugins, components, documentKey, whole
   if (windowed) {
     return (
       <div className="markdown-chunks" ref={view.wrapperRef} data-all-rendered={complete ? 'true' : undefined}>
-        {chunkRuns(chunks.length, view.mounted).map((run) =>
-          run.mounted ? (
+        {runs.map((run) =>
+          run.mounted && waiting.includes(run.index) ? (
+            <div key={`wait-${run.index}`} className="markdown-chunk-gap" style={{ height: view.heightOf(run.index, run.index + 1) }} />
+          ) : run.mounted ? (
             <div key={run.index} className="markdown-chunk" {...{ [CHUNK_INDEX_ATTRIBUTE]: run.index }} ref={view.boxRef(run.index)}>
               {chunkAt(run.index)}
             </div>
