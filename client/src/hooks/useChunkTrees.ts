@@ -2,6 +2,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { RENDERED_TREE, requestMarkdownTree, type ChunkTree } from '../lib/markdownTreePool';
 
 const BATCH_MS = 16;
+// Trees of chunks far from the view change nothing the reader sees: they are taken in less often,
+// each render of the document costing a frame its time.
+const FAR_BATCH_MS = 250;
 // Trees asked for ahead of the chunks in the page: enough to keep every worker busy, few enough
 // that a long document never holds more than these as text waiting to render.
 const AHEAD = 48;
@@ -50,6 +53,7 @@ export function useChunkTrees(
   });
   const [, setArrived] = useState(0);
   const timer = useRef(0);
+  const due = useRef(0);
   const wantedNow = useRef(wanted);
   wantedNow.current = wanted;
 
@@ -73,11 +77,16 @@ export function useChunkTrees(
   }
 
   // Answers come many a frame: one render for all that came in one.
-  const arrived = useCallback(() => {
-    timer.current ||= window.setTimeout(() => {
+  const arrived = useCallback((near: boolean) => {
+    const wait = near ? BATCH_MS : FAR_BATCH_MS;
+    const at = performance.now() + wait;
+    if (timer.current !== 0 && due.current <= at) return;
+    window.clearTimeout(timer.current);
+    due.current = at;
+    timer.current = window.setTimeout(() => {
       timer.current = 0;
       setArrived((count) => count + 1);
-    }, BATCH_MS);
+    }, wait);
   }, []);
 
   const ask = useCallback(
@@ -89,12 +98,15 @@ export function useChunkTrees(
         if (current.trees.get(text) !== undefined || current.requested.has(text)) continue;
         current.requested.add(text);
         const { trees, requested } = current;
+        const wanted = wantedNow.current(current.asked);
         current.cancels.push(
           requestMarkdownTree(text, (parsed) => {
             requested.delete(text);
             if (trees.get(text) === undefined) trees.set(text, parsed);
-            arrived();
-          }, wantedNow.current(current.asked)),
+            // The workers are kept busy between the renders that ask for more.
+            ask(current.asked + 1);
+            arrived(wanted || requested.size === 0);
+          }, wanted),
         );
       }
     },
@@ -148,7 +160,7 @@ export function useChunkTrees(
           if (trees.get(text) !== RENDERED_TREE) return;
           trees.set(text, parsed ?? null);
           again.add(text);
-          arrived();
+          arrived(true);
         },
         true,
         true,
