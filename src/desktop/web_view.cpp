@@ -3,6 +3,7 @@
 #include "desktop/drag_drop.h"
 #include "desktop/host_bridge.h"
 #include "desktop/navigation.h"
+#include "desktop/usable_cores.h"
 
 namespace vorlin::desktop {
 namespace {
@@ -61,6 +62,7 @@ WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_b
                                     bool software_compositing) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   install_host_bridge(content);
+  tell_usable_cores(content);
   if (software_compositing) {
     keep_decorations_still(content);
     keep_caret_still();

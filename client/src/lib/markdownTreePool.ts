@@ -41,11 +41,24 @@ const waiting: Job[] = [];
 const pending = new Set<number>();
 const cancelled = new Set<number>();
 
+declare global {
+  interface Window {
+    /** The cores the desktop program may run on, where it is held to fewer than the machine has. */
+    __VORLIN_CORES__?: number;
+  }
+}
+
+// Workers beyond the cores the program may use would take their time from the page's thread.
+function usableCores(): number {
+  const fromHost = typeof window === 'undefined' ? undefined : window.__VORLIN_CORES__;
+  if (typeof fromHost === 'number' && fromHost >= 1) return fromHost;
+  return typeof navigator === 'undefined' ? 2 : navigator.hardwareConcurrency || 2;
+}
+
 function start(): PoolWorker[] {
   if (workers) return workers;
   workers = [];
-  const cores = typeof navigator === 'undefined' ? 2 : navigator.hardwareConcurrency || 2;
-  const count = Math.max(1, Math.min(MAX_WORKERS, cores - 1));
+  const count = Math.max(1, Math.min(MAX_WORKERS, usableCores() - 1));
   for (let index = 0; index < count; index += 1) {
     const worker = startMarkdownTreeWorker();
     if (!worker) break;
