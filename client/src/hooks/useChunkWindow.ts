@@ -114,6 +114,16 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // The height each chunk takes in the page as last drawn: its stand-in's; for one in the page
   // its height as last measured (until then, that of the stand-in it took the place of).
   const placed = useRef<{ chunks: readonly MarkdownChunk[]; heights: Float64Array } | null>(null);
+  // The reader scrolled to the end: it stays there while the chunks about it take their heights
+  // (keeping the block read in place would leave the end below the view).
+  const atEnd = useRef(false);
+  const keepAtEnd = useCallback(() => {
+    if (!scroller || !atEnd.current || latest.current.pinned >= 0 || reveal.current || restore.current) return false;
+    const end = scroller.scrollHeight - scroller.clientHeight;
+    if (Math.abs(end - scroller.scrollTop) < 0.5) return false;
+    scroller.scrollTop = end;
+    return true;
+  }, [scroller]);
 
   // Heights are kept by text, for the texts still in the document (an edit keeps the rest).
   const [seenChunks, setSeenChunks] = useState(chunks);
@@ -162,6 +172,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       return;
     }
     if (scroller && Math.abs(shift) >= 0.5) scroller.scrollTop += shift;
+    keepAtEnd();
     if (!changed) return;
     // Drawn again only when other chunks now meet the view.
     const { inView: before, view: seenView } = latest.current;
@@ -224,6 +235,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
         setView(viewOf(wrapper, scroller));
       }
     }
+    if (keepAtEnd()) setView(viewOf(wrapper, scroller));
     const wanted = reveal.current;
     const box = wanted ? boxes.current.get(wanted.index) : undefined;
     if (wanted && box) {
@@ -251,6 +263,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     const update = () => {
       frame = 0;
       const next = viewOf(wrapper, scroller);
+      atEnd.current = scroller.scrollTop > 0 && scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 1;
       const { offsets: now, inView: before, pinned: pin } = latest.current;
       note(next, now);
       const range = chunksInView(now, next, next.height * MARGIN_VIEWS);
