@@ -195,13 +195,12 @@ test('a large document renders to its end while the window answers; then the map
   );
   assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
   assert.ok(mostChunks <= CHUNKS_IN_PAGE_AT_MOST, `${mostChunks} chunks were in the page at once`);
-  // Scrolled to the end, the last paragraph is there. Chunks measured as they come in move the
-  // end: the reader scrolls to it again, as one dragging the scroll bar down would.
+  // Scrolled to the end, the last paragraph is there, and stays while the chunks about it take
+  // their heights.
+  await script('const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;');
   await waitFor(
     () =>
       script(`
-        const column = document.querySelector('.markdown-main-column');
-        column.scrollTop = column.scrollHeight;
         let block = document.querySelector('.markdown-body .markdown-chunks')?.lastElementChild;
         while (block?.classList.contains('markdown-chunk')) block = block.lastElementChild;
         return block?.textContent ?? ''`).then((last) => last === CLOSING),
