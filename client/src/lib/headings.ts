@@ -1,5 +1,6 @@
 // Heading ids computed once from the Markdown source, so that the rendered headings, the
 // document map and in-page links written as "#slug" agree.
+import { buildHeadingMap } from './headingMap';
 
 export interface HeadingEntry {
   id: string;
@@ -202,15 +203,5 @@ export function extractHeadings(markdown: string, maxDepth = DEFAULT_HEADING_DEP
 }
 
 export function buildHeadingTree(entries: readonly HeadingEntry[]): HeadingNode[] {
-  const roots: HeadingNode[] = [];
-  const stack: HeadingNode[] = [];
-  for (const entry of entries) {
-    const node: HeadingNode = { ...entry, children: [] };
-    while (stack.length > 0 && stack[stack.length - 1].level >= entry.level) stack.pop();
-    const parent = stack[stack.length - 1];
-    if (parent) parent.children.push(node);
-    else roots.push(node);
-    stack.push(node);
-  }
-  return roots;
+  return buildHeadingMap(entries).tree;
 }
