@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "desktop/host_bridge.h"
+
 namespace vorlin::desktop {
 
 int usable_cores() {
@@ -15,13 +17,7 @@ int usable_cores() {
 }
 
 void tell_usable_cores(WebKitUserContentManager* content) {
-  const std::string source = "window.__VORLIN_CORES__ = " + std::to_string(usable_cores()) + ";";
-  static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
-  WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppPages, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  add_app_page_script(content, "window.__VORLIN_CORES__ = " + std::to_string(usable_cores()) + ";");
 }
 
 }  // namespace vorlin::desktop
