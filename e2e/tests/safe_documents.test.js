@@ -164,6 +164,17 @@ async function clickMapHeading(id) {
   );
 }
 
+// A failed wait on the long document says what the column held.
+async function withColumnState(error) {
+  const seen = await script(`
+    const column = document.querySelector('.markdown-main-column');
+    const chunks = [...(document.querySelector('.markdown-body .markdown-chunks')?.children ?? [])];
+    const describe = (c) => c.className + ' ' + (c.dataset.chunk ?? c.style.height);
+    return { scrollTop: column.scrollTop, scrollHeight: column.scrollHeight, clientHeight: column.clientHeight,
+      visibility: document.visibilityState, first: chunks.slice(0, 3).map(describe), last: chunks.slice(-4).map(describe) };`);
+  throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+}
+
 const headingAtTop = (id) =>
   waitFor(
     () =>
@@ -205,20 +216,13 @@ test('a large document renders to its end while the window answers; then the map
         while (block?.classList.contains('markdown-chunk')) block = block.lastElementChild;
         return block?.textContent ?? ''`).then((last) => last === CLOSING),
     { what: 'the last paragraph', timeout: 30000 },
-  ).catch(async (error) => {
-    const seen = await script(`
-      const column = document.querySelector('.markdown-main-column');
-      const chunks = [...(document.querySelector('.markdown-body .markdown-chunks')?.children ?? [])];
-      return { scrollTop: column.scrollTop, scrollHeight: column.scrollHeight, clientHeight: column.clientHeight,
-        visibility: document.visibilityState, last: chunks.slice(-4).map((c) => c.className + ' ' + (c.dataset.chunk ?? c.style.height)) };`);
-    throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
-  });
+  ).catch(withColumnState);
 
   // From the top again, the map's last heading and one far into the document land on their headings.
   await script('document.querySelector(".markdown-main-column").scrollTop = 0');
   await waitFor(async () => (await script('return document.querySelector("[data-heading-id=\'sections\']") !== null')), {
     what: 'the first screen again',
-  });
+  }).catch(withColumnState);
   const lastId = `section-${SECTION_COUNT - 1}`;
   await clickMapHeading(lastId);
   // Near the end the column cannot scroll it to the top: it is in view.

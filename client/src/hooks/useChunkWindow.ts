@@ -87,6 +87,10 @@ interface Reveal {
   done: (box: HTMLElement) => void;
 }
 
+function isAtEnd(scroller: HTMLElement) {
+  return scroller.scrollTop > 0 && scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 1;
+}
+
 /**
  * Which chunks of a long document are in the page: those near the scrolled view, and one a jump
  * asked for. A chunk out of the page keeps its measured height (an estimate from its length
@@ -117,11 +121,30 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // The reader scrolled to the end: it stays there while the chunks about it take their heights
   // (keeping the block read in place would leave the end below the view).
   const atEnd = useRef(false);
+  // The column's scrollTop as this hook last saw or set it. The scroll event that tells of the
+  // reader's move comes at the next frame; measuring before it, the hook would move the view by
+  // what it noted before the move (back to the end, or by chunks above a block no longer read).
+  const seenTop = useRef(0);
+  const catchUp = useCallback(() => {
+    if (!scroller || Math.abs(scroller.scrollTop - seenTop.current) < 1) return;
+    seenTop.current = scroller.scrollTop;
+    atEnd.current = isAtEnd(scroller);
+    reading.current = null;
+  }, [scroller]);
+  const scrollBy = useCallback(
+    (delta: number) => {
+      if (!scroller) return;
+      scroller.scrollTop += delta;
+      seenTop.current = scroller.scrollTop;
+    },
+    [scroller],
+  );
   const keepAtEnd = useCallback(() => {
     if (!scroller || !atEnd.current || latest.current.pinned >= 0 || reveal.current || restore.current) return false;
     const end = scroller.scrollHeight - scroller.clientHeight;
     if (Math.abs(end - scroller.scrollTop) < 0.5) return false;
     scroller.scrollTop = end;
+    seenTop.current = scroller.scrollTop;
     return true;
   }, [scroller]);
 
@@ -142,6 +165,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // Records the heights of the chunks in the page; one that grew above the view moves the view
   // with it, so that what is read stays where it is.
   const measure = useCallback(() => {
+    catchUp();
     const { chunks: current } = latest.current;
     // A hidden column has no width: nothing to learn there.
     const width = wrapper?.clientWidth ?? 0;
@@ -171,7 +195,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       setMeasured((count) => count + 1);
       return;
     }
-    if (scroller && Math.abs(shift) >= 0.5) scroller.scrollTop += shift;
+    if (Math.abs(shift) >= 0.5) scrollBy(shift);
     keepAtEnd();
     if (!changed) return;
     // Drawn again only when other chunks now meet the view.
@@ -190,6 +214,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
   // the page out once more at every commit.
   useLayoutEffect(() => {
     if (!active || !scroller || !wrapper) return;
+    catchUp();
     const before = placed.current?.chunks === chunks ? placed.current.heights : null;
     const now = new Float64Array(chunks.length);
     for (let index = 0; index < chunks.length; index += 1) {
@@ -222,7 +247,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       }
       const moved = target - scroller.getBoundingClientRect().top;
       if (Math.abs(moved) >= 0.5) {
-        scroller.scrollTop += moved;
+        scrollBy(moved);
         setView(viewOf(wrapper, scroller));
       }
     } else if (before && reading.current) {
@@ -231,7 +256,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       let drift = 0;
       for (let index = 0; index < Math.min(reading.current.index, chunks.length); index += 1) drift += now[index] - before[index];
       if (Math.abs(drift) >= 0.5) {
-        scroller.scrollTop += drift;
+        scrollBy(drift);
         setView(viewOf(wrapper, scroller));
       }
     }
@@ -263,7 +288,8 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     const update = () => {
       frame = 0;
       const next = viewOf(wrapper, scroller);
-      atEnd.current = scroller.scrollTop > 0 && scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < 1;
+      seenTop.current = scroller.scrollTop;
+      atEnd.current = isAtEnd(scroller);
       const { offsets: now, inView: before, pinned: pin } = latest.current;
       note(next, now);
       const range = chunksInView(now, next, next.height * MARGIN_VIEWS);
@@ -323,6 +349,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
         // Near where it will be: the chunks about it come in with it.
         const top = scroller.scrollTop + wrapper.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
         scroller.scrollTop = top + (latest.current.offsets[index] ?? 0);
+        seenTop.current = scroller.scrollTop;
         setView(viewOf(wrapper, scroller));
         setPinned(index);
       },
