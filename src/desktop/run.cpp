@@ -13,11 +13,13 @@
 #include "shell/malloc_tuning.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
+#include "shell/web_process_env.h"
 
 namespace vorlin::desktop {
 
 int run(int argc, char** argv) {
   shell::tune_malloc();
+  shell::tune_web_processes();
   const bool software_compositing = choose_painting();
   RunOptions options = parse_run_options(argc, argv);
   options.software_compositing = software_compositing;
