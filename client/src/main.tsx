@@ -1,4 +1,4 @@
-import './startDesktop';
+import { pageStarted } from './startDesktop';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import '@fontsource/syne/400.css';
@@ -13,8 +13,11 @@ import './styles.css';
 import './components/markdown/markdownBlocks.css';
 import App from './App';
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
+// One first render with the start's answers in, rather than one per answer.
+void pageStarted.then(() =>
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  ),
 );

@@ -2,4 +2,5 @@
 import { isDesktopApp } from './lib/api';
 import { startDesktopPage } from './lib/desktopStart';
 
-if (isDesktopApp()) void startDesktopPage();
+/** Settles once the first render may start: at once in a browser, on the desktop once the start's answers are in. */
+export const pageStarted: Promise<void> = isDesktopApp() ? startDesktopPage().catch(() => undefined) : Promise.resolve();

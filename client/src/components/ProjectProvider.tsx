@@ -1,6 +1,6 @@
 import { createContext, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { apiFetch } from '../lib/api';
-import { takeEarlyAnswer } from '../lib/earlyRequests';
+import { forgetEarlyAnswer, settledEarlyBody, takeEarlyAnswer } from '../lib/earlyRequests';
 import {
   ACTIVE_PROJECT_STORAGE_KEY,
   PROJECTS_URL,
@@ -40,11 +40,19 @@ export function ProjectProvider({
   initialActiveProjectId = '',
   skipInitialFetch = false,
 }: ProjectProviderProps) {
-  const [projects, setProjects] = useState<Project[]>(() => initialProjects ?? NO_PROJECTS);
-  const [activeProjectId, setActiveProjectId] = useState(
-    () => initialActiveProjectId || readStoredProjectId(),
-  );
-  const [loading, setLoading] = useState(() => !skipInitialFetch && initialProjects === null);
+  // The start's list, when it is in already, is this render's: the first fetch is spared.
+  const [started] = useState(() => {
+    if (skipInitialFetch) return null;
+    const body = settledEarlyBody(PROJECTS_URL);
+    return body === undefined ? null : projectsOf(body);
+  });
+  const [projects, setProjects] = useState<Project[]>(() => started ?? initialProjects ?? NO_PROJECTS);
+  const [activeProjectId, setActiveProjectId] = useState(() => {
+    const wanted = initialActiveProjectId || readStoredProjectId();
+    return started ? pickActiveProjectId(started, [wanted, initialActiveProjectId, readStoredProjectId()]) : wanted;
+  });
+  const [loading, setLoading] = useState(() => !skipInitialFetch && initialProjects === null && !started);
+  const startFetchSpared = useRef(started !== null);
   const [error, setError] = useState<string | null>(null);
   // selectProject reads the latest list without being rebuilt on every load.
   const latestProjects = useRef(projects);
@@ -70,6 +78,11 @@ export function ProjectProvider({
   }, [initialActiveProjectId]);
 
   useEffect(() => {
+    if (startFetchSpared.current) {
+      startFetchSpared.current = false;
+      forgetEarlyAnswer(PROJECTS_URL);
+      return;
+    }
     // reload changes only with initialActiveProjectId, so this runs on mount and on those inputs.
     if (!skipInitialFetch) void reload();
   }, [skipInitialFetch, reload]);

@@ -1,7 +1,7 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { apiFetch } from '../lib/api';
 import { markdownFileUrl } from '../lib/docPaths';
-import { takeEarlyAnswer } from '../lib/earlyRequests';
+import { forgetEarlyAnswer, settledEarlyBody, takeEarlyAnswer } from '../lib/earlyRequests';
 import { diskTextOutcome } from '../lib/docsPage';
 import type { FileRecord } from '../lib/markdownFiles';
 import { useLatest } from './useLatest';
@@ -53,15 +53,24 @@ async function readDocument(path: string, projectId: string, early = false): Pro
   return (await response.json()) as FileRecord;
 }
 
+/** The start's record of this document when it is in already; null while it is not. */
+export function startedDocument(path: string, projectId: string): FileRecord | null {
+  const body = settledEarlyBody(markdownFileUrl(path, projectId));
+  return body !== null && typeof body === 'object' ? (body as FileRecord) : null;
+}
+
 export function useLoadedDocument(
   path: string,
   projectId: string,
   onLoaded?: () => void,
   editorGuard?: React.RefObject<EditorGuard>,
 ): LoadedDocument {
-  const [loadedPath, setLoadedPath] = useState('');
-  const [content, setContent] = useState('');
-  const [details, setDetails] = useState<FileDetails | null>(null);
+  // The start's answer, when it is in already, is the first render's: the first read is spared.
+  const [started] = useState(() => (path ? startedDocument(path, projectId) : null));
+  const [loadedPath, setLoadedPath] = useState(() => (started ? path : ''));
+  const [content, setContent] = useState(() => started?.content ?? '');
+  const [details, setDetails] = useState<FileDetails | null>(() => (started ? detailsOf(started) : null));
+  const startReadSpared = useRef(started !== null);
   const [loading, setLoading] = useState(false);
   const [loadError, setLoadError] = useState<string | null>(null);
   const [changedOnDisk, setChangedOnDisk] = useState(false);
@@ -71,6 +80,11 @@ export function useLoadedDocument(
 
   useEffect(() => {
     if (!path) return undefined;
+    if (startReadSpared.current) {
+      startReadSpared.current = false;
+      forgetEarlyAnswer(markdownFileUrl(path, projectId));
+      return undefined;
+    }
     let stale = false;
     setLoading(true);
     setLoadError(null);

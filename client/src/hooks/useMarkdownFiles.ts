@@ -1,6 +1,6 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { apiFetch, apiUrl } from '../lib/api';
-import { takeEarlyAnswer } from '../lib/earlyRequests';
+import { forgetEarlyAnswer, settledEarlyBody, takeEarlyAnswer } from '../lib/earlyRequests';
 import { DOCS_CHANGED_EVENT, RELOAD_EVENT, onBackendEvent } from '../lib/desktopEvents';
 import type { DocsChangedPayload, MarkdownFileEntry } from '../lib/markdownFiles';
 import { useProjects } from './useProjects';
@@ -20,10 +20,20 @@ interface Refresh {
 
 const NO_FILES: MarkdownFileEntry[] = [];
 
+const listUrl = (projectId: string, includeContent: boolean) =>
+  apiUrl('/api/markdown-files', projectId, includeContent ? { includeContent: '1' } : null);
+
 export function useMarkdownFiles({ includeContent = false }: { includeContent?: boolean } = {}): MarkdownFilesState {
   const { activeProjectId, loading: projectsLoading } = useProjects();
-  const [files, setFiles] = useState<MarkdownFileEntry[]>(NO_FILES);
-  const [loading, setLoading] = useState(true);
+  // The start's list, when it is in already, is the first render's: the first request is spared.
+  const [started] = useState(() => {
+    if (projectsLoading || !activeProjectId) return null;
+    const body = settledEarlyBody(listUrl(activeProjectId, includeContent));
+    return Array.isArray(body) ? (body as MarkdownFileEntry[]) : null;
+  });
+  const [files, setFiles] = useState<MarkdownFileEntry[]>(() => started ?? NO_FILES);
+  const [loading, setLoading] = useState(started === null);
+  const startRequestSpared = useRef(started !== null);
   const [error, setError] = useState<string | null>(null);
   const [refresh, setRefresh] = useState<Refresh>({ count: 0, silent: false });
 
@@ -38,12 +48,17 @@ export function useMarkdownFiles({ includeContent = false }: { includeContent?: 
       setError(null);
       return undefined;
     }
+    const url = listUrl(activeProjectId, includeContent);
+    if (startRequestSpared.current) {
+      startRequestSpared.current = false;
+      forgetEarlyAnswer(url);
+      return undefined;
+    }
     // An answer for an earlier project, flag or refresh is dropped.
     let stale = false;
     const current = () => !stale;
     setError(null);
     if (!refresh.silent) setLoading(true);
-    const url = apiUrl('/api/markdown-files', activeProjectId, includeContent ? { includeContent: '1' } : null);
     (async () => {
       try {
         const response = await (takeEarlyAnswer(url) ?? apiFetch(url));

@@ -1,7 +1,8 @@
 // The desktop page's first screen waits for three answers in a row: the projects, the active
 // project's file list, the default document. They are asked for as the script starts, each as
 // soon as the one before it is in, instead of behind React's renders; the hooks then take the
-// answer to their first request from here. What the start leaves untaken is dropped.
+// answer to their first request from here. What the start leaves untaken is dropped. Answers
+// already in when React first renders seed that render, so that the first screen is committed once.
 import { ParsedResponse, apiUrl, desktopAnswer, type DesktopAnswer } from './api';
 import { markdownFileUrl } from './docPaths';
 import { loadRehypeHighlight, mayNeedHighlight } from './highlighter';
@@ -9,6 +10,10 @@ import { pickDefaultDocument } from './docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
 
 const early = new Map<string, Promise<DesktopAnswer>>();
+// The early answers that are in, by URL, while still untaken.
+const settled = new Map<string, DesktopAnswer>();
+// The default document the start asked for, once the listing named it.
+let openedPath = '';
 
 // The locations the page opens on the default document from.
 const DEFAULT_DOCUMENT_LOCATIONS = new Set(['/', '/docs', '/docs/']);
@@ -16,7 +21,15 @@ const DEFAULT_DOCUMENT_LOCATIONS = new Set(['/', '/docs', '/docs/']);
 function ask(url: string): Promise<DesktopAnswer> {
   const answer = desktopAnswer(url);
   early.set(url, answer);
+  void answer.then((value) => {
+    if (early.get(url) === answer) settled.set(url, value);
+  });
   return answer;
+}
+
+function forget(url: string): void {
+  early.delete(url);
+  settled.delete(url);
 }
 
 const succeeded = (answer: DesktopAnswer) => answer.status >= 200 && answer.status < 300;
@@ -25,13 +38,33 @@ const succeeded = (answer: DesktopAnswer) => answer.status >= 200 && answer.stat
 export function takeEarlyAnswer(url: string): Promise<Response> | undefined {
   const answer = early.get(url);
   if (!answer) return undefined;
-  early.delete(url);
+  forget(url);
   return answer.then(({ body, status }) => new ParsedResponse(body, status));
 }
 
 /** The start is over: later requests ask the backend again. */
 export function dropEarlyAnswers(): void {
   early.clear();
+  settled.clear();
+  openedPath = '';
+}
+
+/**
+ * The body of a successful early answer to this URL that is already in, without taking it: a
+ * first render starts from it and then calls forgetEarlyAnswer instead of asking.
+ */
+export function settledEarlyBody(url: string): unknown {
+  const answer = settled.get(url);
+  return answer && succeeded(answer) ? answer.body : undefined;
+}
+
+export function forgetEarlyAnswer(url: string): void {
+  forget(url);
+}
+
+/** The default document the start asked for, '' when it asked for none. */
+export function earlyDocumentPath(): string {
+  return openedPath;
 }
 
 const listUrl = (projectId: string) => apiUrl('/api/markdown-files', projectId);
@@ -45,12 +78,13 @@ export async function sendEarlyRequests(location: string): Promise<void> {
   if (stored) ask(listUrl(stored));
   const projects = await asked;
   const projectId = succeeded(projects) ? pickActiveProjectId(projectsOf(projects.body), [stored]) : '';
-  if (stored && projectId !== stored) early.delete(listUrl(stored));
+  if (stored && projectId !== stored) forget(listUrl(stored));
   if (!projectId) return;
   const files = await (early.get(listUrl(projectId)) ?? ask(listUrl(projectId)));
   if (!succeeded(files) || !Array.isArray(files.body) || !DEFAULT_DOCUMENT_LOCATIONS.has(location)) return;
   const path = pickDefaultDocument(files.body);
   if (!path) return;
+  openedPath = path;
   const opened = await ask(markdownFileUrl(path, projectId));
   // Code in the first document is highlighted as soon as it can be.
   const content = succeeded(opened) ? (opened.body as { content?: unknown } | null)?.content : null;

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import App from '../../App';
+import { startDesktopPage } from '../../lib/desktopStart';
 import { sendEarlyRequests } from '../../lib/earlyRequests';
 import type { Project } from '../../lib/project';
 import { deferred } from '../../test/deferred';
@@ -19,15 +20,7 @@ function notFound(): never {
   throw { error: 'File not found', status: 404 };
 }
 
-function setup(
-  path: string,
-  files: Files,
-  projectRecord: Project = project('p1'),
-  listExcluded = false,
-  others: Project[] = [],
-  early = false,
-) {
-  window.history.replaceState(null, '', path);
+function installDocsHost(files: Files, projectRecord: Project, listExcluded: boolean, others: Project[]) {
   const state = { files, project: projectRecord };
   const host = installFakeHost({
     list_projects: () => ({ projects: [state.project, ...others] }),
@@ -49,6 +42,19 @@ function setup(
     },
     ...quickSearchCommands(() => Object.entries(state.files).map(([file, content]) => ({ ...entryOf(file, content), content }))),
   });
+  return { host, state };
+}
+
+function setup(
+  path: string,
+  files: Files,
+  projectRecord: Project = project('p1'),
+  listExcluded = false,
+  others: Project[] = [],
+  early = false,
+) {
+  window.history.replaceState(null, '', path);
+  const { host, state } = installDocsHost(files, projectRecord, listExcluded, others);
   const before = window.history.length;
   if (early) void sendEarlyRequests(path);
   render(<App />);
@@ -92,6 +98,21 @@ describe('DocumentationPage', () => {
   it('starts from the answers asked for before the first render, and asks again on a change', async () => {
     const { host } = setup('/', { 'a.md': '# A', 'README.md': '# Read me' }, project('p1'), false, [], true);
     expect(await article()).toHaveTextContent('Read me');
+    const asked = (command: string) => host.commandNames().filter((name) => name === command).length;
+    expect([asked('list_projects'), asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([1, 1, 1]);
+    act(() => host.emit('docs-changed', { projectId: 'p1', paths: ['README.md'] }));
+    await waitFor(() => expect([asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([2, 2]));
+  });
+
+  it('renders the answers that are in before the first render at once, with the tree after', async () => {
+    window.history.replaceState(null, '', '/');
+    const { host } = installDocsHost({ 'a.md': '# A', 'README.md': '# Read me' }, project('p1'), false, []);
+    await startDesktopPage();
+    render(<App />);
+    expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Read me');
+    expect(screen.queryByRole('tree')).toBeNull();
+    expect(await screen.findByRole('treeitem', { name: 'a.md' })).toBeInTheDocument();
+    expect(window.location.pathname).toBe('/docs/README.md');
     const asked = (command: string) => host.commandNames().filter((name) => name === command).length;
     expect([asked('list_projects'), asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([1, 1, 1]);
     act(() => host.emit('docs-changed', { projectId: 'p1', paths: ['README.md'] }));

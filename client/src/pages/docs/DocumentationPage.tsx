@@ -24,7 +24,7 @@ import { useDocumentHeadings } from '../../hooks/useDocumentHeadings';
 import { useEditorPreviewText } from '../../hooks/useEditorPreviewText';
 import { useFindShortcut } from '../../hooks/useFindShortcut';
 import { useHeadingNavigation } from '../../hooks/useHeadingNavigation';
-import { useLoadedDocument, type EditorGuard } from '../../hooks/useLoadedDocument';
+import { startedDocument, useLoadedDocument, type EditorGuard } from '../../hooks/useLoadedDocument';
 import { useMarkdownEditor } from '../../hooks/useMarkdownEditor';
 import { useMarkdownFiles } from '../../hooks/useMarkdownFiles';
 import { useOpenQuickSearchState } from '../../hooks/useOpenQuickSearchState';
@@ -80,7 +80,9 @@ export function DocumentationPage() {
   const [renderedText, setRenderedText] = useState<string | null>(null);
 
   // Which project the shown document was read for: a new project's texts wait for its document.
-  const [documentProject, setDocumentProject] = useState('');
+  const [documentProject, setDocumentProject] = useState(() =>
+    path && startedDocument(path, activeProjectId) ? activeProjectId : '',
+  );
   const projectRef = useRef(activeProjectId);
   projectRef.current = activeProjectId;
   const onLoaded = useCallback(() => {
