@@ -83,6 +83,8 @@ export function useLoadedDocument(
     if (startReadSpared.current) {
       startReadSpared.current = false;
       forgetEarlyAnswer(markdownFileUrl(path, projectId));
+      // Loaded all the same: the caller hears of it as of any read.
+      latest.current.onLoaded?.();
       return undefined;
     }
     let stale = false;

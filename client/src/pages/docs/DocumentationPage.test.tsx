@@ -119,6 +119,17 @@ describe('DocumentationPage', () => {
     await waitFor(() => expect([asked('list_markdown_files'), readCount(host, 'README.md')]).toEqual([2, 2]));
   });
 
+  it('starts from answers that came in after the start moved on, while the route goes to the document', async () => {
+    window.history.replaceState(null, '', '/docs');
+    const { host } = installDocsHost({ 'a.md': '# A', 'README.md': '# Read me' }, project('p1'), false, []);
+    await sendEarlyRequests('/docs');
+    render(<App />);
+    expect(await screen.findByRole('treeitem', { name: 'a.md' })).toBeInTheDocument();
+    expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Read me');
+    expect(window.location.pathname).toBe('/docs/README.md');
+    expect(readCount(host, 'README.md')).toBe(1);
+  });
+
   it('draws the first document before the tree', async () => {
     const read = deferred<unknown>();
     const { host } = setup('/docs', { 'README.md': '# Read me', 'guide/a.md': '# A' });

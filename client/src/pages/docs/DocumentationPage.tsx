@@ -80,6 +80,7 @@ export function DocumentationPage() {
   const [renderedText, setRenderedText] = useState<string | null>(null);
 
   // Which project the shown document was read for: a new project's texts wait for its document.
+  // A document the start had read is in with the first render.
   const [documentProject, setDocumentProject] = useState(() =>
     path && startedDocument(path, activeProjectId) ? activeProjectId : '',
   );
