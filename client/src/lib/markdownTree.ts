@@ -19,13 +19,21 @@ export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm,
 // when there is one, after them.
 export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRaw, rehypeDropElements, rehypeBlockClasses];
 
+function newProcessor(rehypePlugins: RehypePluginList) {
+  return unified().use(remarkParse).use(REMARK_PLUGINS).use(remarkRehype, { allowDangerousHtml: true }).use(rehypePlugins).freeze();
+}
+
+// One processor per list of plugins: setting the plugins up (the highlighter registers its
+// languages) took a quarter of each chunk's time in a worker, and as much again in garbage.
+const processors = new WeakMap<RehypePluginList, ReturnType<typeof newProcessor>>();
+
 /** What react-markdown builds from the source before it turns the tree into elements. */
 export function markdownTree(source: string, rehypePlugins: RehypePluginList): Root {
-  const processor = unified()
-    .use(remarkParse)
-    .use(REMARK_PLUGINS)
-    .use(remarkRehype, { allowDangerousHtml: true })
-    .use(rehypePlugins);
+  let processor = processors.get(rehypePlugins);
+  if (!processor) {
+    processor = newProcessor(rehypePlugins);
+    processors.set(rehypePlugins, processor);
+  }
   return processor.runSync(processor.parse(source), source) as Root;
 }
 
