@@ -5,6 +5,11 @@
 export const WHOLE_AT_ONCE_CHARS = 256 * 1024;
 
 const SLICE_MS = 10;
+/**
+ * Lines a slice's scan reads between looks at the clock. A look costs more than a line, but 256
+ * lines of a long text took up to 25 ms here, and a slice has 10.
+ */
+export const LINES_PER_CLOCK_READ = 32;
 // Slices run back to back for this long at most, then wait for a frame: queued at once, WebKit
 // would run them all before it draws again.
 const FRAME_BUDGET_MS = 20;

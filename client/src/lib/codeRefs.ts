@@ -1,4 +1,5 @@
 // File references written in a document's inline code, such as src/main.py:10-20 or util.ts#L5.
+import { LINES_PER_CLOCK_READ } from './backgroundSlices';
 
 export type LineRange = [number, number];
 
@@ -82,8 +83,7 @@ export class CodeRefScan {
     let checked = 0;
     while (this.at >= 0) {
       this.readLine();
-      // The clock is read now and then: reading it costs more than a line.
-      if ((checked += 1) % 256 === 0 && performance.now() >= deadline) break;
+      if ((checked += 1) % LINES_PER_CLOCK_READ === 0 && performance.now() >= deadline) break;
     }
     return this.done;
   }

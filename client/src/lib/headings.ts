@@ -1,6 +1,7 @@
 // Heading ids computed once from the Markdown source, so that the rendered headings, the
 // document map and in-page links written as "#slug" agree.
 import { buildHeadingMap } from './headingMap';
+import { LINES_PER_CLOCK_READ } from './backgroundSlices';
 
 export interface HeadingEntry {
   id: string;
@@ -107,8 +108,7 @@ export class HeadingScan {
     let checked = 0;
     while (this.at >= 0 && this.index < lineCount) {
       this.scanLine();
-      // The clock is read now and then: reading it costs more than a line.
-      if ((checked += 1) % 256 === 0 && performance.now() >= deadline) break;
+      if ((checked += 1) % LINES_PER_CLOCK_READ === 0 && performance.now() >= deadline) break;
     }
     return this.done;
   }

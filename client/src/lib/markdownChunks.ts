@@ -1,5 +1,7 @@
 // A long document is rendered in pieces so that the page's thread is never held for long: the
 // source is cut between top-level blocks, where cutting changes nothing the reader sees.
+import { LINES_PER_CLOCK_READ } from './backgroundSlices';
+
 export interface MarkdownChunk {
   text: string;
   /** Lines before the chunk in the whole source, for the headings' source lines. */
@@ -113,8 +115,7 @@ export class MarkdownSplit {
     let checked = 0;
     while (this.at >= 0 && this.chunks.length < chunkCount) {
       this.cutLine();
-      // The clock is read now and then: reading it costs more than a line.
-      if ((checked += 1) % 256 === 0 && performance.now() >= deadline) break;
+      if ((checked += 1) % LINES_PER_CLOCK_READ === 0 && performance.now() >= deadline) break;
     }
     return this.done;
   }
