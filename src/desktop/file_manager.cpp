@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include "desktop/gobject_ptr.h"
+#include "shell/web_process_env.h"
+
 namespace vorlin::desktop {
 namespace {
 
@@ -23,8 +26,12 @@ std::expected<std::string, std::string> file_uri(const std::filesystem::path& pa
 }  // namespace
 
 std::expected<void, std::string> open_uri_with_default_handler(const std::string& uri) {
+  // What this process set for WebKit's processes is no setting of the user's for other programs.
+  auto context = GObjectPtr<GAppLaunchContext>::adopt(g_app_launch_context_new());
+  for (const auto& name : shell::web_process_variable_names())
+    g_app_launch_context_unsetenv(context.get(), name.c_str());
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &error)) {
     return std::unexpected(take_message(error));
   }
   return {};

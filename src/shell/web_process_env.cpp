@@ -16,10 +16,22 @@ std::vector<std::pair<std::string, std::string>> web_process_variables(const Env
   return variables;
 }
 
+namespace {
+std::vector<std::string>& set_names() {
+  static std::vector<std::string> names;
+  return names;
+}
+}  // namespace
+
 void tune_web_processes(const EnvLookup& env) {
   for (const auto& [name, value] : web_process_variables(env)) {
     ::setenv(name.c_str(), value.c_str(), 0);
+    set_names().push_back(name);
   }
+}
+
+const std::vector<std::string>& web_process_variable_names() {
+  return set_names();
 }
 
 }  // namespace vorlin::shell

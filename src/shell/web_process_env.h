@@ -18,15 +18,18 @@ namespace vorlin::shell {
 // JavaScriptCore compiles a function with its optimising tier once it has run a thousand
 // times; most of the page's functions pass that during the start only (React's first renders,
 // the listing's tree), and their optimised code and the compiler's own memory stayed resident:
-// about 8 MB. Twenty times as many runs keep that tier for the code that stays hot, such as the
-// Markdown parsing in the tree workers.
+// about 5 MB. Five times as many runs keep that tier for the code that stays hot, such as the
+// Markdown parsing in the tree workers; twenty times saved no more and slowed the start.
 inline constexpr const char* kOptimiseAfterVariable = "JSC_thresholdForOptimizeAfterWarmUp";
-inline constexpr const char* kOptimiseAfter = "20000";
+inline constexpr const char* kOptimiseAfter = "5000";
 
 // The variables to set, each one the user has not set himself.
 std::vector<std::pair<std::string, std::string>> web_process_variables(const EnvLookup& env);
 
 // Sets them. Call before the first web view is created.
 void tune_web_processes(const EnvLookup& env = process_env);
+
+// The names tune_web_processes set: the programs the user opens from here do not inherit them.
+const std::vector<std::string>& web_process_variable_names();
 
 }  // namespace vorlin::shell

@@ -12,8 +12,7 @@ using Variables = std::vector<std::pair<std::string, std::string>>;
 
 TEST(WebProcessEnv, PassesOnlyWhatTheUserHasNotSet) {
   const Variables malloc_settings{{"MALLOC_ARENA_MAX", "2"}, {"MALLOC_MMAP_THRESHOLD_", "262144"}};
-  const std::pair<std::string, std::string> optimise{"JSC_thresholdForOptimizeAfterWarmUp",
-                                                     "20000"};
+  const std::pair<std::string, std::string> optimise{"JSC_thresholdForOptimizeAfterWarmUp", "5000"};
   struct Case {
     const char* label;
     std::map<std::string, std::string> env;
