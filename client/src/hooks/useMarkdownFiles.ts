@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { apiFetch, apiUrl } from '../lib/api';
+import { apiFetch } from '../lib/api';
+import { markdownFilesUrl } from '../lib/docPaths';
 import { forgetEarlyAnswer, settledEarlyBody, takeEarlyAnswer } from '../lib/earlyRequests';
 import { DOCS_CHANGED_EVENT, RELOAD_EVENT, onBackendEvent } from '../lib/desktopEvents';
 import type { DocsChangedPayload, MarkdownFileEntry } from '../lib/markdownFiles';
@@ -20,15 +21,12 @@ interface Refresh {
 
 const NO_FILES: MarkdownFileEntry[] = [];
 
-const listUrl = (projectId: string, includeContent: boolean) =>
-  apiUrl('/api/markdown-files', projectId, includeContent ? { includeContent: '1' } : null);
-
 export function useMarkdownFiles({ includeContent = false }: { includeContent?: boolean } = {}): MarkdownFilesState {
   const { activeProjectId, loading: projectsLoading } = useProjects();
   // The start's list, when it is in already, is the first render's: the first request is spared.
   const [started] = useState(() => {
     if (projectsLoading || !activeProjectId) return null;
-    const body = settledEarlyBody(listUrl(activeProjectId, includeContent));
+    const body = settledEarlyBody(markdownFilesUrl(activeProjectId, includeContent));
     return Array.isArray(body) ? (body as MarkdownFileEntry[]) : null;
   });
   const [files, setFiles] = useState<MarkdownFileEntry[]>(() => started ?? NO_FILES);
@@ -48,7 +46,7 @@ export function useMarkdownFiles({ includeContent = false }: { includeContent?: 
       setError(null);
       return undefined;
     }
-    const url = listUrl(activeProjectId, includeContent);
+    const url = markdownFilesUrl(activeProjectId, includeContent);
     if (startRequestSpared.current) {
       startRequestSpared.current = false;
       forgetEarlyAnswer(url);

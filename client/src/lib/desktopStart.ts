@@ -5,8 +5,6 @@ import { earlyDocumentPath, sendEarlyRequests } from './earlyRequests';
 // slow backend gets the frame with its spinners instead of an empty window.
 const ANSWERS_WAIT_MS = 1000;
 
-const DEFAULT_DOCUMENT_LOCATIONS = new Set(['/docs', '/docs/']);
-
 // A fresh entry key, made as the router makes its own.
 const entryKey = () => Math.random().toString(36).slice(2, 10);
 
@@ -26,8 +24,9 @@ export async function startDesktopPage(): Promise<void> {
   let timer: ReturnType<typeof setTimeout> | undefined;
   await Promise.race([sent, new Promise<void>((resolve) => (timer = setTimeout(resolve, ANSWERS_WAIT_MS)))]);
   clearTimeout(timer);
+  // Named only where the page opened on the default document.
   const opened = earlyDocumentPath();
-  if (!opened || !DEFAULT_DOCUMENT_LOCATIONS.has(window.location.pathname)) return;
+  if (!opened) return;
   // The router's own form of an entry, as its replacing navigation would leave it.
   const state = window.history.state as { usr?: unknown; idx?: unknown } | null;
   const idx = Number.isInteger(state?.idx) ? state?.idx : 0;

@@ -75,6 +75,11 @@ export function docRoute(path: string): string {
   return `${DOCS_ROUTE_PREFIX}${encodePath(path)}`;
 }
 
+/** The project's document listing; the early requests and the hooks ask by this same URL. */
+export function markdownFilesUrl(projectId: string, includeContent = false): string {
+  return apiUrl('/api/markdown-files', projectId, includeContent ? { includeContent: '1' } : null);
+}
+
 export function markdownFileUrl(path: string, projectId?: string | null): string {
   return apiUrl(`/api/markdown-files/${encodePath(path)}`, projectId);
 }

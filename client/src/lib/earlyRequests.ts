@@ -3,8 +3,8 @@
 // soon as the one before it is in, instead of behind React's renders; the hooks then take the
 // answer to their first request from here. What the start leaves untaken is dropped. Answers
 // already in when React first renders seed that render, so that the first screen is committed once.
-import { ParsedResponse, apiUrl, desktopAnswer, type DesktopAnswer } from './api';
-import { markdownFileUrl } from './docPaths';
+import { ParsedResponse, desktopAnswer, type DesktopAnswer } from './api';
+import { markdownFilesUrl, markdownFileUrl } from './docPaths';
 import { loadRehypeHighlight, mayNeedHighlight } from './highlighter';
 import { pickDefaultDocument } from './docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
@@ -67,7 +67,6 @@ export function earlyDocumentPath(): string {
   return openedPath;
 }
 
-const listUrl = (projectId: string) => apiUrl('/api/markdown-files', projectId);
 
 /** The file list of the same project the page will pick, and the document it will open. */
 export async function sendEarlyRequests(location: string): Promise<void> {
@@ -75,12 +74,12 @@ export async function sendEarlyRequests(location: string): Promise<void> {
   // Most starts open the project of the last one: its list is asked for with the projects, not
   // after them. A guess the projects do not confirm is dropped.
   const stored = readStoredProjectId();
-  if (stored) ask(listUrl(stored));
+  if (stored) ask(markdownFilesUrl(stored));
   const projects = await asked;
   const projectId = succeeded(projects) ? pickActiveProjectId(projectsOf(projects.body), [stored]) : '';
-  if (stored && projectId !== stored) forget(listUrl(stored));
+  if (stored && projectId !== stored) forget(markdownFilesUrl(stored));
   if (!projectId) return;
-  const files = await (early.get(listUrl(projectId)) ?? ask(listUrl(projectId)));
+  const files = await (early.get(markdownFilesUrl(projectId)) ?? ask(markdownFilesUrl(projectId)));
   if (!succeeded(files) || !Array.isArray(files.body) || !DEFAULT_DOCUMENT_LOCATIONS.has(location)) return;
   const path = pickDefaultDocument(files.body);
   if (!path) return;

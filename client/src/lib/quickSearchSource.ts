@@ -1,6 +1,6 @@
 // Where quick search reads the project's texts: the file list with contents.
-import { apiUrl } from './api';
+import { markdownFilesUrl } from './docPaths';
 
 export function contentListUrl(projectId: string): string {
-  return apiUrl('/api/markdown-files', projectId, { includeContent: '1' });
+  return markdownFilesUrl(projectId, true);
 }
