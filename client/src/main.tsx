@@ -12,6 +12,10 @@ import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
 import './components/markdown/markdownBlocks.css';
 import App from './App';
+import { applyTheme, readStoredTheme } from './lib/themes';
+
+// Before the first render, so that its layout resolves the styles once, in the stored theme.
+applyTheme(readStoredTheme());
 
 // One first render with the start's answers in, rather than one per answer.
 void pageStarted.then(() =>

@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { expect, it, test, vi } from 'vitest';
 import { useTheme } from '../hooks/useTheme';
-import { THEME_STORAGE_KEY } from '../lib/themes';
+import { THEME_STORAGE_KEY, applyTheme } from '../lib/themes';
 import { ThemeProvider } from './ThemeProvider';
 
 const renderTheme = () => renderHook(() => useTheme(), { wrapper: ThemeProvider });
@@ -17,6 +17,20 @@ test.each([
   expect(document.documentElement.dataset.theme).toBe(theme);
   expect(document.documentElement.style.colorScheme).toBe(scheme);
   expect(localStorage.getItem(THEME_STORAGE_KEY)).toBe(theme);
+});
+
+it('leaves the root alone when the start put the stored theme on it already', async () => {
+  localStorage.setItem(THEME_STORAGE_KEY, 'vintage');
+  applyTheme('vintage');
+  const changes: string[] = [];
+  const observer = new MutationObserver((records) => changes.push(...records.map((record) => record.attributeName ?? '')));
+  observer.observe(document.documentElement, { attributes: true });
+  const { result } = renderTheme();
+  act(() => result.current.setTheme('light'));
+  await Promise.resolve();
+  observer.disconnect();
+  expect(changes).toEqual(['data-theme']);
+  expect(document.documentElement.dataset.theme).toBe('light');
 });
 
 it('sets, normalises and toggles the theme', () => {

@@ -1,6 +1,6 @@
 import { createContext, useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from 'react';
 import { writeStored } from '../lib/storage';
-import { THEME_STORAGE_KEY, nextTheme, normalizeTheme, readStoredTheme, type Theme } from '../lib/themes';
+import { THEME_STORAGE_KEY, applyTheme, nextTheme, normalizeTheme, readStoredTheme, type Theme } from '../lib/themes';
 
 export interface ThemeContextValue {
   theme: Theme;
@@ -13,11 +13,10 @@ export const ThemeContext = createContext<ThemeContextValue | null>(null);
 export function ThemeProvider({ children }: { children?: ReactNode }) {
   const [theme, setThemeState] = useState<Theme>(readStoredTheme);
 
-  // Before paint, so the first frame already has the chosen colours.
+  // Before paint, so that a new theme's first frame has its colours. The start's theme is on the
+  // page before the first render (main.tsx), and the first layout resolves the styles only once.
   useLayoutEffect(() => {
-    const root = document.documentElement;
-    root.setAttribute('data-theme', theme);
-    root.style.colorScheme = theme === 'dark' ? 'dark' : 'light';
+    applyTheme(theme);
     writeStored(THEME_STORAGE_KEY, theme);
   }, [theme]);
 

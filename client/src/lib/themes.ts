@@ -30,3 +30,13 @@ export function nextTheme(value: unknown): Theme {
 export function readStoredTheme(): Theme {
   return normalizeTheme(readStored(THEME_STORAGE_KEY));
 }
+
+/**
+ * Puts the theme on the page's root element. What it holds already is left alone: a changed
+ * attribute on the root has every style resolved again.
+ */
+export function applyTheme(theme: Theme, root: HTMLElement = document.documentElement): void {
+  if (root.getAttribute('data-theme') !== theme) root.setAttribute('data-theme', theme);
+  const scheme = theme === 'dark' ? 'dark' : 'light';
+  if (root.style.colorScheme !== scheme) root.style.colorScheme = scheme;
+}
