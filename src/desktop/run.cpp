@@ -9,11 +9,14 @@
 #include "desktop/open_dialog.h"
 #include "desktop/painting.h"
 #include "desktop/updates.h"
+#include "documents/start_listing.h"
+#include "projects/app_state.h"
 #include "shell/command_routes.h"
 #include "shell/malloc_tuning.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
 #include "shell/web_process_env.h"
+#include "util/parallel.h"
 
 namespace vorlin::desktop {
 
@@ -32,7 +35,15 @@ int run(int argc, char** argv) {
   std::shared_ptr<updater::UpdateEnvironment> updates;
   app.set_setup([&updates](Application& application, const shell::AppContext& context) {
     auto ready = shell::setup_app(application.state(), *context.config);
-    if (ready) start_startup_update_check(updates);
+    if (ready) {
+      start_startup_update_check(updates);
+      auto& state = application.state();
+      if (auto listing = state.get<documents::StartListing>()) {
+        if (auto app_state = state.get<projects::AppState>()) {
+          listing->prepare(app_state->registry_path, util::worker_threads());
+        }
+      }
+    }
     return ready;
   });
   MainMenuTarget menu_target(app.windows(), app.handle(),

@@ -5,6 +5,7 @@
 #include "documents/markdown_document.h"
 #include "documents/markdown_listing.h"
 #include "documents/recreate_document.h"
+#include "documents/start_listing.h"
 #include "projects/registry.h"
 
 namespace vorlin::documents {
@@ -86,14 +87,19 @@ void add_document_commands(shell::CommandRoutes& routes) {
         VORLIN_TAKE(project_id, call.args().optional_text("projectId"));
         VORLIN_TAKE(include_content, call.args().optional_boolean("includeContent"));
         VORLIN_TAKE(compact, call.args().optional_boolean("compact"));
-        auto listed = list_markdown_files(*state, project_id, include_content.value_or(false));
-        if (!listed) {
-          return std::unexpected(shell::command_error_to_invoke_error(std::move(listed.error())));
+        auto project = projects::resolve_project(state->registry_path, project_id);
+        if (!project) {
+          return std::unexpected(shell::command_error_to_invoke_error(std::move(project.error())));
         }
-        if (compact.value_or(false) && !include_content.value_or(false)) {
-          return to_compact_json_text(*listed);
+        const bool as_compact = compact.value_or(false) && !include_content.value_or(false);
+        // The page's first request is answered from the listing written while the program started.
+        if (auto start = call.managed<StartListing>("startListing"); start && as_compact) {
+          if (auto text = (*start)->take(*project)) return std::move(*text);
         }
-        return to_json_text(*listed);
+        const auto listed = collect_markdown_files(project->folder_path,
+                                                   include_content.value_or(false),
+                                                   project->excluded_markdown_folders);
+        return as_compact ? to_compact_json_text(listed) : to_json_text(listed);
       });
 
   routes.add("read_markdown_file", CommandMode::async, [](const CommandCall& call) -> Reply {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <unordered_set>
 #include <variant>
 
@@ -44,6 +45,8 @@ struct Walk {
   bool include_content;
   std::unordered_set<std::string_view> excluded;
   const DocumentScan* scan;
+  const FolderVisit* visit;
+  std::stop_token stop;
 };
 
 // The document entry for a regular file of the directory, or none when it is not one (a FIFO, a
@@ -90,6 +93,7 @@ std::vector<Item> list_directory(const Subfolder& where, const Walk& walk, const
   std::vector<Item> items;
   std::vector<Subfolder> subfolders;
   std::vector<std::size_t> subfolder_items;
+  if (walk.visit != nullptr) (*walk.visit)(where.path);
   const int fd = ::open(where.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return items;
   DirHandle dir(::fdopendir(fd));
@@ -151,6 +155,7 @@ class ParallelWalk {
 
   std::vector<MarkdownFileEntry> run(std::size_t threads) {
     util::for_each_index(threads, threads, [this](std::size_t) { work(); });
+    if (stopped_) return {};  // stopped on request: folders found meanwhile were not kept
     return in_walk_order();
   }
 
@@ -162,6 +167,11 @@ class ParallelWalk {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [this] { return !queue_.empty() || pending_ == 0; });
         if (queue_.empty()) return;
+        if (walk_.stop.stop_requested()) {
+          lock.unlock();
+          stop();
+          return;
+        }
         folder = queue_.front();
         queue_.pop_front();
       }
@@ -187,7 +197,7 @@ class ParallelWalk {
     }
   }
 
-  // After a failure (out of memory) the other threads end too, so it reaches the caller.
+  // After a failure (out of memory), or once asked to stop, the other threads end too.
   void stop() {
     const std::lock_guard lock(mutex_);
     stopped_ = true;
@@ -288,14 +298,21 @@ std::string to_json_text(const std::vector<MarkdownFileEntry>& entries) {
 std::vector<MarkdownFileEntry> collect_markdown_files(std::string_view root, bool include_content,
                                                       const std::vector<std::string>& excluded,
                                                       std::size_t threads) {
-  const Walk walk{include_content, {excluded.begin(), excluded.end()}, nullptr};
+  const Walk walk{include_content, {excluded.begin(), excluded.end()}, nullptr, nullptr, {}};
+  return collect(root, walk, threads);
+}
+
+std::vector<MarkdownFileEntry> collect_markdown_files_visiting(
+    std::string_view root, const std::vector<std::string>& excluded, const FolderVisit& visit,
+    std::stop_token stop, std::size_t threads) {
+  const Walk walk{false, {excluded.begin(), excluded.end()}, nullptr, &visit, std::move(stop)};
   return collect(root, walk, threads);
 }
 
 std::vector<MarkdownFileEntry> scan_markdown_files(std::string_view root,
                                                    const std::vector<std::string>& excluded,
                                                    const DocumentScan& scan, std::size_t threads) {
-  const Walk walk{false, {excluded.begin(), excluded.end()}, &scan};
+  const Walk walk{false, {excluded.begin(), excluded.end()}, &scan, nullptr, {}};
   return collect(root, walk, threads);
 }
 

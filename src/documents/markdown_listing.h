@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,15 @@ std::string to_json_text(const std::vector<MarkdownFileEntry>& entries);
 std::vector<MarkdownFileEntry> collect_markdown_files(std::string_view root, bool include_content,
                                                       const std::vector<std::string>& excluded,
                                                       std::size_t threads = util::worker_threads());
+
+// Called on the walk's threads with each folder's path on disk before the folder is opened.
+using FolderVisit = std::function<void(const std::string& path)>;
+
+// collect_markdown_files without content, telling `visit` of each folder. Once `stop` is requested
+// no further folder is listed and the answer is empty.
+std::vector<MarkdownFileEntry> collect_markdown_files_visiting(
+    std::string_view root, const std::vector<std::string>& excluded, const FolderVisit& visit,
+    std::stop_token stop, std::size_t threads = util::worker_threads());
 
 // Looks at a listed document's text while the walk has it: called on the walk's threads with the
 // entry and the text, or null when the file cannot be read as UTF-8 text. What it answers is

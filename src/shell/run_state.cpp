@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "documents/start_listing.h"
 #include "export/preview_state.h"
 #include "projects/app_state.h"
 #include "projects/project_watch.h"
@@ -29,6 +30,7 @@ void manage_run_state(ManagedState& state) {
 
 void manage_setup_state(ManagedState& state, const std::filesystem::path& registry_path) {
   state.manage(std::make_shared<projects::AppState>(registry_path));
+  state.manage(std::make_shared<documents::StartListing>());
 }
 
 }  // namespace vorlin::shell

@@ -10,7 +10,8 @@ namespace vorlin::shell {
 // update flags.
 void manage_run_state(ManagedState& state);
 
-// The value `setup_app` registers once the application data folder is known: AppState.
+// The values `setup_app` registers once the application data folder is known: AppState and the
+// start's listing.
 void manage_setup_state(ManagedState& state, const std::filesystem::path& registry_path);
 
 }  // namespace vorlin::shell

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/compact_listing.h"
 #include "documents/document_tree.h"
+#include "documents/start_listing.h"
 #include "support/fake_app_handle.h"
 #include "support/registry_file.h"
 #include "support/reply_keys.h"
@@ -94,6 +96,26 @@ TEST_F(DocumentCommands, CompactListingHoldsTheSameEntries) {
       call("list_markdown_files", {{"compact", true}, {"includeContent", true}});
   ASSERT_TRUE(with_content.has_value());
   EXPECT_TRUE(with_content->is_array());
+}
+
+// The listing written at the start answers the first compact request as a walk then would: a
+// document created after it was written is listed too.
+TEST_F(DocumentCommands, StartListingAnswersAsAWalkWould) {
+  const auto walked = [&] {
+    return OrderedJson::parse(
+        to_compact_json_text(collect_markdown_files(tree.root(), false, {"guide/old"})));
+  };
+  for (const bool created : {false, true}) {
+    auto start = std::make_shared<StartListing>();
+    state.manage(start);
+    start->prepare(registry_path, 2);
+    start->wait_until_prepared();
+    if (created) tree.write("guide/created.md", "# New\n");
+    const auto reply = call("list_markdown_files", {{"projectId", "docs"}, {"compact", true}});
+    ASSERT_TRUE(reply.has_value()) << reply.error();
+    EXPECT_EQ(*reply, walked()) << created;
+    EXPECT_EQ(reply->dump().find("created.md") != std::string::npos, created);
+  }
 }
 
 TEST_F(DocumentCommands, ListOfAVanishedFolderIsEmpty) {

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
+#include <stop_token>
 
 #include "documents/document_tree.h"
 
@@ -181,6 +184,36 @@ TEST_F(ParallelListing, ScanSeesEachDocumentOnceAndListsLikeTheWalkWithoutConten
     scanned[i].content.reset();
     EXPECT_EQ(scanned[i], single[i]);
   }
+}
+
+// Each folder the walk reads is told of first, and only those: skipped, excluded and linked
+// folders are not; a walk stopped before it began reads none.
+TEST_F(ParallelListing, VisitSeesEachListedFolderAndListsLikeTheWalk) {
+  std::mutex lock;
+  std::set<std::string> visited;
+  const FolderVisit visit = [&](const std::string& path) {
+    const std::lock_guard hold(lock);
+    EXPECT_TRUE(visited.insert(path).second) << path;
+  };
+  const std::vector<std::string> excluded = {"guide/old"};
+  const auto listed = collect_markdown_files_visiting(tree.root(), excluded, visit, {}, 8);
+  EXPECT_EQ(listed, collect_markdown_files(tree.root(), false, excluded, 1));
+  for (const auto& entry : listed) {
+    const auto folder = entry.dir == "." ? tree.root() : tree.root() + "/" + entry.dir;
+    EXPECT_TRUE(visited.contains(folder)) << folder;
+  }
+  for (const char* unread : {"/guide/old", "/node_modules", "/dist", "/.git", "/guide-link",
+                             "/link-out", "/many/t0/s0/deeper/node_modules"}) {
+    EXPECT_FALSE(visited.contains(tree.root() + unread)) << unread;
+  }
+  EXPECT_TRUE(visited.contains(tree.root() + "/locked"));
+
+  visited.clear();
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_TRUE(collect_markdown_files_visiting(tree.root(), excluded, visit, stop.get_token(), 8)
+                  .empty());
+  EXPECT_TRUE(visited.empty());
 }
 
 TEST(SkippedDirectoryNames, AreExactAndCaseSensitive) {
