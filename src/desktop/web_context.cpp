@@ -1,7 +1,17 @@
 #include "desktop/web_context.h"
 
+#include <memory>
+
 namespace vorlin::desktop {
 namespace {
+
+constexpr double kMemoryPollSeconds = 300;
+
+struct FreePressureSettings {
+  void operator()(WebKitMemoryPressureSettings* settings) const {
+    webkit_memory_pressure_settings_free(settings);
+  }
+};
 
 // The page never downloads anything.
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -19,8 +29,14 @@ GObjectPtr<WebKitWebContext> create_web_context(const WebDataFolders& folders) {
   } else {
     data = webkit_website_data_manager_new_ephemeral();
   }
-  auto context =
-      GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data));
+  // WebKit's own defaults but for the poll: each one reads /proc/self/smaps on the page's thread,
+  // holding a long document's page for 50-70 ms every 30 s.
+  const std::unique_ptr<WebKitMemoryPressureSettings, FreePressureSettings> pressure(
+      webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_poll_interval(pressure.get(), kMemoryPollSeconds);
+  auto context = GObjectPtr<WebKitWebContext>::adopt(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                      "memory-pressure-settings", pressure.get(), nullptr)));
   g_object_unref(data);
   // Local pages only: keep memory low rather than caching for browsing.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
