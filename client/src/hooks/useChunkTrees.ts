@@ -2,9 +2,6 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { RENDERED_TREE, requestMarkdownTree, type ChunkTree } from '../lib/markdownTreePool';
 
 const BATCH_MS = 16;
-// Trees of chunks far from the view change nothing the reader sees: they are taken in less often,
-// each render of the document costing a frame its time.
-const FAR_BATCH_MS = 250;
 // Trees asked for ahead of the chunks in the page: enough to keep every worker busy, few enough
 // that a long document never holds more than these as text waiting to render.
 const AHEAD = 48;
@@ -30,9 +27,10 @@ interface Known {
  * page's own. `ready` counts the chunks from the start that can render now. `rendered(count)`
  * says that the first `count` chunks are in the page: their trees are let go and the next ones
  * asked for. A chunk that stays where it was after an edit keeps what it rendered, so an edit
- * asks only for what changed. Only chunks that `wanted` says may render on arrival get their tree
- * sent back; the others are parsed as well but render from their text if they ever do, or from
- * their tree once `askAgain(index)` brought it (ahead of the chunks still to parse);
+ * asks only for what changed. Only chunks that `wanted` says may render soon are parsed; the
+ * others, once `passFar` says so, count as ready at once and, should they come into the page,
+ * render from their tree once `askAgain(index)` brought it (ahead of the chunks still to parse),
+ * or from their text;
  * `inPageAgain(text)` lets that tree go once its chunk is in the page.
  */
 export function useChunkTrees(
@@ -40,6 +38,7 @@ export function useChunkTrees(
   from: number,
   enabled: boolean,
   wanted: (index: number) => boolean = () => true,
+  passFar = true,
 ) {
   const known = useRef<Known>({
     texts: [],
@@ -53,9 +52,10 @@ export function useChunkTrees(
   });
   const [, setArrived] = useState(0);
   const timer = useRef(0);
-  const due = useRef(0);
   const wantedNow = useRef(wanted);
   wantedNow.current = wanted;
+  const passFarNow = useRef(passFar);
+  passFarNow.current = passFar;
 
   if (known.current.texts !== texts) {
     const { texts: before, trees: previous } = known.current;
@@ -77,38 +77,45 @@ export function useChunkTrees(
   }
 
   // Answers come many a frame: one render for all that came in one.
-  const arrived = useCallback((near: boolean) => {
-    const wait = near ? BATCH_MS : FAR_BATCH_MS;
-    const at = performance.now() + wait;
-    if (timer.current !== 0 && due.current <= at) return;
-    window.clearTimeout(timer.current);
-    due.current = at;
+  const arrived = useCallback(() => {
+    if (timer.current !== 0) return;
     timer.current = window.setTimeout(() => {
       timer.current = 0;
       setArrived((count) => count + 1);
-    }, wait);
+    }, BATCH_MS);
   }, []);
 
   const ask = useCallback(
     (upTo: number) => {
       const current = known.current;
       const end = Math.min(upTo, current.texts.length);
-      for (; current.asked < end; current.asked += 1) {
+      let passed = false;
+      for (; current.asked < current.texts.length; current.asked += 1) {
         const text = current.texts[current.asked];
         if (current.trees.get(text) !== undefined || current.requested.has(text)) continue;
+        // A chunk far from the view is not parsed until it comes near it (askAgain): once `passFar`
+        // allows, those past the ones asked ahead are passed over up to the next one the view wants.
+        if (!wantedNow.current(current.asked)) {
+          if (!passFarNow.current) break;
+          current.trees.set(text, RENDERED_TREE);
+          passed = true;
+          continue;
+        }
+        if (current.asked >= end) break;
         current.requested.add(text);
         const { trees, requested } = current;
-        const wanted = wantedNow.current(current.asked);
         current.cancels.push(
           requestMarkdownTree(text, (parsed) => {
             requested.delete(text);
             if (trees.get(text) === undefined) trees.set(text, parsed);
             // The workers are kept busy between the renders that ask for more.
             ask(current.asked + 1);
-            arrived(wanted || requested.size === 0);
-          }, wanted),
+            arrived();
+          }),
         );
       }
+      // Answers on their way render what was passed over with them.
+      if (passed && current.requested.size === 0) arrived();
     },
     [arrived],
   );
@@ -126,6 +133,10 @@ export function useChunkTrees(
       current.asked = Math.min(current.asked, current.ready);
     };
   }, [texts, enabled, ask]);
+
+  useEffect(() => {
+    if (enabled && passFar) ask(known.current.ready + AHEAD);
+  }, [enabled, passFar, ask]);
 
   const rendered = useCallback(
     (count: number) => {
@@ -160,9 +171,8 @@ export function useChunkTrees(
           if (trees.get(text) !== RENDERED_TREE) return;
           trees.set(text, parsed ?? null);
           again.add(text);
-          arrived(true);
+          arrived();
         },
-        true,
         true,
       ),
     );

@@ -46,14 +46,9 @@ function dropPositions(node: Root | RootContent) {
   if ('children' in node) for (const child of node.children) dropPositions(child);
 }
 
-/** A chunk's tree from the source as written. */
-export function chunkTree(text: string, rehypePlugins: RehypePluginList): Root {
-  return markdownTree(preprocessMarkdown(text), rehypePlugins);
-}
-
-/** A chunk's tree as a worker hands it to the page, as JSON. */
+/** A chunk's tree as a worker hands it to the page: from the source as written, as JSON. */
 export function chunkTreeJson(text: string, rehypePlugins: RehypePluginList): string {
-  const tree = chunkTree(text, rehypePlugins);
+  const tree = markdownTree(preprocessMarkdown(text), rehypePlugins);
   dropPositions(tree);
   return JSON.stringify(tree);
 }

@@ -45,7 +45,7 @@ describe('tree workers', () => {
     const pool = await import('./markdownTreePool');
     const done = vi.fn();
     for (let index = 0; index < 10; index += 1) pool.requestMarkdownTree(`chunk ${index}`, done);
-    pool.requestMarkdownTree('wanted now', done, true, true);
+    pool.requestMarkdownTree('wanted now', done, true);
     const [worker] = started;
     // The worker holds a few at a time; the rest wait in the page.
     expect(worker.sent.map((request) => request.text)).not.toContain('wanted now');

@@ -5,8 +5,6 @@ import { startMarkdownTreeWorker } from '../workers/startMarkdownTreeWorker';
 export interface TreeRequest {
   id: number;
   text: string;
-  /** False for a chunk out of view: the worker parses it but sends no tree back. */
-  wanted: boolean;
 }
 
 // The tree as JSON: the page reads it only when the chunk renders, as part of that piece's work.
@@ -21,7 +19,6 @@ export const RENDERED_TREE: ChunkTree = '';
 interface Job {
   id: number;
   text: string;
-  wanted: boolean;
   done: (tree: ChunkTree) => void;
 }
 
@@ -99,7 +96,7 @@ function pump() {
         continue;
       }
       entry.jobs.set(job.id, job);
-      entry.worker.postMessage({ id: job.id, text: job.text, wanted: job.wanted } satisfies TreeRequest);
+      entry.worker.postMessage({ id: job.id, text: job.text } satisfies TreeRequest);
     }
   }
 }
@@ -112,15 +109,9 @@ export function markdownTreeWorkersAvailable(): boolean {
 
 /**
  * Parses the chunk in a worker, in the order asked (`first`: before every chunk still waiting);
- * returns what cancels the request. Unless the tree is `wanted`, the answer is RENDERED_TREE: a
- * chunk that renders later parses on the page.
+ * returns what cancels the request.
  */
-export function requestMarkdownTree(
-  text: string,
-  done: (tree: ChunkTree) => void,
-  wanted = true,
-  first = false,
-): () => void {
+export function requestMarkdownTree(text: string, done: (tree: ChunkTree) => void, first = false): () => void {
   if (!markdownTreeWorkersAvailable()) {
     done(null);
     return () => undefined;
@@ -128,7 +119,7 @@ export function requestMarkdownTree(
   const id = nextId;
   nextId += 1;
   pending.add(id);
-  const job = { id, text, wanted, done };
+  const job = { id, text, done };
   if (first) waiting.unshift(job);
   else waiting.push(job);
   pump();

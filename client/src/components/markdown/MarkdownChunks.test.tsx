@@ -13,15 +13,13 @@ const pool = vi.hoisted(() => ({
   available: false,
   fails: (_text: string): boolean => false,
   asked: [] as string[],
-  unwanted: [] as string[],
 }));
 vi.mock('../../lib/markdownTreePool', () => ({
   RENDERED_TREE: '',
   markdownTreeWorkersAvailable: () => pool.available,
-  requestMarkdownTree: (text: string, done: (tree: ChunkTree) => void, wanted = true) => {
+  requestMarkdownTree: (text: string, done: (tree: ChunkTree) => void) => {
     pool.asked.push(text);
-    if (!wanted) pool.unwanted.push(text);
-    const tree = () => (wanted ? chunkTreeJson(text, [...BASE_REHYPE_PLUGINS, rehypeHighlight]) : '');
+    const tree = () => chunkTreeJson(text, [...BASE_REHYPE_PLUGINS, rehypeHighlight]);
     const timer = setTimeout(() => done(pool.fails(text) ? null : tree()));
     return () => clearTimeout(timer);
   },
@@ -82,7 +80,6 @@ describe('a long document rendered off the page thread', () => {
     pool.available = false;
     pool.fails = () => false;
     pool.asked = [];
-    pool.unwanted = [];
   });
 
   test.each([
@@ -97,7 +94,7 @@ describe('a long document rendered off the page thread', () => {
     expect(fromWorkers).toBe(own);
   }, 30000);
 
-  test('in a scrolling column, chunks far from the view come back without their trees, and the document completes', async () => {
+  test('in a scrolling column, chunks far from the view are not parsed, and the document completes', async () => {
     // Long enough to keep only the chunks near the view in the page.
     const longer = `# Longer\n\n${Array.from({ length: 240 }, (_, n) => section(n)).join('\n')}\nThe end.\n`;
     pool.available = true;
@@ -114,9 +111,8 @@ describe('a long document rendered off the page thread', () => {
     await waitFor(() => expect(onRendered).toHaveBeenCalledWith(longer), { timeout: 20000 });
     expect(shown.container.querySelector('.markdown-chunks')?.getAttribute('data-all-rendered')).toBe('true');
     expect(shown.container.textContent).toContain('Text 0 with');
-    expect(pool.unwanted.length).toBeGreaterThan(0);
-    expect(pool.unwanted).not.toContain(pool.asked[0]);
-    expect(pool.unwanted.some((text) => text.includes('The end.'))).toBe(true);
+    expect(pool.asked.length).toBeGreaterThan(0);
+    expect(pool.asked.some((text) => text.includes('The end.'))).toBe(false);
   }, 30000);
 
   test('chunks that repeat are parsed once and render as the page would', async () => {

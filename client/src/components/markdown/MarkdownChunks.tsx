@@ -71,6 +71,11 @@ interface MarkdownChunksProps {
   whole: boolean;
   /** Called once every chunk of this text is in the page. */
   onComplete?: () => void;
+  /**
+   * Whether every heading of the text has been found: until then chunks far from the view wait,
+   * as one of their headings would find all those before it on the page's thread at once.
+   */
+  headingsFound?: boolean;
 }
 
 /**
@@ -78,14 +83,28 @@ interface MarkdownChunksProps {
  * off the page's thread where workers run. Each chunk of a long document has a box of its own, so
  * that a new piece lays out only itself.
  */
-export function MarkdownChunks({ chunks, plugins, components, documentKey, whole, onComplete }: MarkdownChunksProps) {
+export function MarkdownChunks({
+  chunks,
+  plugins,
+  components,
+  documentKey,
+  whole,
+  onComplete,
+  headingsFound = true,
+}: MarkdownChunksProps) {
   const sizes = useMemo(() => chunks.map((chunk) => chunk.text.length), [chunks]);
   const texts = useMemo(() => chunks.map((chunk) => chunk.text), [chunks]);
   const first = countForWeight(sizes, 0, CHUNK_CHARS);
   const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
   // Read when trees are asked for, after the window below has seen the view.
   const nearView = useRef<(index: number) => boolean>(() => true);
-  const { trees, ready, rendered, askAgain, inPageAgain } = useChunkTrees(texts, first, offThread, (index) => nearView.current(index));
+  const { trees, ready, rendered, askAgain, inPageAgain } = useChunkTrees(
+    texts,
+    first,
+    offThread,
+    (index) => nearView.current(index),
+    headingsFound,
+  );
   const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
   // Once the window keeps to a view it renders what is near it: counting pieces up would only
   // render the whole list again at each one.

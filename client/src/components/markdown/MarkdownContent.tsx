@@ -1,8 +1,9 @@
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
 import { useMarkdownChunks } from '../../hooks/useMarkdownChunks';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
+import { runInSlices, WHOLE_AT_ONCE_CHARS } from '../../lib/backgroundSlices';
 import type { CodeTarget } from '../../lib/codeViewer';
 import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import { headingScan } from '../../lib/headings';
@@ -35,6 +36,23 @@ export interface MarkdownContentProps {
 
 const NO_RENDERINGS: readonly DiagramRendering[] = [];
 
+// Whether every heading of the text is found: a long text's are found in slices after the chunks
+// are cut (the map's own scan of the same text then has nothing left to do).
+function useHeadingsFound(content: string, whole: boolean): boolean {
+  const atOnce = whole || content.length <= WHOLE_AT_ONCE_CHARS;
+  const [found, setFound] = useState<string | null>(null);
+  useEffect(() => {
+    if (atOnce) return undefined;
+    const scan = headingScan(content);
+    return runInSlices(
+      (deadline) => scan.scanTo(Infinity, deadline),
+      () => setFound(content),
+      'render',
+    );
+  }, [atOnce, content]);
+  return atOnce || found === content;
+}
+
 export function MarkdownContent({
   activeProjectId,
   basePath,
@@ -63,6 +81,7 @@ export function MarkdownContent({
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.
   const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode, basePath);
+  const headingsFound = useHeadingsFound(content, staticMode);
   // Ids of headings the map does not know last as long as the text: a chunk drawn again, a new
   // theme or code references found later leave them as they were.
   const fallback = useMemo(() => ({ ids: new Map<HastElement | string, string>(), counts: new Map<string, number>() }), [content]);
@@ -129,6 +148,7 @@ export function MarkdownContent({
         documentKey={basePath}
         whole={staticMode}
         onComplete={allChunks ? complete : undefined}
+        headingsFound={headingsFound}
       />
     </MarkdownRenderContext.Provider>
   );
