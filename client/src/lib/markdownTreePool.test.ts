@@ -32,11 +32,17 @@ describe('tree workers', () => {
     ['the program may use 2 of 8', 2, 8, 1],
     ['the program may use 3 of 8', 3, 8, 2],
     ['the program may use 1', 1, 8, 1],
-  ])('%s: as many workers as leave the page a core', async (_name, usable, machine, workers) => {
+  ])('%s: as many workers as leave the page a core, one after another', async (_name, usable, machine, workers) => {
     if (usable !== undefined) window.__VORLIN_CORES__ = usable;
     vi.stubGlobal('navigator', { hardwareConcurrency: machine });
     const pool = await import('./markdownTreePool');
     expect(pool.markdownTreeWorkersAvailable()).toBe(true);
+    for (let index = 0; index < 40; index += 1) pool.requestMarkdownTree(`chunk ${index}`, () => undefined);
+    // The next starts only once the last one has answered.
+    for (let count = 1; count <= workers; count += 1) {
+      expect(started).toHaveLength(count);
+      started[count - 1].answer(0);
+    }
     expect(started).toHaveLength(workers);
   });
 

@@ -52,26 +52,41 @@ function usableCores(): number {
   return typeof navigator === 'undefined' ? 2 : navigator.hardwareConcurrency || 2;
 }
 
+// Workers start one at a time, the next once the last has answered: each loads its script
+// through the page's thread, and all of them at once held it for about 100 ms.
+let wantedWorkers = 0;
+
 function start(): PoolWorker[] {
   if (workers) return workers;
   workers = [];
-  const count = Math.max(1, Math.min(MAX_WORKERS, usableCores() - 1));
-  for (let index = 0; index < count; index += 1) {
-    const worker = startMarkdownTreeWorker();
-    if (!worker) break;
-    const entry: PoolWorker = { worker, jobs: new Map() };
-    worker.onmessage = (event: MessageEvent<TreeResponse>) => {
-      const job = entry.jobs.get(event.data.id);
-      entry.jobs.delete(event.data.id);
-      if (job) finish(job, 'tree' in event.data ? event.data.tree : null);
-      pump();
-    };
-    // A worker that cannot run (its script refused or failed): the page parses everything itself.
-    worker.onerror = () => fail();
-    workers.push(entry);
-  }
+  wantedWorkers = Math.max(1, Math.min(MAX_WORKERS, usableCores() - 1));
+  startNext();
   if (workers.length === 0) broken = true;
   return workers;
+}
+
+function startNext() {
+  if (!workers || broken || workers.length >= wantedWorkers) return;
+  const worker = startMarkdownTreeWorker();
+  if (!worker) {
+    wantedWorkers = workers.length;
+    return;
+  }
+  const entry: PoolWorker = { worker, jobs: new Map() };
+  let answered = false;
+  worker.onmessage = (event: MessageEvent<TreeResponse>) => {
+    if (!answered) {
+      answered = true;
+      startNext();
+    }
+    const job = entry.jobs.get(event.data.id);
+    entry.jobs.delete(event.data.id);
+    if (job) finish(job, 'tree' in event.data ? event.data.tree : null);
+    pump();
+  };
+  // A worker that cannot run (its script refused or failed): the page parses everything itself.
+  worker.onerror = () => fail();
+  workers.push(entry);
 }
 
 function fail() {
