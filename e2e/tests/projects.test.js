@@ -28,6 +28,9 @@ before(async () => {
   await waitFor(async () => (await driver.getCurrentUrl()) === 'vorlin://localhost/docs', {
     what: 'the start page',
   });
+  // The first render waits for the start's answers: the shell may come after the address.
+  const projectsLink = By.xpath('//nav//a[normalize-space(.)="Projects"]');
+  await waitFor(async () => (await driver.findElements(projectsLink)).length > 0, { what: 'the navigation' });
 });
 after(async () => {
   await program?.stop();
