@@ -67,7 +67,6 @@ export function earlyDocumentPath(): string {
   return openedPath;
 }
 
-
 /** The file list of the same project the page will pick, and the document it will open. */
 export async function sendEarlyRequests(location: string): Promise<void> {
   const asked = ask(PROJECTS_URL);
