@@ -20,10 +20,17 @@ export async function openBenchProject(program, folder, documentCount) {
 // longer than limitMs). A long document keeps only the chunks near the view in the page: it is
 // complete once every chunk is parsed and then, scrolled to its end, its last block is in.
 // "longestGap" is the longest time between two frames from the first screen to the last block:
-// the longest the page's thread was held meanwhile, the frame included.
+// the longest the page's thread was held meanwhile, the frame included. "arrived" is when the
+// page had the document's text, from the click (null from a build that does not mark it).
 export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
-    `const [name, lastText, limitMs, done] = arguments;
+    `const [name, lastText, limitMs, answer] = arguments;
+     const TEXT_MARK = 'vorlin:document-text';
+     const done = (times) => {
+       const mark = performance.getEntriesByName(TEXT_MARK).find((entry) => entry.startTime >= start);
+       times.arrived = mark ? mark.startTime - start : null;
+       answer(times);
+     };
      const row = [...document.querySelectorAll('.file-tree-row')].find((r) => r.textContent === name);
      const start = performance.now();
      const times = {};

@@ -6,6 +6,10 @@ import { diskTextOutcome } from '../lib/docsPage';
 import type { FileRecord } from '../lib/markdownFiles';
 import { useLatest } from './useLatest';
 import { failureMessage } from '../lib/failureMessage';
+import { markLatest } from '../lib/performanceMarks';
+
+/** The text of the document just asked for is in the page, for the benchmark. */
+export const DOCUMENT_TEXT_MARK = 'vorlin:document-text';
 
 export interface FileDetails {
   size: number;
@@ -98,6 +102,7 @@ export function useLoadedDocument(
     readDocument(path, projectId, true).then(
       (record) => {
         if (stale) return;
+        markLatest(DOCUMENT_TEXT_MARK);
         const text = record.content ?? '';
         setLoadedPath(path);
         setContent(text);

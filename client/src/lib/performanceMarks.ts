@@ -1,8 +1,20 @@
-// Marks of this page load that the benchmarks and end-to-end tests read; each is set once.
+// Marks of this page load that the benchmarks and end-to-end tests read.
 const set = new Set<string>();
 
+function marksAvailable(): boolean {
+  return typeof performance !== 'undefined' && typeof performance.mark === 'function';
+}
+
+/** Sets the mark the first time only. */
 export function markOnce(name: string): void {
-  if (set.has(name) || typeof performance === 'undefined' || typeof performance.mark !== 'function') return;
+  if (set.has(name) || !marksAvailable()) return;
   set.add(name);
+  performance.mark(name);
+}
+
+/** Sets the mark anew each time: only the latest is kept. */
+export function markLatest(name: string): void {
+  if (!marksAvailable()) return;
+  performance.clearMarks?.(name);
   performance.mark(name);
 }
