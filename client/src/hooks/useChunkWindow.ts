@@ -315,28 +315,29 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
 
   useEffect(() => {
     if (!active || !wrapper || !scroller) return undefined;
-    let lines: { of: HeadingIdLookup; count: number; sorted: number[]; ids: string[]; byId: Map<string, number> } | null = null;
-    // A jump needs every heading; the active heading while the rest is still being found makes do
-    // with those found so far.
-    const headingLines = (every: boolean) => {
+    // The line of each heading id, for jumps, taken in as headings are found. Built over all of a
+    // long document's headings at once, it held the first scroll after them for 50 ms.
+    let lines: { of: HeadingIdLookup; count: number; byId: Map<string, number> } | null = null;
+    // A jump needs every heading.
+    const headingLine = (id: string) => {
       const of = latest.current.headingIdsByLine;
-      const headings = every ? of.all() : of.found();
-      if (lines?.of !== of || lines.count !== headings.length) {
-        const byId = new Map<string, number>();
-        for (const heading of headings) if (!byId.has(heading.id)) byId.set(heading.id, heading.line);
-        const sorted = headings.map((heading) => heading.line);
-        lines = { of, count: headings.length, sorted, ids: headings.map((heading) => heading.id), byId };
+      const headings = of.all();
+      if (lines?.of !== of) lines = { of, count: 0, byId: new Map() };
+      for (; lines.count < headings.length; lines.count += 1) {
+        const heading = headings[lines.count];
+        if (!lines.byId.has(heading.id)) lines.byId.set(heading.id, heading.line);
       }
-      return lines;
+      return lines.byId.get(id);
     };
     const handle: ChunkWindowHandle = {
       chunkOf: (line, column) => chunkForLine(latest.current.chunks, line, column),
-      headingLine: (id) => headingLines(true).byId.get(id),
+      headingLine,
+      // The active heading while the rest is still being found makes do with those found so far.
       headingBefore: (index) => {
         const start = latest.current.chunks[index]?.lineOffset ?? 0;
-        const { sorted, ids } = headingLines(false);
-        const after = firstIndexWhere(0, sorted.length, (at) => sorted[at] > start);
-        return after > 0 ? ids[after - 1] : undefined;
+        const headings = latest.current.headingIdsByLine.found();
+        const after = firstIndexWhere(0, headings.length, (at) => headings[at].line > start);
+        return after > 0 ? headings[after - 1].id : undefined;
       },
       box: (index) => boxes.current.get(index) ?? null,
       reveal: (index, done) => {

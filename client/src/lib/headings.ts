@@ -65,7 +65,7 @@ function mayOpenAtx(line: string): boolean {
 /** The document's headings, found from its start only as far as a caller needs. */
 export interface HeadingIdLookup {
   get(line: number): string | undefined;
-  /** The headings found so far, in order. */
+  /** The headings found so far, in order; more are only ever added at the end. */
   found(): readonly HeadingEntry[];
   /** Every heading: finds the rest first. */
   all(): readonly HeadingEntry[];
