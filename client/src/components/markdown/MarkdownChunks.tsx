@@ -76,6 +76,11 @@ interface MarkdownChunksProps {
    * as one of their headings would find all those before it on the page's thread at once.
    */
   headingsFound?: boolean;
+  /**
+   * The chunks of the first screen of a long text whose other chunks are still being cut: they
+   * are laid out as the long text will be, so that its chunks stay in the page when the rest comes.
+   */
+  firstOfMore?: boolean;
 }
 
 /**
@@ -91,6 +96,7 @@ export function MarkdownChunks({
   whole,
   onComplete,
   headingsFound = true,
+  firstOfMore = false,
 }: MarkdownChunksProps) {
   const sizes = useMemo(() => chunks.map((chunk) => chunk.text.length), [chunks]);
   const texts = useMemo(() => chunks.map((chunk) => chunk.text), [chunks]);
@@ -105,7 +111,7 @@ export function MarkdownChunks({
     (index) => nearView.current(index),
     headingsFound,
   );
-  const windowed = !whole && chunks.length >= WINDOWED_MIN_CHUNKS;
+  const windowed = !whole && (firstOfMore || chunks.length >= WINDOWED_MIN_CHUNKS);
   // Once the window keeps to a view it renders what is near it: counting pieces up would only
   // render the whole list again at each one.
   const windowActive = useRef(false);
@@ -118,7 +124,7 @@ export function MarkdownChunks({
   nearView.current = view.nearView;
   windowActive.current = view.active;
   useEffect(() => rendered(shown), [rendered, shown, texts]);
-  const complete = shown >= chunks.length;
+  const complete = !firstOfMore && shown >= chunks.length;
   useEffect(() => {
     if (complete) onComplete?.();
   }, [complete, chunks, onComplete]);

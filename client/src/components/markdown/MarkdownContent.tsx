@@ -149,6 +149,7 @@ export function MarkdownContent({
         whole={staticMode}
         onComplete={allChunks ? complete : undefined}
         headingsFound={headingsFound}
+        firstOfMore={!allChunks}
       />
     </MarkdownRenderContext.Provider>
   );
