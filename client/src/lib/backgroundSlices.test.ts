@@ -50,4 +50,29 @@ describe('work in slices', () => {
     expect(steps).toBe(40);
     expect(done).toHaveBeenCalledOnce();
   });
+
+  test('after a frame that other work has held long, runs one short slice and waits for the next', () => {
+    let steps = 0;
+    const stop = runInSlices(() => {
+      clock += 1;
+      steps += 1;
+      return false;
+    }, vi.fn());
+    drawFrame();
+    vi.advanceTimersByTime(50);
+    const inQuietFrame = steps;
+
+    drawFrame();
+    // A render and its layout take the page before the slice's turn.
+    clock += 60;
+    vi.advanceTimersByTime(50);
+    const inHeldFrame = steps - inQuietFrame;
+
+    drawFrame();
+    vi.advanceTimersByTime(50);
+    expect(inQuietFrame).toBe(20);
+    expect(inHeldFrame).toBe(2);
+    stop();
+    expect(steps - inQuietFrame - inHeldFrame).toBe(20);
+  });
 });

@@ -15,6 +15,10 @@ export const LINES_PER_CLOCK_READ = 32;
 const FRAME_BUDGET_MS = 20;
 // A hidden window draws no frames: a slice waits this long at most.
 const FRAME_WAIT_MS = 100;
+// Where other work since the frame (a render and its layout) has held the page this long already,
+// one slice of LATE_SLICE_MS only, so that the work still moves on.
+const LATE_AFTER_MS = 40;
+const LATE_SLICE_MS = 2;
 
 /** The chunks to render come first: the rest of the page waits for them. */
 export type SlicePriority = 'render' | 'later';
@@ -31,6 +35,8 @@ let timer = 0;
 let frame = 0;
 // When the slices since the last frame have had their time (0: at the next slice).
 let budgetEnd = 0;
+// When the page last drew (or stopped waiting for it).
+let frameAt = 0;
 
 // The first slice of a new run, and the next once the budget is spent, wait until the page has
 // drawn what it shows now.
@@ -39,6 +45,7 @@ function afterFrame() {
     if (typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(frame);
     window.clearTimeout(timer);
     budgetEnd = 0;
+    frameAt = performance.now();
     timer = window.setTimeout(slice, 0);
   };
   timer = window.setTimeout(go, FRAME_WAIT_MS);
@@ -48,8 +55,12 @@ function afterFrame() {
 function slice() {
   timer = 0;
   const start = performance.now();
-  if (budgetEnd === 0) budgetEnd = start + FRAME_BUDGET_MS;
-  const deadline = start + SLICE_MS;
+  let deadline = start + SLICE_MS;
+  if (budgetEnd === 0) {
+    const late = start - frameAt >= LATE_AFTER_MS;
+    budgetEnd = late ? start : start + FRAME_BUDGET_MS;
+    if (late) deadline = start + LATE_SLICE_MS;
+  }
   while (jobs.length > 0 && performance.now() < deadline) {
     const job = jobs[0];
     if (job.step(deadline)) {
