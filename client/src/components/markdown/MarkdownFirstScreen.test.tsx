@@ -74,4 +74,22 @@ describe('a long document', () => {
     await runAll();
     expect(map.result.current[0].id).toBe('handbook');
   });
+
+  test('keeps the chunks of its first screen in the page when the rest is cut', async () => {
+    // Enough chunks that the whole text is laid out as a long one.
+    const longer = `# Guide\n\n${Array.from({ length: 1200 }, (_, n) => section(n)).join('\n')}\nThe end.\n`;
+    const { container } = render(
+      <MemoryRouter future={ROUTER_FUTURE}>
+        <MarkdownContent activeProjectId="p1" basePath="long.md" content={longer} />
+      </MemoryRouter>,
+    );
+    const firstChunk = container.querySelector('.markdown-chunk');
+    expect(firstChunk).toHaveTextContent('Guide');
+    // Not all in before the rest is cut.
+    expect(container.querySelector('[data-all-rendered]')).toBeNull();
+
+    await runAll();
+    expect(container.querySelector('.markdown-chunks')).toHaveAttribute('data-all-rendered', 'true');
+    expect(container.querySelector('.markdown-chunk')).toBe(firstChunk);
+  });
 });
