@@ -1,9 +1,13 @@
 #include "desktop/web_view.h"
 
+#include <string>
+
 #include "desktop/drag_drop.h"
+#include "desktop/font_families.h"
 #include "desktop/host_bridge.h"
 #include "desktop/navigation.h"
 #include "desktop/usable_cores.h"
+#include "shell/font_stack.h"
 
 namespace vorlin::desktop {
 namespace {
@@ -48,6 +52,21 @@ void scroll_panels_in_window_layer(WebKitSettings* settings) {
   webkit_feature_list_unref(features);
 }
 
+// Each family of the body's stack that no font here has was looked up again and again in the first
+// layout: about 90 ms before the first paint with 127 fonts. The text falls through them to the
+// same font either way, so only the families at hand are named.
+void name_body_fonts_at_hand(WebKitUserContentManager* content) {
+  const std::string stack = shell::stack_at_hand(shell::kBodyFontStack, fontconfig_has_family);
+  if (stack.empty() || stack == shell::kBodyFontStack) return;
+  static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
+  const std::string rule = ":root { --font-body: " + stack + " !important; }";
+  WebKitUserStyleSheet* sheet =
+      webkit_user_style_sheet_new(rule.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, sheet);
+  webkit_user_style_sheet_unref(sheet);
+}
+
 // Composited by the CPU, each blink of a text field's caret redraws the window, and under the
 // blurred backdrop of a dialog that kept two cores or more busy while the field had focus.
 void keep_caret_still() {
@@ -63,6 +82,7 @@ WebKitWebView* create_main_web_view(WebKitWebContext* context, bool controlled_b
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   install_host_bridge(content);
   tell_usable_cores(content);
+  name_body_fonts_at_hand(content);
   if (software_compositing) {
     keep_decorations_still(content);
     keep_caret_still();
