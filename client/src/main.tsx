@@ -1,6 +1,4 @@
 import { pageStarted } from './startDesktop';
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
 import '@fontsource/syne/400.css';
 import '@fontsource/syne/500.css';
 import '@fontsource/syne/600.css';
@@ -11,17 +9,12 @@ import '@fontsource/jetbrains-mono/500.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
 import './components/markdown/markdownBlocks.css';
-import App from './App';
 import { applyTheme, readStoredTheme } from './lib/themes';
 
 // Before the first render, so that its layout resolves the styles once, in the stored theme.
 applyTheme(readStoredTheme());
 
-// One first render with the start's answers in, rather than one per answer.
-void pageStarted.then(() =>
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  ),
-);
+// The page's script is fetched and compiled while the start's requests are out: this module only
+// sends them. One first render with the start's answers in, rather than one per answer.
+const app = import('./renderApp');
+void Promise.all([app, pageStarted]).then(([{ renderApp }]) => renderApp(document.getElementById('root')!));
