@@ -1,11 +1,13 @@
 import { Activity, BookOpen, FileText, FolderOpen, GitBranch, Layers, LayoutDashboard, ListChecks, Network } from 'lucide-react';
+import { memo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { isDesktopApp } from '../lib/api';
 import { Logo } from './Logo';
 import { NavGroup } from './NavGroup';
 import { NavItem } from './NavItem';
 
-export function Sidebar() {
+// The layout renders again when the top bar's slot arrives, in the first frame; this stays as it was.
+export const Sidebar = memo(function Sidebar() {
   const navigate = useNavigate();
   const desktop = isDesktopApp();
   return (
@@ -47,4 +49,4 @@ export function Sidebar() {
       </nav>
     </div>
   );
-}
+});

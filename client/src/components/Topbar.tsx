@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { useLocation } from 'react-router-dom';
 import { useProjects } from '../hooks/useProjects';
 import { pageTitleFor } from '../lib/pageTitles';
@@ -10,7 +11,8 @@ interface TopbarProps {
   slotRef?: (element: HTMLElement | null) => void;
 }
 
-export function Topbar({ sidebarCollapsed = true, slotRef }: TopbarProps) {
+// Its props hold still when the layout renders again for the slot it has just drawn.
+export const Topbar = memo(function Topbar({ sidebarCollapsed = true, slotRef }: TopbarProps) {
   const { pathname } = useLocation();
   const { activeProject } = useProjects();
   const title = pageTitleFor(pathname);
@@ -27,4 +29,4 @@ export function Topbar({ sidebarCollapsed = true, slotRef }: TopbarProps) {
       <ThemePicker />
     </header>
   );
-}
+});
