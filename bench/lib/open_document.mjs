@@ -22,6 +22,8 @@ export async function openBenchProject(program, folder, documentCount) {
 // "longestGap" is the longest time between two frames from the first screen to the last block:
 // the longest the page's thread was held meanwhile, the frame included. "arrived" is when the
 // page had the document's text, from the click (null from a build that does not mark it).
+// "readGap" is the longest time between two frames from the click to the text's arrival (the
+// last stretch ending at the mark): how long the window was held while the text was read.
 export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
     `const [name, lastText, limitMs, answer] = arguments;
@@ -42,12 +44,21 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
      let completeSeen = false;
      let lastFrame = 0;
      times.longestGap = 0;
+     times.readGap = 0;
+     let textIn = false;
+     let readFrame = start;
      let scrolledToEnd = false;
      row.click();
      const check = () => {
        const now = performance.now();
        if (readableSeen && lastFrame > 0) times.longestGap = Math.max(times.longestGap, now - lastFrame);
        lastFrame = now;
+       if (!textIn) {
+         const mark = performance.getEntriesByName(TEXT_MARK).find((entry) => entry.startTime >= start);
+         textIn = mark !== undefined;
+         times.readGap = Math.max(times.readGap, (textIn ? mark.startTime : now) - readFrame);
+         readFrame = now;
+       }
        const body = document.querySelector('.markdown-body');
        const column = document.querySelector('.markdown-main-column');
        // Not textContent: on a 10 MB document that builds the whole text again at every frame.
