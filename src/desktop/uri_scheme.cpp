@@ -8,6 +8,7 @@
 
 #include "desktop/gobject_ptr.h"
 #include "desktop/main_thread.h"
+#include "desktop/paced_stream.h"
 
 namespace vorlin::desktop {
 namespace {
@@ -29,7 +30,7 @@ GBytes* take_body(std::string&& body) {
 void finish(WebKitURISchemeRequest* request, shell::UriSchemeResponse&& answer) {
   const auto length = static_cast<gint64>(answer.body.size());
   GBytes* bytes = take_body(std::move(answer.body));
-  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+  auto stream = GObjectPtr<GInputStream>::adopt(paced_stream_new(bytes));
   g_bytes_unref(bytes);
   auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), length));
