@@ -46,12 +46,16 @@ void paced_read_async(GInputStream* stream, void* buffer, gsize count, int /*io_
   }
   paced->since_pause = 0;
   g_task_set_task_data(task, GSIZE_TO_POINTER(read), nullptr);
-  g_timeout_add(kPauseMs, [](gpointer pending) {
-    GTask* later = static_cast<GTask*>(pending);
-    g_task_return_int(later, static_cast<gssize>(GPOINTER_TO_SIZE(g_task_get_task_data(later))));
-    g_object_unref(later);
-    return G_SOURCE_REMOVE;
-  }, task);
+  g_timeout_add(
+      kPauseMs,
+      [](gpointer pending) {
+        GTask* later = static_cast<GTask*>(pending);
+        g_task_return_int(later,
+                          static_cast<gssize>(GPOINTER_TO_SIZE(g_task_get_task_data(later))));
+        g_object_unref(later);
+        return G_SOURCE_REMOVE;
+      },
+      task);
 }
 
 gssize paced_read_finish(GInputStream* /*stream*/, GAsyncResult* result, GError** error) {
@@ -64,7 +68,9 @@ void paced_stream_class_init(PacedStreamClass* klass) {
   stream_class->read_finish = paced_read_finish;
 }
 
-void paced_stream_init(PacedStream* stream) { stream->since_pause = 0; }
+void paced_stream_init(PacedStream* stream) {
+  stream->since_pause = 0;
+}
 
 }  // namespace
 

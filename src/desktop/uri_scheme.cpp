@@ -30,7 +30,10 @@ GBytes* take_body(std::string&& body) {
 void finish(WebKitURISchemeRequest* request, shell::UriSchemeResponse&& answer) {
   const auto length = static_cast<gint64>(answer.body.size());
   GBytes* bytes = take_body(std::move(answer.body));
-  auto stream = GObjectPtr<GInputStream>::adopt(paced_stream_new(bytes));
+  // The page's own files and the start's answers stay below this and reach the page at once.
+  constexpr gint64 kPacedFrom = 1024 * 1024;
+  auto stream = GObjectPtr<GInputStream>::adopt(
+      length >= kPacedFrom ? paced_stream_new(bytes) : g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
   auto response = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), length));
