@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assets/early_answers.h"
 #include "assets/embedded_table.h"
 #include "desktop/app_menu.h"
 #include "desktop/application.h"
@@ -50,11 +51,14 @@ int run(int argc, char** argv) {
                              [&updates] { start_manual_update_check(updates); });
   app.set_command_routes(shell::all_command_routes());
 
-  const auto context = shell::build_context_on_thread(assets::embedded_table());
+  auto context = shell::build_context_on_thread(assets::embedded_table());
   if (!context) {
     std::fprintf(stderr, "%s\n", shell::context_failure_message(context.error()).data());
     return shell::kStartupFailureExit;
   }
+  // The page's first answers are made while the window is still being built.
+  assets::EarlyAnswers early_answers(*context->assets, *context->config);
+  context->prepared_answers = &early_answers.answers();
   updates = make_update_environment(app.windows(), app.handle(), app.state(), *context->config,
                                     options.automation, argc, argv);
   app.set_main_window_hook([&app, &menu_target, config = context->config](AppWindow& window) {

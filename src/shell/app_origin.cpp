@@ -23,7 +23,8 @@ void serve_app_origin(const AppContext& context, const UriSchemeRequest& request
   const auto address = parse_scheme_address(request.uri);
   if (!address || address->host != "localhost") return respond(plain(404, "Not found"));
 
-  auto served = assets::serve_app_request(*context.assets, *context.config, address->path);
+  auto served = assets::serve_app_request(*context.assets, *context.config, address->path,
+                                          context.prepared_answers);
   if (!served) return respond(plain(404, "Not found"));
   UriSchemeResponse response;
   response.content_type = std::move(served->content_type);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "assets/early_answers.h"
 #include "assets/embedded_table.h"
 #include "config/app_config.h"
 #include "config/permission_table.h"
@@ -20,6 +21,7 @@ struct AppContext {
   const config::AppConfig* config = nullptr;
   const assets::EmbeddedTable* assets = nullptr;
   const config::PermissionTable* permissions = nullptr;
+  assets::PreparedAnswers* prepared_answers = nullptr;  // the page's first answers, made ahead
 };
 
 AppContext generate_context(const assets::EmbeddedTable& table);
