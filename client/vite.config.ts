@@ -21,9 +21,6 @@ export default defineConfig({
     // The program embeds the files; keep them as they are (no inline data URLs for scripts).
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
-    // WebKit fetched a chunk named by a modulepreload link again for its import, on the critical
-    // path of the start: the imports alone fetch each chunk once (their style sheets still load).
-    modulePreload: false,
   },
   worker: { plugins: () => [workerDecoder] },
   server: { port: 1420, strictPort: true },
