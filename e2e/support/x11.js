@@ -4,12 +4,19 @@ import { promisify } from 'node:util';
 
 const run = promisify(execFile);
 
-// The visible top-level windows of a process.
+// The visible top-level windows of a process. xdotool exits 1 without a word when none matches,
+// but fails with an X error when a window goes away while it walks the tree (a print window just
+// closed): that search is made again rather than read as no window at all.
 export async function visibleWindows(pid) {
-  const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).catch(
-    () => ({ stdout: '' }),
-  );
-  return stdout.split('\n').filter(Boolean);
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
+      return stdout.split('\n').filter(Boolean);
+    } catch (error) {
+      if (!error.stderr || attempt >= 4) return (error.stdout ?? '').split('\n').filter(Boolean);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
 }
 
 export async function windowTitle(id) {
