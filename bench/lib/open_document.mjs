@@ -28,8 +28,9 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
   return program.driver.executeAsyncScript(
     `const [name, lastText, limitMs, answer] = arguments;
      const TEXT_MARK = 'vorlin:document-text';
+     const textMark = () => performance.getEntriesByName(TEXT_MARK).find((entry) => entry.startTime >= start);
      const done = (times) => {
-       const mark = performance.getEntriesByName(TEXT_MARK).find((entry) => entry.startTime >= start);
+       const mark = textMark();
        times.arrived = mark ? mark.startTime - start : null;
        answer(times);
      };
@@ -54,7 +55,7 @@ export function openDocumentTimed(program, name, lastText, limitMs = 120000) {
        if (readableSeen && lastFrame > 0) times.longestGap = Math.max(times.longestGap, now - lastFrame);
        lastFrame = now;
        if (!textIn) {
-         const mark = performance.getEntriesByName(TEXT_MARK).find((entry) => entry.startTime >= start);
+         const mark = textMark();
          textIn = mark !== undefined;
          times.readGap = Math.max(times.readGap, (textIn ? mark.startTime : now) - readFrame);
          readFrame = now;

@@ -1,6 +1,7 @@
 // What the X server knows about the program's windows (xdotool, xwininfo).
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
+import { sleep } from './program.js';
 
 const run = promisify(execFile);
 
@@ -14,7 +15,7 @@ export async function visibleWindows(pid) {
       return stdout.split('\n').filter(Boolean);
     } catch (error) {
       if (!error.stderr || attempt >= 4) return (error.stdout ?? '').split('\n').filter(Boolean);
-      await new Promise((resolve) => setTimeout(resolve, 100));
+      await sleep(100);
     }
   }
 }
