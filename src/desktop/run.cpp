@@ -1,6 +1,7 @@
 #include "desktop/run.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "assets/early_answers.h"
 #include "assets/embedded_table.h"
@@ -10,6 +11,7 @@
 #include "desktop/open_dialog.h"
 #include "desktop/painting.h"
 #include "desktop/updates.h"
+#include "desktop/web_font_config.h"
 #include "documents/start_listing.h"
 #include "projects/app_state.h"
 #include "shell/command_routes.h"
@@ -56,16 +58,22 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", shell::context_failure_message(context.error()).data());
     return shell::kStartupFailureExit;
   }
-  // The page's first answers are made while the window is still being built.
+  // The page's first answers and the web processes' font configuration are made while the
+  // window is still being built.
   assets::EarlyAnswers early_answers(*context->assets, *context->config);
+  std::optional<WebFontConfig> fonts;
+  if (auto cache = shell::app_cache_dir(context->config->identifier))
+    fonts.emplace(*cache / "web-fonts.conf");
   context->prepared_answers = &early_answers.answers();
   updates = make_update_environment(app.windows(), app.handle(), app.state(), *context->config,
                                     options.automation, argc, argv);
-  app.set_main_window_hook([&app, &menu_target, config = context->config](AppWindow& window) {
-    build_menu(window, *config, menu_target, [&app] {
-      for (AppWindow* open : app.windows().all()) open->request_close();
-    });
-  });
+  app.set_main_window_hook(
+      [&app, &menu_target, &fonts, config = context->config](AppWindow& window) {
+        if (fonts) fonts->apply();
+        build_menu(window, *config, menu_target, [&app] {
+          for (AppWindow* open : app.windows().all()) open->request_close();
+        });
+      });
   return app.run(*context, options, argc, argv);
 }
 

@@ -30,6 +30,11 @@ void tune_web_processes(const EnvLookup& env) {
   }
 }
 
+void set_web_process_variable(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+  set_names().push_back(name);
+}
+
 const std::vector<std::string>& web_process_variable_names() {
   return set_names();
 }

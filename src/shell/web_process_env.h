@@ -29,7 +29,10 @@ std::vector<std::pair<std::string, std::string>> web_process_variables(const Env
 // Sets them. Call before the first web view is created.
 void tune_web_processes(const EnvLookup& env = process_env);
 
-// The names tune_web_processes set: the programs the user opens from here do not inherit them.
+// Sets one more on the main thread later on, for the processes started from then on.
+void set_web_process_variable(const std::string& name, const std::string& value);
+
+// The names set for WebKit's processes: the programs the user opens from here do not inherit them.
 const std::vector<std::string>& web_process_variable_names();
 
 }  // namespace vorlin::shell
