@@ -21,6 +21,11 @@ export default defineConfig({
     // The program embeds the files; keep them as they are (no inline data URLs for scripts).
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
+    // The entry imports the React tree's chunk at once: a preload link beside that import made
+    // WebKit fetch the chunk twice, and both fetches went through the window's thread.
+    modulePreload: {
+      resolveDependencies: (_file: string, deps: string[]) => deps.filter((dep) => !/(^|\/)renderApp-[^/]*\.js$/.test(dep)),
+    },
   },
   worker: { plugins: () => [workerDecoder] },
   server: { port: 1420, strictPort: true },
