@@ -59,6 +59,17 @@ test.each([
   expect(pathIsAffected('guide/intro.md', paths)).toBe(expected);
 });
 
+test('each listing keeps its own default document, and a listed path is found in either', () => {
+  const first = files('docs/a.md', 'README.md');
+  const second = files('docs/a.md', 'index.md', 'README.md');
+  expect(pickDefaultDocument(first)).toBe('README.md');
+  expect(pickDefaultDocument(second)).toBe('index.md');
+  expect(pickDefaultDocument(first)).toBe('README.md');
+  expect(chooseDocument(second, false, 'README.md', false)).toEqual({ kind: 'keep' });
+  expect(chooseDocument(second, false, 'docs/a.md', false)).toEqual({ kind: 'keep' });
+  expect(chooseDocument(files('docs/a.md', 'index.md'), false, 'README.md', false)).toEqual({ kind: 'replace', to: 'index.md' });
+});
+
 describe('chooseDocument', () => {
   const list = files('a.md', 'README.md');
   test.each([

@@ -8,9 +8,26 @@ function byPath(a: Pick<MarkdownFileEntry, 'path'>, b: Pick<MarkdownFileEntry, '
   return a.path.localeCompare(b.path);
 }
 
-export function pickDefaultDocument(files?: readonly Pick<MarkdownFileEntry, 'path' | 'name' | 'dir'>[] | null): string {
+type ListedFile = Pick<MarkdownFileEntry, 'path' | 'name' | 'dir'>;
+
+// Each listing's default document, once worked out: the start picks it from the very list that the
+// page's first render holds, and the page then asks whether its path is listed. Scanning a large
+// listing for it in the first frame's effects took milliseconds.
+const defaultDocuments = new WeakMap<readonly ListedFile[], string>();
+
+export function pickDefaultDocument(files?: readonly ListedFile[] | null): string {
   if (!files || files.length === 0) return '';
-  const root = files.filter((file) => file.dir === '.');
+  let path = defaultDocuments.get(files);
+  if (path === undefined) {
+    path = defaultDocumentOf(files);
+    defaultDocuments.set(files, path);
+  }
+  return path;
+}
+
+function defaultDocumentOf(files: readonly ListedFile[]): string {
+  const root: ListedFile[] = [];
+  for (const file of files) if (file.dir === '.') root.push(file);
   for (const name of DEFAULT_DOCUMENT_NAMES) {
     const wanted = name.toLowerCase();
     const found = root.find((file) => file.name.toLowerCase() === wanted);
@@ -18,6 +35,12 @@ export function pickDefaultDocument(files?: readonly Pick<MarkdownFileEntry, 'pa
   }
   const pool = root.length > 0 ? root : files;
   return [...pool].sort(byPath)[0].path;
+}
+
+/** Whether the listing holds this path. */
+export function isListed(files: readonly ListedFile[], path: string): boolean {
+  if (path === '') return false;
+  return defaultDocuments.get(files) === path || files.some((file) => file.path === path);
 }
 
 export function formatFileSize(bytes?: number | null): string {
@@ -55,13 +78,13 @@ export type DocumentChoice =
 
 // What the page does with the routed path once the list is known. `to` null means "/docs".
 export function chooseDocument(
-  files: readonly Pick<MarkdownFileEntry, 'path' | 'name' | 'dir'>[],
+  files: readonly ListedFile[],
   loading: boolean,
   path: string,
   hasUnsavedChanges: boolean,
 ): DocumentChoice {
   if (loading) return { kind: 'wait' };
-  if (path !== '' && files.some((file) => file.path === path)) return { kind: 'keep' };
+  if (isListed(files, path)) return { kind: 'keep' };
   // The program never leaves unsaved edits on its own initiative.
   if (path !== '' && hasUnsavedChanges) return { kind: 'hold' };
   if (files.length === 0) return path === '' ? { kind: 'keep' } : { kind: 'replace', to: null };

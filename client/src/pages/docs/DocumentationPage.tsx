@@ -38,7 +38,7 @@ import { useTopbarSlot } from '../../hooks/useTopbarSlot';
 import { apiFetch, invokeCommand, isDesktopApp } from '../../lib/api';
 import { docRoute } from '../../lib/docPaths';
 import { dropEarlyAnswers } from '../../lib/earlyRequests';
-import { chooseDocument, DISCARD_QUESTION, pickDefaultDocument } from '../../lib/docsPage';
+import { chooseDocument, DISCARD_QUESTION, isListed, pickDefaultDocument } from '../../lib/docsPage';
 import { installLeaveGuard } from '../../lib/leaveGuard';
 import { buildFileTree } from '../../lib/fileTree';
 import { loadRehypeHighlight } from '../../lib/highlighter';
@@ -154,7 +154,7 @@ export function DocumentationPage() {
   // Choosing the document: keep a listed path, else the default one; never drop unsaved edits.
   useEffect(() => {
     const rewritten = path !== '' && path === rewrittenPath;
-    if (rewritten && !filesLoading && files.some((file) => file.path === path)) setRewrittenPath('');
+    if (rewritten && !filesLoading && isListed(files, path)) setRewrittenPath('');
     const choice = chooseDocument(files, filesLoading, path, hasUnsavedChanges || rewritten);
     if (choice.kind === 'hold' && hasUnsavedChanges) setChangedOnDisk(true);
     if (choice.kind !== 'replace') return;
