@@ -49,9 +49,17 @@ export function formatFileSize(bytes?: number | null): string {
   return `${(bytes / 1024).toFixed(1)} KB`;
 }
 
+const DATE_OPTIONS: Intl.DateTimeFormatOptions = { year: 'numeric', month: 'short', day: 'numeric' };
+const SHORT_MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+
+// Written out as en-US writes it ("Mar 5, 2025"): the first date formatted through ICU cost the
+// first frame 5-10 ms, and every later one a new formatter.
 export function formatFileDate(lastModified?: string | null): string {
   if (!lastModified) return '';
-  return new Date(lastModified).toLocaleDateString('en-US', { year: 'numeric', month: 'short', day: 'numeric' });
+  const date = new Date(lastModified);
+  const year = date.getFullYear();
+  if (!(year >= 1)) return date.toLocaleDateString('en-US', DATE_OPTIONS);
+  return `${SHORT_MONTHS[date.getMonth()]} ${date.getDate()}, ${year}`;
 }
 
 function platformText(): string {
