@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
 
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -72,8 +74,29 @@ std::set<std::string> families_with_fonts() {
   return keys;
 }
 
-std::string made_config() {
-  if (!FcInit()) return {};
+// The configuration files fontconfig read, with their stamps, and the families with fonts.
+std::string setup_fingerprint() {
+  std::vector<std::string> parts;
+  if (FcChar8* base = FcConfigFilename(nullptr)) {
+    parts.emplace_back(reinterpret_cast<const char*>(base));
+    FcStrFree(base);
+  }
+  if (FcStrList* files = FcConfigGetConfigFiles(nullptr)) {
+    while (FcChar8* file = FcStrListNext(files)) {
+      const char* path = reinterpret_cast<const char*>(file);
+      std::error_code error;
+      const auto stamp = std::filesystem::last_write_time(path, error);
+      const auto size = std::filesystem::file_size(path, error);
+      parts.push_back(std::string(path) + " " + std::to_string(stamp.time_since_epoch().count()) +
+                      " " + std::to_string(size));
+    }
+    FcStrListDone(files);
+  }
+  for (const std::string& family : families_with_fonts()) parts.push_back(family);
+  return shell::font_setup_fingerprint(parts);
+}
+
+std::string made_config(const std::string& fingerprint) {
   FcChar8* base = FcConfigFilename(nullptr);
   if (base == nullptr) return {};
   const std::string base_file(reinterpret_cast<const char*>(base));
@@ -94,10 +117,21 @@ std::string made_config() {
   // Asked for by name, such a family stays first; the names it brings along must also be safe to
   // drop.
   for (const std::string& name : names) lookups.push_back(looked_up(name.c_str()));
-  const auto left_out = shell::families_to_leave_out(lookups, has_font);
-  if (left_out.empty()) return {};
-  return shell::lean_font_config(base_file, left_out);
+  return shell::lean_font_config(base_file, shell::families_to_leave_out(lookups, has_font),
+                                 fingerprint);
 }
+
+std::optional<std::string> read_head(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string head(512, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(file.gcount()));
+  return head;
+}
+
+// Two seconds in, the window is up and the page has drawn its first screen.
+constexpr guint kRemakeDelaySeconds = 2;
 
 }  // namespace
 
@@ -106,22 +140,42 @@ WebFontConfig::WebFontConfig(std::filesystem::path target) : target_(std::move(t
     if (g_getenv(steered) != nullptr) return;
   }
   thread_ = std::thread([this] {
-    const std::string config = made_config();
-    if (config.empty()) return;
-    std::error_code error;
-    std::filesystem::create_directories(target_.parent_path(), error);
-    if (error) return;
-    written_ = shell::write_file_atomically(target_, config).has_value();
+    if (!FcInit()) return;
+    fingerprint_ = setup_fingerprint();
+    const std::optional<std::string> head = read_head(target_);
+    up_to_date_ = head && shell::fingerprint_of(*head) == fingerprint_;
   });
 }
 
 WebFontConfig::~WebFontConfig() {
+  if (remake_source_ != 0) g_source_remove(remake_source_);
   if (thread_.joinable()) thread_.join();
 }
 
 void WebFontConfig::apply() {
   if (thread_.joinable()) thread_.join();
-  if (written_) shell::set_web_process_variable(kConfigFileVariable, target_.string());
+  if (up_to_date_) {
+    shell::set_web_process_variable(kConfigFileVariable, target_.string());
+  } else if (!fingerprint_.empty() && remake_source_ == 0) {
+    remake_source_ = g_timeout_add_seconds(
+        kRemakeDelaySeconds,
+        [](gpointer self) -> gboolean {
+          static_cast<WebFontConfig*>(self)->remake();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+}
+
+void WebFontConfig::remake() {
+  remake_source_ = 0;
+  thread_ = std::thread([this] {
+    const std::string config = made_config(fingerprint_);
+    if (config.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(target_.parent_path(), error);
+    if (!error) (void)shell::write_file_atomically(target_, config);
+  });
 }
 
 }  // namespace vorlin::desktop

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <glib.h>
+
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace vorlin::desktop {
 
-// The lean font configuration (shell/lean_font_config.h) for the processes WebKit starts: made on
-// a thread while the window is built, written to `target`.
+// The lean font configuration (shell/lean_font_config.h) for the processes WebKit starts, kept in
+// `target`. A thread checks, while the window is built, whether the file there was made for this
+// machine's fonts and configuration as they are now; one that was not is made again for the next
+// start, once this one is under way, since making it slows a start down.
 class WebFontConfig {
  public:
   // Does nothing where the user steers fontconfig himself through its variables.
@@ -15,14 +20,18 @@ class WebFontConfig {
   WebFontConfig(const WebFontConfig&) = delete;
   WebFontConfig& operator=(const WebFontConfig&) = delete;
 
-  // Waits for it and, once written, points the processes started from now on at it. Call before
-  // the first web view loads; a configuration that could not be made leaves fontconfig as it was.
+  // Waits for the check and, with an up-to-date file, points the processes started from now on
+  // at it. Call on the main thread before the first web view loads.
   void apply();
 
  private:
+  void remake();
+
   std::filesystem::path target_;
   std::thread thread_;
-  bool written_ = false;
+  std::string fingerprint_;
+  bool up_to_date_ = false;
+  guint remake_source_ = 0;
 };
 
 }  // namespace vorlin::desktop

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <set>
 
 namespace vorlin::shell {
@@ -49,7 +51,36 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
+constexpr std::string_view kFingerprintStart = "<!-- font set-up ";
+constexpr std::string_view kFingerprintEnd = " -->";
+
 }  // namespace
+
+std::string font_setup_fingerprint(const std::vector<std::string>& parts) {
+  // FNV-1a over the parts and their ends, and a version of the rules above.
+  std::uint64_t hash = 14695981039346656037ULL;
+  const auto add = [&hash](unsigned char byte) {
+    hash ^= byte;
+    hash *= 1099511628211ULL;
+  };
+  for (const char c : std::string_view("lean-1")) add(static_cast<unsigned char>(c));
+  for (const std::string& part : parts) {
+    for (const char c : part) add(static_cast<unsigned char>(c));
+    add(0);
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::optional<std::string> fingerprint_of(std::string_view config) {
+  const std::size_t start = config.find(kFingerprintStart);
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t from = start + kFingerprintStart.size();
+  const std::size_t end = config.find(kFingerprintEnd, from);
+  if (end == std::string_view::npos || end == from) return std::nullopt;
+  return std::string(config.substr(from, end - from));
+}
 
 std::string family_key(std::string_view name) {
   std::string key;
@@ -100,10 +131,16 @@ std::map<std::string, int> families_to_leave_out(
   return left_out;
 }
 
-std::string lean_font_config(std::string_view base, const std::map<std::string, int>& left_out) {
+std::string lean_font_config(std::string_view base, const std::map<std::string, int>& left_out,
+                             std::string_view fingerprint) {
   std::string out =
       "<?xml version=\"1.0\"?>\n"
-      "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+      "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n";
+  out += kFingerprintStart;
+  out += fingerprint;
+  out += kFingerprintEnd;
+  out +=
+      "\n"
       "<fontconfig>\n"
       "  <include ignore_missing=\"no\">";
   append_escaped(out, base);

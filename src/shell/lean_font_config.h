@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,17 @@ std::map<std::string, int> families_to_leave_out(
     const std::function<bool(std::string_view)>& has_font);
 
 // The configuration: `base` (the file fontconfig would read), then a rule per occurrence that
-// deletes the name wherever it is not the first value.
-std::string lean_font_config(std::string_view base, const std::map<std::string, int>& left_out);
+// deletes the name wherever it is not the first value. It carries the fingerprint of the font
+// set-up it was made for.
+std::string lean_font_config(std::string_view base, const std::map<std::string, int>& left_out,
+                             std::string_view fingerprint);
+
+// What the names left out depend on, as a short text: the configuration's files and their stamps,
+// and the families that have fonts. Making the configuration takes a few hundred lookups, and
+// doing that at each start slowed the start down more than the configuration sped it up.
+std::string font_setup_fingerprint(const std::vector<std::string>& parts);
+
+// The fingerprint a configuration made above carries; nullopt for any other text.
+std::optional<std::string> fingerprint_of(std::string_view config);
 
 }  // namespace vorlin::shell

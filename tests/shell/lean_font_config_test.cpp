@@ -59,11 +59,12 @@ TEST(LeanFontConfig, LeavesOutOnlyWeakNamesWithoutFontsPastTheFirstPlace) {
 
 TEST(LeanFontConfig, IncludesTheBaseThenDeletesEachOccurrencePastTheFirst) {
   const std::string config =
-      lean_font_config("/etc/fonts/fonts.conf", {{"A&B <Sans>", 2}, {"Tahoma", 1}});
+      lean_font_config("/etc/fonts/fonts.conf", {{"A&B <Sans>", 2}, {"Tahoma", 1}}, "0123abcd");
   EXPECT_EQ(
       config,
       "<?xml version=\"1.0\"?>\n"
       "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+      "<!-- font set-up 0123abcd -->\n"
       "<fontconfig>\n"
       "  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
       "  <match target=\"pattern\"><test name=\"family\" qual=\"not_first\"><string>A&amp;B "
@@ -73,6 +74,26 @@ TEST(LeanFontConfig, IncludesTheBaseThenDeletesEachOccurrencePastTheFirst) {
       "  <match target=\"pattern\"><test name=\"family\" qual=\"not_first\"><string>Tahoma</string>"
       "</test><edit name=\"family\" mode=\"delete\"/></match>\n"
       "</fontconfig>\n");
+}
+
+TEST(LeanFontConfig, CarriesTheFingerprintOfTheSetUpItWasMadeFor) {
+  const std::string made_for = font_setup_fingerprint({"/etc/fonts/fonts.conf", "dejavusans"});
+  EXPECT_EQ(fingerprint_of(lean_font_config("/etc/fonts/fonts.conf", {{"Tahoma", 1}}, made_for)),
+            made_for);
+  EXPECT_EQ(fingerprint_of("<fontconfig></fontconfig>"), std::nullopt);
+  EXPECT_EQ(fingerprint_of("<!-- font set-up  -->"), std::nullopt);
+
+  // Any change of a file's stamp, of the families or of their order makes another fingerprint.
+  const std::vector<std::vector<std::string>> setups{
+      {"/etc/fonts/fonts.conf 1 10", "dejavusans"},
+      {"/etc/fonts/fonts.conf 2 10", "dejavusans"},
+      {"/etc/fonts/fonts.conf 1 10", "dejavusans", "notosans"},
+      {"dejavusans", "/etc/fonts/fonts.conf 1 10"},
+      {"/etc/fonts/fonts.conf 1 10dejavusans"},
+  };
+  std::set<std::string> fingerprints;
+  for (const auto& parts : setups) fingerprints.insert(font_setup_fingerprint(parts));
+  EXPECT_EQ(fingerprints.size(), setups.size());
 }
 
 }  // namespace
