@@ -150,6 +150,19 @@ test('a table, a task list, highlighted code and a project image render', async 
   await program.screenshot(path.join(artifacts, 'docs-readme.png'));
 });
 
+test('after a restart the default document renders as it did', async () => {
+  const body = () =>
+    waitFor(
+      () => script('const body = document.querySelector(".markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined'),
+      { what: 'the highlighted default document' },
+    );
+  const before = await body();
+  // The start's document tree is kept a moment after it is drawn, for the next start.
+  await waitFor(() => script('return localStorage.getItem("vorlin:start-tree") !== null'), { what: 'the kept tree' });
+  await program.restart();
+  assert.equal(await body(), before);
+});
+
 test('a link to a project file goes to the desktop, the window stays on the document', async () => {
   await program.driver.findElement(By.linkText('logo file')).click();
   const opened = await waitFor(

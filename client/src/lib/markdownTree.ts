@@ -1,6 +1,6 @@
 // The Markdown pipeline up to the HTML syntax tree, without React: the page and the workers that
 // parse long documents off the page's thread run the same one.
-import type { Root, RootContent } from 'hast';
+import type { Root } from 'hast';
 import type { Options } from 'react-markdown';
 import rehypeRaw from 'rehype-raw';
 import remarkGfm from 'remark-gfm';
@@ -41,14 +41,18 @@ const HEADING = /^h[1-6]$/;
 
 // Only headings read their source position (for their line); without the others the tree takes a
 // fraction of the text and of the page's time to read.
-function dropPositions(node: Root | RootContent) {
-  if (node.type !== 'element' || !HEADING.test(node.tagName)) delete node.position;
-  if ('children' in node) for (const child of node.children) dropPositions(child);
+function headingPositionsOnly(this: unknown, key: string, value: unknown): unknown {
+  if (key !== 'position') return value;
+  const node = this as { type?: string; tagName?: string };
+  return node.type === 'element' && HEADING.test(node.tagName ?? '') ? value : undefined;
+}
+
+/** A tree as JSON, as the page turns it into elements; the tree itself is left as it is. */
+export function treeJson(tree: Root): string {
+  return JSON.stringify(tree, headingPositionsOnly);
 }
 
 /** A chunk's tree as a worker hands it to the page: from the source as written, as JSON. */
 export function chunkTreeJson(text: string, rehypePlugins: RehypePluginList): string {
-  const tree = markdownTree(preprocessMarkdown(text), rehypePlugins);
-  dropPositions(tree);
-  return JSON.stringify(tree);
+  return treeJson(markdownTree(preprocessMarkdown(text), rehypePlugins));
 }

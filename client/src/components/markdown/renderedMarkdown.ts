@@ -1,7 +1,8 @@
 import type { Root } from 'hast';
 import Markdown, { type Components } from 'react-markdown';
 import type { ReactElement } from 'react';
-import { BASE_REHYPE_PLUGINS, REMARK_PLUGINS, type RehypePluginList as PluginList } from '../../lib/markdownTree';
+import { BASE_REHYPE_PLUGINS, REMARK_PLUGINS, markdownTree, type RehypePluginList as PluginList } from '../../lib/markdownTree';
+import { keepStartTree, startTree } from '../../lib/startTree';
 
 export { REMARK_PLUGINS };
 
@@ -52,6 +53,19 @@ const KEPT_RENDERINGS = 4;
 const KEPT_SOURCE_CHARS = 1_000_000;
 const renderings: Rendering[] = [];
 
+function newElement(source: string, plugins: PluginList, components: Components): ReactElement {
+  const highlighted = plugins !== WITHOUT_HIGHLIGHT;
+  const start = isStandardRehypePlugins(plugins) ? startTree(source, highlighted) : null;
+  if (start?.tree) return elementFromTree(start.tree, components);
+  if (start?.keep) {
+    const tree = markdownTree(source, plugins);
+    keepStartTree(source, highlighted, tree);
+    return elementFromTree(tree, components);
+  }
+  // react-markdown's component is a plain function of its options: calling it gives its tree.
+  return Markdown({ children: source, remarkPlugins: REMARK_PLUGINS, rehypePlugins: plugins, components });
+}
+
 export function renderedMarkdown(source: string, plugins: PluginList, components: Components): ReactElement {
   const index = renderings.findIndex(
     (kept) => kept.source === source && kept.plugins === plugins && kept.components === components,
@@ -61,8 +75,7 @@ export function renderedMarkdown(source: string, plugins: PluginList, components
     renderings.unshift(kept);
     return kept.element;
   }
-  // react-markdown's component is a plain function of its options: calling it gives its tree.
-  const element = Markdown({ children: source, remarkPlugins: REMARK_PLUGINS, rehypePlugins: plugins, components });
+  const element = newElement(source, plugins, components);
   renderings.unshift({ source, plugins, components, element });
   let kept = 0;
   let chars = 0;

@@ -1,0 +1,94 @@
+import { renderToStaticMarkup } from 'react-dom/server';
+import rehypeHighlight from 'rehype-highlight';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { KEEP_DELAY_MS, START_TREE_KEY, START_TREE_MAX_CHARS } from './startTree';
+
+const README = [
+  '# Guide',
+  'See the [setup](setup.md) page.[^1] <kbd>Ctrl</kbd>',
+  '<!-- links -->',
+  '- [x] done\n- [ ] open',
+  '| a | b |\n|---|:-:|\n| 1 | ~~2~~ |',
+  '```ts\nconst a = 1;\n```',
+  '[^1]: A note.',
+].join('\n\n');
+const GUIDE_HTML = /<h1[^>]*>Guide<\/h1>/;
+
+// Each call is a new page load: the modules start over, the storage stays.
+async function pageLoad(source: string, highlighted = false): Promise<string> {
+  vi.resetModules();
+  const { markdownRehypePlugins, renderedMarkdown } = await import('../components/markdown/renderedMarkdown');
+  const plugins = markdownRehypePlugins(highlighted ? rehypeHighlight : null);
+  const html = renderToStaticMarkup(renderedMarkdown(source, plugins, {}));
+  vi.advanceTimersByTime(KEEP_DELAY_MS);
+  return html;
+}
+
+function kept(): { build: string; source: string; highlighted: boolean; tree: { children: unknown[] } } {
+  return JSON.parse(window.localStorage.getItem(START_TREE_KEY) ?? 'null');
+}
+
+function editKept(change: (entry: ReturnType<typeof kept>) => void): void {
+  const entry = kept();
+  change(entry);
+  window.localStorage.setItem(START_TREE_KEY, JSON.stringify(entry));
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe('the tree of the start document', () => {
+  test.each([
+    ['without', false],
+    ['with', true],
+  ])('is kept after the first start and renders the next one as the text would, %s the highlighter', async (_, highlighted) => {
+    const first = await pageLoad(README, highlighted);
+    expect(first).toMatch(GUIDE_HTML);
+    expect(first.includes('hljs')).toBe(highlighted);
+    expect(kept().source).toBe(README);
+    expect(await pageLoad(README, highlighted)).toBe(first);
+  });
+
+  test('is what the next start renders', async () => {
+    await pageLoad(README);
+    editKept((entry) => (entry.tree.children = entry.tree.children.slice(0, 1)));
+    const html = await pageLoad(README);
+    expect(html).toMatch(GUIDE_HTML);
+    expect(html).not.toContain('setup');
+  });
+
+  test('keeps the position of headings only', async () => {
+    await pageLoad(README);
+    const [heading, , paragraph] = kept().tree.children as { tagName: string; position?: unknown }[];
+    expect(heading.tagName).toBe('h1');
+    expect(heading.position).toEqual(expect.objectContaining({ start: expect.objectContaining({ line: 1 }) }));
+    expect(paragraph.tagName).toBe('p');
+    expect(paragraph.position).toBeUndefined();
+  });
+
+  test.each([
+    ['the text changed', () => editKept((entry) => (entry.source = '# Old guide\n'))],
+    ['another build kept it', () => editKept((entry) => (entry.build = 'vorlin://localhost/assets/renderApp-old.js'))],
+    ['it was made with the highlighter', () => editKept((entry) => (entry.highlighted = true))],
+    ['what is stored is not a tree', () => window.localStorage.setItem(START_TREE_KEY, '{"tree": 3')],
+  ])('is parsed anew and kept again when %s', async (_, spoil) => {
+    const expected = await pageLoad(README);
+    editKept((entry) => entry.tree.children.splice(0)); // would render nothing if it were used
+    spoil();
+    expect(await pageLoad(README)).toBe(expected);
+    expect(kept().source).toBe(README);
+  });
+
+  test('is not kept for a long text, nor for the later texts of a page load', async () => {
+    const long = `# Long\n\n${'A line of text.\n\n'.repeat(START_TREE_MAX_CHARS / 16)}`;
+    await pageLoad(long);
+    expect(window.localStorage.getItem(START_TREE_KEY)).toBeNull();
+
+    vi.resetModules();
+    const { markdownRehypePlugins, renderedMarkdown } = await import('../components/markdown/renderedMarkdown');
+    renderedMarkdown('# Start\n', markdownRehypePlugins(null), {});
+    renderedMarkdown(README, markdownRehypePlugins(null), {});
+    vi.advanceTimersByTime(KEEP_DELAY_MS);
+    expect(kept().source).toBe('# Start\n');
+  });
+});
