@@ -9,8 +9,10 @@ export const START_TREE_KEY = 'vorlin:start-tree';
 // A longer text would make the kept tree too large to read in the first frame.
 export const START_TREE_MAX_CHARS = 32_000;
 // This module's own address names the build that made the tree (the file name holds its hash):
-// another build may build another tree from the same text.
-const BUILD = import.meta.url;
+// another build may build another tree from the same text. Under the dev server the code changes
+// while its addresses stay: nothing is kept there.
+const MODE = (import.meta as ImportMeta & { env?: { MODE?: string } }).env?.MODE;
+const BUILD = MODE === 'development' ? null : import.meta.url;
 // Written after the start's frames.
 export const KEEP_DELAY_MS = 1000;
 
@@ -42,7 +44,7 @@ function keptTree(source: string, highlighted: boolean): Root | null {
  * `keep`, whether the tree made for it should be kept for the next start.
  */
 export function startTree(source: string, highlighted: boolean): { tree: Root | null; keep: boolean } {
-  if (asked) return { tree: null, keep: false };
+  if (asked || BUILD === null) return { tree: null, keep: false };
   asked = true;
   if (source.length > START_TREE_MAX_CHARS) return { tree: null, keep: false };
   const tree = keptTree(source, highlighted);
