@@ -1,5 +1,6 @@
-import { useEffect, useMemo, useState } from 'react';
-import { loadRehypeHighlight, loadedRehypeHighlight, mayNeedHighlight } from '../lib/highlighter';
+import { useMemo } from 'react';
+import { mayNeedHighlight, rehypeHighlightModule } from '../lib/highlighter';
+import { useLazyModule } from './useLazyModule';
 
 /**
  * The highlighting plugin for this text: null when the text has no code it would touch, and until
@@ -7,19 +8,6 @@ import { loadRehypeHighlight, loadedRehypeHighlight, mayNeedHighlight } from '..
  */
 export function useRehypeHighlight(text: string) {
   const needed = useMemo(() => mayNeedHighlight(text), [text]);
-  const [plugin, setPlugin] = useState(loadedRehypeHighlight);
-  useEffect(() => {
-    if (plugin || !needed) return undefined;
-    let live = true;
-    loadRehypeHighlight().then(
-      (arrived) => {
-        if (live) setPlugin(() => arrived);
-      },
-      () => undefined,
-    );
-    return () => {
-      live = false;
-    };
-  }, [plugin, needed]);
+  const plugin = useLazyModule(rehypeHighlightModule, needed);
   return needed ? plugin : null;
 }

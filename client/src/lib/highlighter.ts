@@ -1,11 +1,9 @@
 // rehype-highlight brings highlight.js's common language set with it; it is loaded on first use
 // as a chunk of its own so the main bundle stays small.
 import type { Options } from 'react-markdown';
+import { lazyModule } from './lazyModule';
 
 type RehypeHighlight = NonNullable<Options['rehypePlugins']>[number];
-
-let loaded: RehypeHighlight | null = null;
-let loading: Promise<RehypeHighlight> | null = null;
 
 // The highlighter only touches code in a pre whose class names a language: fenced code with an
 // info string, or such HTML. A text with neither renders the same without it.
@@ -15,14 +13,9 @@ export function mayNeedHighlight(text: string): boolean {
   return MAY_HOLD_LANGUAGE_CODE.test(text);
 }
 
-export function loadedRehypeHighlight(): RehypeHighlight | null {
-  return loaded;
-}
+export const rehypeHighlightModule = lazyModule(() =>
+  import('rehype-highlight').then((module) => module.default as RehypeHighlight),
+);
 
-export function loadRehypeHighlight(): Promise<RehypeHighlight> {
-  loading ??= import('rehype-highlight').then((module) => {
-    loaded = module.default as RehypeHighlight;
-    return loaded;
-  });
-  return loading;
-}
+export const loadedRehypeHighlight = rehypeHighlightModule.loaded;
+export const loadRehypeHighlight = rehypeHighlightModule.load;

@@ -11,6 +11,7 @@ import { preprocessMarkdown } from './markdownPreprocess';
 import { remarkNestingLimit } from './nestingLimit';
 import { rehypeBlockClasses } from './rehypeBlockClasses';
 import { rehypeDropElements } from './rehypeDropElements';
+import { treeJson } from './treeJson';
 
 export type RehypePluginList = NonNullable<Options['rehypePlugins']>;
 
@@ -35,21 +36,6 @@ export function markdownTree(source: string, rehypePlugins: RehypePluginList): R
     processors.set(rehypePlugins, processor);
   }
   return processor.runSync(processor.parse(source), source) as Root;
-}
-
-const HEADING = /^h[1-6]$/;
-
-// Only headings read their source position (for their line); without the others the tree takes a
-// fraction of the text and of the page's time to read.
-function headingPositionsOnly(this: unknown, key: string, value: unknown): unknown {
-  if (key !== 'position') return value;
-  const node = this as { type?: string; tagName?: string };
-  return node.type === 'element' && HEADING.test(node.tagName ?? '') ? value : undefined;
-}
-
-/** A tree as JSON, as the page turns it into elements; the tree itself is left as it is. */
-export function treeJson(tree: Root): string {
-  return JSON.stringify(tree, headingPositionsOnly);
 }
 
 /** A chunk's tree as a worker hands it to the page: from the source as written, as JSON. */

@@ -14,17 +14,30 @@ const README = [
 ].join('\n\n');
 const GUIDE_HTML = /<h1[^>]*>Guide<\/h1>/;
 
-// Each call is a new page load: the modules start over, the storage stays.
-async function pageLoad(source: string, highlighted = false): Promise<string> {
+type Rendered = typeof import('../components/markdown/renderedMarkdown');
+
+// A new page load: the modules start over, the storage stays. `pipeline` says whether the
+// Markdown pipeline's chunk is in.
+async function freshPage(pipeline = true) {
   vi.resetModules();
-  const { markdownRehypePlugins, renderedMarkdown } = await import('../components/markdown/renderedMarkdown');
-  const plugins = markdownRehypePlugins(highlighted ? rehypeHighlight : null);
-  const html = renderToStaticMarkup(renderedMarkdown(source, plugins, {}));
+  const rendered: Rendered = await import('../components/markdown/renderedMarkdown');
+  const { markdownPipeline } = await import('./markdownPipeline');
+  const loaded = pipeline ? await markdownPipeline.load() : null;
+  const plugins = (highlighted: boolean) => (loaded ? rendered.markdownRehypePlugins(loaded, highlighted ? rehypeHighlight : null) : null);
+  const html = (source: string, highlighted = false) => {
+    const element = rendered.renderedMarkdown(source, plugins(highlighted), {});
+    return element && renderToStaticMarkup(element);
+  };
+  return { html, markdownPipeline };
+}
+
+async function pageLoad(source: string, highlighted = false): Promise<string | null> {
+  const html = (await freshPage()).html(source, highlighted);
   vi.advanceTimersByTime(KEEP_DELAY_MS);
   return html;
 }
 
-function kept(): { build: string; source: string; highlighted: boolean; tree: { children: unknown[] } } {
+function kept(): { build: string; source: string; tree: { children: unknown[] } } {
   return JSON.parse(window.localStorage.getItem(START_TREE_KEY) ?? 'null');
 }
 
@@ -38,15 +51,34 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe('the tree of the start document', () => {
-  test.each([
-    ['without', false],
-    ['with', true],
-  ])('is kept after the first start and renders the next one as the text would, %s the highlighter', async (_, highlighted) => {
-    const first = await pageLoad(README, highlighted);
+  test('is kept after the first start and renders the next one as the text would', async () => {
+    const first = await pageLoad(README);
     expect(first).toMatch(GUIDE_HTML);
-    expect(first.includes('hljs')).toBe(highlighted);
     expect(kept().source).toBe(README);
-    expect(await pageLoad(README, highlighted)).toBe(first);
+    expect(await pageLoad(README)).toBe(first);
+  });
+
+  test('is kept without highlighting when the first start highlighted', async () => {
+    const plain = (await freshPage()).html(README);
+    window.localStorage.clear();
+    const highlighted = await pageLoad(README, true);
+    expect(highlighted).toContain('hljs');
+    expect(kept().source).toBe(README);
+    expect((await freshPage(false)).html(README)).toBe(plain);
+    expect(await pageLoad(README, true)).toBe(highlighted);
+  });
+
+  test('renders before the pipeline is in, and stands for its plain rendering once it is', async () => {
+    const first = await pageLoad(README);
+    const page = await freshPage(false);
+    expect(page.html(README)).toBe(first);
+    expect(page.html('# Another text\n')).toBeNull();
+    await page.markdownPipeline.load();
+    expect(page.html(README)).toBe(first);
+  });
+
+  test('leaves a text without a kept tree to the pipeline', async () => {
+    expect((await freshPage(false)).html(README)).toBeNull();
   });
 
   test('is what the next start renders', async () => {
@@ -69,7 +101,6 @@ describe('the tree of the start document', () => {
   test.each([
     ['the text changed', () => editKept((entry) => (entry.source = '# Old guide\n'))],
     ['another build kept it', () => editKept((entry) => (entry.build = 'vorlin://localhost/assets/renderApp-old.js'))],
-    ['it was made with the highlighter', () => editKept((entry) => (entry.highlighted = true))],
     ['what is stored is not a tree', () => window.localStorage.setItem(START_TREE_KEY, '{"tree": 3')],
   ])('is parsed anew and kept again when %s', async (_, spoil) => {
     const expected = await pageLoad(README);
@@ -84,10 +115,9 @@ describe('the tree of the start document', () => {
     await pageLoad(long);
     expect(window.localStorage.getItem(START_TREE_KEY)).toBeNull();
 
-    vi.resetModules();
-    const { markdownRehypePlugins, renderedMarkdown } = await import('../components/markdown/renderedMarkdown');
-    renderedMarkdown('# Start\n', markdownRehypePlugins(null), {});
-    renderedMarkdown(README, markdownRehypePlugins(null), {});
+    const page = await freshPage();
+    page.html('# Start\n');
+    page.html(README);
     vi.advanceTimersByTime(KEEP_DELAY_MS);
     expect(kept().source).toBe('# Start\n');
   });

@@ -1,9 +1,10 @@
 // The first document a page load shows is most often the one the last start showed, unchanged:
 // its HTML tree is kept from then, so that the start spares the Markdown pipeline, whose first
-// run on a page is slow however short the text.
+// run on a page is slow however short the text, and whose chunk then loads after the first frame.
+// The tree kept is the one without highlighting: the highlighter's chunk is seldom in by then.
 import type { Root } from 'hast';
 import { readStored, writeStored } from './storage';
-import { treeJson } from './markdownTree';
+import { treeJson } from './treeJson';
 
 export const START_TREE_KEY = 'vorlin:start-tree';
 // A longer text would make the kept tree too large to read in the first frame.
@@ -19,42 +20,53 @@ export const KEEP_DELAY_MS = 1000;
 interface KeptTree {
   build: string;
   source: string;
-  /** Made with the code highlighter, which the start has only when it loaded in time. */
-  highlighted: boolean;
   tree: Root;
 }
 
-let asked = false;
+// The page load's first text, the tree kept for it and whether one should be kept now.
+let first: { source: string; tree: Root | null; keeps: boolean } | null = null;
 
-function keptTree(source: string, highlighted: boolean): Root | null {
+function keptTree(source: string): Root | null {
   const text = readStored(START_TREE_KEY);
   if (text === null) return null;
   try {
     const kept = JSON.parse(text) as Partial<KeptTree> | null;
-    const same = kept?.build === BUILD && kept.source === source && kept.highlighted === highlighted;
-    if (same && kept.tree?.type === 'root') return kept.tree;
+    if (kept?.build === BUILD && kept.source === source && kept.tree?.type === 'root') return kept.tree;
   } catch {
     // Unreadable: the next tree kept replaces it.
   }
   return null;
 }
 
-/**
- * For the page load's first text only: the tree kept for this very text, if any. Otherwise, with
- * `keep`, whether the tree made for it should be kept for the next start.
- */
-export function startTree(source: string, highlighted: boolean): { tree: Root | null; keep: boolean } {
-  if (asked || BUILD === null) return { tree: null, keep: false };
-  asked = true;
-  if (source.length > START_TREE_MAX_CHARS) return { tree: null, keep: false };
-  const tree = keptTree(source, highlighted);
-  return { tree, keep: tree === null };
+// The first text asked about is the page load's first; later texts are not looked up.
+function firstText(source: string) {
+  if (BUILD === null) return null;
+  if (first === null) {
+    const short = source.length <= START_TREE_MAX_CHARS;
+    const tree = short ? keptTree(source) : null;
+    first = { source, tree, keeps: short && tree === null };
+  }
+  return first.source === source ? first : null;
 }
 
-/** Keeps the tree of the start's text once the start is over; the tree itself is not changed. */
-export function keepStartTree(source: string, highlighted: boolean, tree: Root): void {
+/** For the page load's first text only: the tree (without highlighting) kept for it, if any. */
+export function startTree(source: string): Root | null {
+  return firstText(source)?.tree ?? null;
+}
+
+/** Whether the tree made for this text should be kept for the next start. */
+export function keepsStartTree(source: string): boolean {
+  return firstText(source)?.keeps ?? false;
+}
+
+/**
+ * Keeps the text's tree without highlighting once the start is over; `tree` gives it then, and
+ * what it gives is not changed.
+ */
+export function keepStartTree(source: string, tree: () => Root): void {
+  if (first?.source === source) first.keeps = false;
   setTimeout(() => {
-    const head = JSON.stringify({ build: BUILD, source, highlighted }).slice(0, -1);
-    writeStored(START_TREE_KEY, `${head},"tree":${treeJson(tree)}}`);
+    const head = JSON.stringify({ build: BUILD, source }).slice(0, -1);
+    writeStored(START_TREE_KEY, `${head},"tree":${treeJson(tree())}}`);
   }, KEEP_DELAY_MS);
 }

@@ -19,7 +19,8 @@ interface ChunkProps {
   text: string;
   /** Parsed by a worker (highlighted there), as JSON; else the page parses the text with `plugins`. */
   tree: ChunkTree | undefined;
-  plugins: PluginList;
+  /** Null until the pipeline's chunk is in: only the tree the last start kept renders then. */
+  plugins: PluginList | null;
   components: Components;
   /** The elements of chunks that left the page, for when they come back. */
   cache?: ElementCache;
@@ -51,7 +52,7 @@ const Chunk = memo(function Chunk({ text, tree, plugins, components, cache }: Ch
       fromWorker && tree !== RENDERED_TREE
         ? elementFromTree(JSON.parse(tree) as Root, components)
         : renderedMarkdown(preprocessMarkdown(text), plugins, components);
-    if (cache) {
+    if (cache && element) {
       cache.set(text, element);
       if (cache.size > CACHED_CHUNKS) cache.delete(cache.keys().next().value as string);
     }
@@ -63,7 +64,7 @@ const Chunk = memo(function Chunk({ text, tree, plugins, components, cache }: Ch
 
 interface MarkdownChunksProps {
   chunks: readonly MarkdownChunk[];
-  plugins: PluginList;
+  plugins: PluginList | null;
   components: Components;
   /** Another document: its first screen comes first again. */
   documentKey: string;

@@ -228,3 +228,47 @@ test('a long document shows its first screen first, then all of it with the map\
   const { extractHeadings } = await import('../../lib/headings');
   expect(headings()).toEqual(extractHeadings(content).map((heading) => heading.id));
 }, 20000);
+
+describe('MarkdownContent before the Markdown pipeline is in', () => {
+  // A new page load: the modules start over, the storage stays.
+  async function freshPage() {
+    vi.resetModules();
+    const [{ MarkdownContent: Content }, { markdownPipeline }, { KEEP_DELAY_MS }] = await Promise.all([
+      import('./MarkdownContent'),
+      import('../../lib/markdownPipeline'),
+      import('../../lib/startTree'),
+    ]);
+    return { Content, markdownPipeline, KEEP_DELAY_MS };
+  }
+  const CONTENT = '# Title\n\nSome <kbd>text</kbd>.\n\n| a |\n|---|\n| ~~b~~ |';
+
+  test('shows a text once the pipeline is in, and the next start shows it at once from the tree kept', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      const first = await freshPage();
+      const onRendered = vi.fn();
+      const view = render(<first.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onRendered={onRendered} />);
+      expect(view.container).toBeEmptyDOMElement();
+      expect(onRendered).not.toHaveBeenCalled();
+      await screen.findByRole('heading', { name: 'Title' });
+      const html = view.container.innerHTML;
+      expect(html).toContain('<kbd>text</kbd>');
+      expect(html).toContain('<del>b</del>');
+      await waitFor(() => expect(onRendered).toHaveBeenCalledWith(CONTENT));
+      vi.advanceTimersByTime(first.KEEP_DELAY_MS);
+      view.unmount();
+
+      const next = await freshPage();
+      const again = render(<next.Content activeProjectId="p1" basePath="a.md" content={CONTENT} />);
+      expect(next.markdownPipeline.loaded()).toBeNull();
+      expect(again.container.innerHTML).toBe(html);
+      const heading = screen.getByRole('heading', { name: 'Title' });
+      // The pipeline comes after the first frame and leaves what is shown as it is.
+      await waitFor(() => expect(next.markdownPipeline.loaded()).not.toBeNull());
+      expect(screen.getByRole('heading', { name: 'Title' })).toBe(heading);
+      expect(again.container.innerHTML).toBe(html);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

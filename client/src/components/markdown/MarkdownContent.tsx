@@ -1,19 +1,21 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
+import { useLazyModule } from '../../hooks/useLazyModule';
 import { useMarkdownChunks } from '../../hooks/useMarkdownChunks';
 import { useRehypeHighlight } from '../../hooks/useRehypeHighlight';
 import { runInSlices, WHOLE_AT_ONCE_CHARS } from '../../lib/backgroundSlices';
 import type { CodeTarget } from '../../lib/codeViewer';
 import type { DiagramRendering } from '../../lib/diagrams/diagramRendering';
 import { headingScan } from '../../lib/headings';
+import { markdownPipeline } from '../../lib/markdownPipeline';
+import { preprocessMarkdown } from '../../lib/markdownPreprocess';
+import { startTree } from '../../lib/startTree';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
 import { MarkdownChunks } from './MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
 import type { HastElement } from './markdownText';
 import { markdownRehypePlugins } from './renderedMarkdown';
-
-export { markdownRehypePlugins, REMARK_PLUGINS } from './renderedMarkdown';
 
 export interface MarkdownContentProps {
   activeProjectId: string | null;
@@ -71,7 +73,6 @@ export function MarkdownContent({
   theme = 'dark',
 }: MarkdownContentProps) {
   const highlight = useRehypeHighlight(content);
-  const rehypePlugins = markdownRehypePlugins(highlight);
   // The same ids as the document map, looked up by the heading's source line: the headings are
   // found only as far as the chunks rendered so far reach.
   const headingIdsByLine = useMemo(() => {
@@ -81,6 +82,14 @@ export function MarkdownContent({
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.
   const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode, basePath);
+  // Until the pipeline's chunk is in, only a text whose tree the last start kept renders; the
+  // chunk then waits until the page has drawn it.
+  const fromStart = useMemo(
+    () => markdownPipeline.loaded() === null && allChunks && chunks.length === 1 && startTree(preprocessMarkdown(chunks[0].text)) !== null,
+    [chunks, allChunks],
+  );
+  const pipeline = useLazyModule(markdownPipeline, true, fromStart);
+  const rehypePlugins = pipeline ? markdownRehypePlugins(pipeline, highlight) : null;
   const headingsFound = useHeadingsFound(content, staticMode);
   // Ids of headings the map does not know last as long as the text: a chunk drawn again, a new
   // theme or code references found later leave them as they were.
@@ -139,6 +148,7 @@ export function MarkdownContent({
     ],
   );
 
+  if (!rehypePlugins && !fromStart) return null;
   return (
     <MarkdownRenderContext.Provider value={render}>
       <MarkdownChunks

@@ -1,32 +1,31 @@
 import type { Root } from 'hast';
 import Markdown, { type Components } from 'react-markdown';
 import type { ReactElement } from 'react';
-import { BASE_REHYPE_PLUGINS, REMARK_PLUGINS, markdownTree, type RehypePluginList as PluginList } from '../../lib/markdownTree';
-import { keepStartTree, startTree } from '../../lib/startTree';
-
-export { REMARK_PLUGINS };
+import type { RehypePluginList as PluginList } from '../../lib/markdownTree';
+import { markdownPipeline, type MarkdownPipeline } from '../../lib/markdownPipeline';
+import { keepStartTree, keepsStartTree, startTree } from '../../lib/startTree';
 
 type Highlight = PluginList[number];
 
-const WITHOUT_HIGHLIGHT: PluginList = BASE_REHYPE_PLUGINS;
 const withHighlight = new WeakMap<object, PluginList>();
 
-// [raw HTML, dropping what may steer the window, highlighting]; the highlighter joins once its chunk has loaded. The same list for the
-// same highlighter, so that renderings can be reused.
-export function markdownRehypePlugins(highlight: Highlight | null): PluginList {
-  if (!highlight) return WITHOUT_HIGHLIGHT;
+// [raw HTML, dropping what may steer the window, highlighting]; the highlighter joins once its
+// chunk has loaded. The same list for the same highlighter, so that renderings can be reused.
+export function markdownRehypePlugins(pipeline: MarkdownPipeline, highlight: Highlight | null): PluginList {
+  if (!highlight) return pipeline.BASE_REHYPE_PLUGINS;
   const key = highlight as object;
   let plugins = withHighlight.get(key);
   if (!plugins) {
-    plugins = [...BASE_REHYPE_PLUGINS, highlight];
+    plugins = [...pipeline.BASE_REHYPE_PLUGINS, highlight];
     withHighlight.set(key, plugins);
   }
   return plugins;
 }
 
 /** Whether the list is one of those above, which the workers that parse off the page's thread know. */
-export function isStandardRehypePlugins(plugins: PluginList): boolean {
-  return plugins === WITHOUT_HIGHLIGHT || withHighlight.get(plugins[plugins.length - 1] as object) === plugins;
+export function isStandardRehypePlugins(plugins: PluginList | null): boolean {
+  if (!plugins) return false;
+  return plugins === markdownPipeline.loaded()?.BASE_REHYPE_PLUGINS || withHighlight.get(plugins[plugins.length - 1] as object) === plugins;
 }
 
 /**
@@ -40,7 +39,8 @@ export function elementFromTree(tree: Root, components: Components): ReactElemen
 
 interface Rendering {
   source: string;
-  plugins: PluginList;
+  /** Null for the tree the last start kept, shown before the pipeline was in. */
+  plugins: PluginList | null;
   components: Components;
   element: ReactElement;
 }
@@ -53,29 +53,43 @@ const KEPT_RENDERINGS = 4;
 const KEPT_SOURCE_CHARS = 1_000_000;
 const renderings: Rendering[] = [];
 
-function newElement(source: string, plugins: PluginList, components: Components): ReactElement {
-  const highlighted = plugins !== WITHOUT_HIGHLIGHT;
-  const start = isStandardRehypePlugins(plugins) ? startTree(source, highlighted) : null;
-  if (start?.tree) return elementFromTree(start.tree, components);
-  if (start?.keep) {
-    const tree = markdownTree(source, plugins);
-    keepStartTree(source, highlighted, tree);
-    return elementFromTree(tree, components);
-  }
-  // react-markdown's component is a plain function of its options: calling it gives its tree.
-  return Markdown({ children: source, remarkPlugins: REMARK_PLUGINS, rehypePlugins: plugins, components });
+// The tree the last start kept is the one the standard list without highlighting makes.
+function sameRendering(kept: Rendering, source: string, plugins: PluginList | null, components: Components) {
+  if (kept.source !== source || kept.components !== components) return false;
+  return kept.plugins === plugins || (kept.plugins === null && plugins === markdownPipeline.loaded()?.BASE_REHYPE_PLUGINS);
 }
 
-export function renderedMarkdown(source: string, plugins: PluginList, components: Components): ReactElement {
-  const index = renderings.findIndex(
-    (kept) => kept.source === source && kept.plugins === plugins && kept.components === components,
-  );
+function newElement(source: string, plugins: PluginList | null, components: Components): ReactElement | null {
+  const pipeline = markdownPipeline.loaded();
+  const plain = plugins === null || plugins === pipeline?.BASE_REHYPE_PLUGINS;
+  const start = plain ? startTree(source) : null;
+  if (start) return elementFromTree(start, components);
+  if (!plugins || !pipeline) return null;
+  if (isStandardRehypePlugins(plugins) && keepsStartTree(source)) {
+    if (plain) {
+      const tree = pipeline.markdownTree(source, plugins);
+      keepStartTree(source, () => tree);
+      return elementFromTree(tree, components);
+    }
+    keepStartTree(source, () => pipeline.markdownTree(source, pipeline.BASE_REHYPE_PLUGINS));
+  }
+  // react-markdown's component is a plain function of its options: calling it gives its tree.
+  return Markdown({ children: source, remarkPlugins: pipeline.REMARK_PLUGINS, rehypePlugins: plugins, components });
+}
+
+/**
+ * The elements of the source. With no plugins (the pipeline's chunk is still on its way) only the
+ * tree the last start kept for it renders; null otherwise.
+ */
+export function renderedMarkdown(source: string, plugins: PluginList | null, components: Components): ReactElement | null {
+  const index = renderings.findIndex((kept) => sameRendering(kept, source, plugins, components));
   if (index >= 0) {
     const [kept] = renderings.splice(index, 1);
     renderings.unshift(kept);
     return kept.element;
   }
   const element = newElement(source, plugins, components);
+  if (!element) return null;
   renderings.unshift({ source, plugins, components, element });
   let kept = 0;
   let chars = 0;

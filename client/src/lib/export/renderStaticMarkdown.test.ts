@@ -61,4 +61,12 @@ describe('renderStaticMarkdown', () => {
   it('gives nothing for a blank document', async () => {
     expect(await renderStaticMarkdown({ content: '  \n' })).toBe('');
   });
+
+  it('loads the Markdown pipeline when the page has not yet', async () => {
+    vi.resetModules();
+    const fresh = await import('./renderStaticMarkdown');
+    const markup = await fresh.renderStaticMarkdown({ content: '# Title\n\n| a |\n|---|\n| 1 |\n' });
+    expect(markup).toMatch(/<h1[^>]*>Title<\/h1>/);
+    expect(markup).toContain('<table');
+  });
 });

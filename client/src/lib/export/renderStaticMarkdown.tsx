@@ -1,6 +1,7 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { MarkdownContent } from '../../components/markdown/MarkdownContent';
 import { loadRehypeHighlight } from '../highlighter';
+import { markdownPipeline } from '../markdownPipeline';
 import { renderDrawioForExport, renderFlowsForExport, renderMermaidForExport } from './exportDiagrams';
 import { inlineImages } from './inlineImages';
 
@@ -21,7 +22,9 @@ export async function renderStaticMarkdown({
   theme = 'dark',
 }: StaticMarkdownOptions): Promise<string> {
   if (!content || content.trim() === '') return '';
-  // One pass of static rendering: the highlighter has to be there before it (plain code without).
+  // One pass of static rendering: the pipeline and the highlighter have to be there before it
+  // (plain code without the highlighter).
+  await markdownPipeline.load();
   await loadRehypeHighlight().catch(() => undefined);
   const mermaidRenderings = await renderMermaidForExport({ content, theme });
   const drawioRenderings = await renderDrawioForExport({ content });
