@@ -1,12 +1,12 @@
 import { useEffect, useState } from 'react';
-import { runInSlices } from '../lib/backgroundSlices';
+import { afterFrames } from '../lib/afterFrames';
 import type { LazyModule } from '../lib/lazyModule';
 
 /**
  * What the chunk gives once it is in, loading it while `wanted`; null until then. With
- * `afterFrame` the load waits until the page has drawn what it shows now.
+ * `afterDrawn` the load waits until the page has drawn what it shows now, and one frame more.
  */
-export function useLazyModule<T>(module: LazyModule<T>, wanted: boolean, afterFrame = false): T | null {
+export function useLazyModule<T>(module: LazyModule<T>, wanted: boolean, afterDrawn = false): T | null {
   const [value, setValue] = useState<T | null>(module.loaded);
   useEffect(() => {
     if (value !== null || !wanted) return undefined;
@@ -19,11 +19,11 @@ export function useLazyModule<T>(module: LazyModule<T>, wanted: boolean, afterFr
         () => undefined,
       );
     };
-    const stop = afterFrame ? runInSlices(() => true, load) : (load(), undefined);
+    const stop = afterDrawn ? afterFrames(2, load) : (load(), undefined);
     return () => {
       live = false;
       stop?.();
     };
-  }, [module, value, wanted, afterFrame]);
+  }, [module, value, wanted, afterDrawn]);
   return value;
 }
