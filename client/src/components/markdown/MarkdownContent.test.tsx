@@ -242,15 +242,18 @@ describe('MarkdownContent before the Markdown pipeline is in', () => {
   }
   const CONTENT = '# Title\n\nSome <kbd>text</kbd>.\n\n| a |\n|---|\n| ~~b~~ |';
 
-  test('shows a text once the pipeline is in, and the next start shows it at once from the tree kept', async () => {
+  test('shows a text once the pipeline is in, and the next start shows it at once from the tree kept, saying when each is shown', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     try {
       const first = await freshPage();
       const onRendered = vi.fn();
-      const view = render(<first.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onRendered={onRendered} />);
+      const onShown = vi.fn();
+      const view = render(<first.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onRendered={onRendered} onShown={onShown} />);
       expect(view.container).toBeEmptyDOMElement();
       expect(onRendered).not.toHaveBeenCalled();
+      expect(onShown).not.toHaveBeenCalled();
       await screen.findByRole('heading', { name: 'Title' });
+      expect(onShown).toHaveBeenCalledWith(CONTENT);
       const html = view.container.innerHTML;
       expect(html).toContain('<kbd>text</kbd>');
       expect(html).toContain('<del>b</del>');
@@ -259,9 +262,11 @@ describe('MarkdownContent before the Markdown pipeline is in', () => {
       view.unmount();
 
       const next = await freshPage();
-      const again = render(<next.Content activeProjectId="p1" basePath="a.md" content={CONTENT} />);
+      const shownAgain = vi.fn();
+      const again = render(<next.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onShown={shownAgain} />);
       expect(next.markdownPipeline.loaded()).toBeNull();
       expect(again.container.innerHTML).toBe(html);
+      expect(shownAgain).toHaveBeenCalledWith(CONTENT);
       const heading = screen.getByRole('heading', { name: 'Title' });
       // The pipeline comes after the first frame and leaves what is shown as it is.
       await waitFor(() => expect(next.markdownPipeline.loaded()).not.toBeNull());

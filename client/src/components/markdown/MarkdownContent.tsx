@@ -31,6 +31,8 @@ export interface MarkdownContentProps {
   onOpenCodeFile?: (target: CodeTarget) => void;
   /** Called with the content once all of it is in the page (a long one renders in pieces). */
   onRendered?: (content: string) => void;
+  /** Called with the content once its first screen is in the page: it may wait for the pipeline. */
+  onShown?: (content: string) => void;
   projectRoot?: string | null;
   staticMode?: boolean;
   theme?: string;
@@ -68,6 +70,7 @@ export function MarkdownContent({
   onOpenProjectFile,
   onOpenCodeFile,
   onRendered,
+  onShown,
   projectRoot,
   staticMode = false,
   theme = 'dark',
@@ -97,7 +100,11 @@ export function MarkdownContent({
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.
-  const handlers = useLatest({ onInternalLink, onOpenProjectFile, onOpenCodeFile, onRendered });
+  const handlers = useLatest({ onInternalLink, onOpenProjectFile, onOpenCodeFile, onRendered, onShown });
+  const showing = rehypePlugins !== null || fromStart;
+  useEffect(() => {
+    if (showing) handlers.current.onShown?.(content);
+  }, [handlers, showing, content]);
   const complete = useCallback(() => handlers.current.onRendered?.(content), [handlers, content]);
   const internalLink = useCallback((path: string) => handlers.current.onInternalLink?.(path), [handlers]);
   const openProjectFile = useCallback((path: string) => handlers.current.onOpenProjectFile?.(path), [handlers]);

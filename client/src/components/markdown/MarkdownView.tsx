@@ -22,6 +22,8 @@ interface MarkdownViewProps {
   onOpenProjectFile?: (path: string) => void;
   /** Called with the content once all of it is in the page. */
   onRendered?: (content: string) => void;
+  /** Called with the content once its first screen is in the page. */
+  onShown?: (content: string) => void;
 }
 
 const BODY_STYLE: CSSProperties = {
@@ -37,6 +39,7 @@ export const MarkdownView = memo(function MarkdownView({
   onInternalLink,
   onOpenProjectFile,
   onRendered,
+  onShown,
 }: MarkdownViewProps) {
   const { activeProjectId, activeProject } = useProjects();
   const { theme } = useTheme();
@@ -55,6 +58,7 @@ export const MarkdownView = memo(function MarkdownView({
           onOpenProjectFile={onOpenProjectFile}
           onOpenCodeFile={setCodeTarget}
           onRendered={onRendered}
+          onShown={onShown}
           projectRoot={activeProject?.folderPath ?? null}
           theme={theme}
         />

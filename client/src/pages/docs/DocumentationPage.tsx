@@ -78,6 +78,8 @@ export function DocumentationPage() {
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
   // A long document renders in pieces; jumps into it wait until all of it is in.
   const [renderedText, setRenderedText] = useState<string | null>(null);
+  // The text whose first screen the reader last put in the page.
+  const [readerText, setReaderText] = useState<string | null>(null);
 
   // Which project the shown document was read for: a new project's texts wait for its document.
   // A document the start had read is in with the first render.
@@ -205,7 +207,9 @@ export function DocumentationPage() {
     if (firstDocumentIn) dropEarlyAnswers();
   }, [firstDocumentIn]);
   useEffect(() => dropEarlyAnswers, []);
-  const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError);
+  // An empty text has no screen to wait for.
+  const readerIn = shownText === '' || readerText === shownText;
+  const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError && readerIn);
   // The tree and quick search's texts wait until the first document is drawn (a failed one has
   // only its error line): building the one and reading the other on every core slow its frames.
   const startDrawn = firstDocumentDrawn || (firstDocumentIn && Boolean(doc.loadError));
@@ -412,6 +416,7 @@ export function DocumentationPage() {
                                 onInternalLink={selectDocument}
                                 onOpenProjectFile={openProjectFile}
                                 onRendered={setRenderedText}
+                                onShown={setReaderText}
                               />
                             </MarkedDocument>
                           </div>
@@ -428,6 +433,7 @@ export function DocumentationPage() {
                             basePath={doc.loadedPath}
                             onOpenProjectFile={openProjectFile}
                             onRendered={setRenderedText}
+                            onShown={setReaderText}
                           />
                         </MarkedDocument>
                       </div>
