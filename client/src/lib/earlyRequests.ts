@@ -1,11 +1,15 @@
 // The desktop page's first screen waits for three answers in a row: the projects, the active
-// project's file list, the default document. They are asked for as the script starts, each as
+// project's file list, the default document (and then for the Markdown pipeline, unless the last
+// start kept the document's tree). They are asked for as the script starts, each as
 // soon as the one before it is in, instead of behind React's renders; the hooks then take the
 // answer to their first request from here. What the start leaves untaken is dropped. Answers
 // already in when React first renders seed that render, so that the first screen is committed once.
 import { ParsedResponse, desktopAnswer, type DesktopAnswer } from './api';
 import { markdownFilesUrl, markdownFileUrl } from './docPaths';
 import { loadRehypeHighlight, mayNeedHighlight } from './highlighter';
+import { markdownPipeline } from './markdownPipeline';
+import { preprocessMarkdown } from './markdownPreprocess';
+import { START_TREE_MAX_CHARS, startTreeKept } from './startTree';
 import { pickDefaultDocument } from './docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
 
@@ -84,7 +88,12 @@ export async function sendEarlyRequests(location: string): Promise<void> {
   if (!path) return;
   openedPath = path;
   const opened = await ask(markdownFileUrl(path, projectId));
-  // Code in the first document is highlighted as soon as it can be.
   const content = succeeded(opened) ? (opened.body as { content?: unknown } | null)?.content : null;
-  if (typeof content === 'string' && mayNeedHighlight(content)) void loadRehypeHighlight().catch(() => undefined);
+  if (typeof content !== 'string') return;
+  // Code in the first document is highlighted as soon as it can be.
+  if (mayNeedHighlight(content)) void loadRehypeHighlight().catch(() => undefined);
+  // Unless the last start kept its tree, the first document needs the Markdown pipeline: the first
+  // render waits for it too, so that the document is in the first screen drawn.
+  const kept = content.length <= START_TREE_MAX_CHARS && startTreeKept(preprocessMarkdown(content));
+  if (!kept) await markdownPipeline.load().catch(() => undefined);
 }

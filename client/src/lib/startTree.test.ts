@@ -22,13 +22,14 @@ async function freshPage(pipeline = true) {
   vi.resetModules();
   const rendered: Rendered = await import('../components/markdown/renderedMarkdown');
   const { markdownPipeline } = await import('./markdownPipeline');
+  const { startTreeKept } = await import('./startTree');
   const loaded = pipeline ? await markdownPipeline.load() : null;
   const plugins = (highlighted: boolean) => (loaded ? rendered.markdownRehypePlugins(loaded, highlighted ? rehypeHighlight : null) : null);
   const html = (source: string, highlighted = false) => {
     const element = rendered.renderedMarkdown(source, plugins(highlighted), {});
     return element && renderToStaticMarkup(element);
   };
-  return { html, markdownPipeline };
+  return { html, markdownPipeline, startTreeKept };
 }
 
 async function pageLoad(source: string, highlighted = false): Promise<string | null> {
@@ -74,6 +75,14 @@ describe('the tree of the start document', () => {
     expect(page.html(README)).toBe(first);
     expect(page.html('# Another text\n')).toBeNull();
     await page.markdownPipeline.load();
+    expect(page.html(README)).toBe(first);
+  });
+
+  test('says whether a text has a kept tree without taking the place of the first text', async () => {
+    const first = await pageLoad(README);
+    const page = await freshPage(false);
+    expect(page.startTreeKept('# Another text\n')).toBe(false);
+    expect(page.startTreeKept(README)).toBe(true);
     expect(page.html(README)).toBe(first);
   });
 

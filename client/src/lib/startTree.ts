@@ -25,17 +25,21 @@ interface KeptTree {
 
 // The page load's first text, the tree kept for it and whether one should be kept now.
 let first: { source: string; tree: Root | null; keeps: boolean } | null = null;
+// What is stored, read once a page load.
+let stored: KeptTree | null | undefined;
 
-function keptTree(source: string): Root | null {
+function storedTree(): KeptTree | null {
+  if (stored !== undefined) return stored;
+  stored = null;
   const text = readStored(START_TREE_KEY);
   if (text === null) return null;
   try {
     const kept = JSON.parse(text) as Partial<KeptTree> | null;
-    if (kept?.build === BUILD && kept.source === source && kept.tree?.type === 'root') return kept.tree;
+    if (kept?.build === BUILD && typeof kept.source === 'string' && kept.tree?.type === 'root') stored = kept as KeptTree;
   } catch {
     // Unreadable: the next tree kept replaces it.
   }
-  return null;
+  return stored;
 }
 
 // The first text asked about is the page load's first; later texts are not looked up.
@@ -43,10 +47,16 @@ function firstText(source: string) {
   if (BUILD === null) return null;
   if (first === null) {
     const short = source.length <= START_TREE_MAX_CHARS;
-    const tree = short ? keptTree(source) : null;
+    const kept = short ? storedTree() : null;
+    const tree = kept?.source === source ? kept.tree : null;
     first = { source, tree, keeps: short && tree === null };
   }
   return first.source === source ? first : null;
+}
+
+/** Whether a tree is kept for this text, without asking for it: the start may need the pipeline early. */
+export function startTreeKept(source: string): boolean {
+  return BUILD !== null && source.length <= START_TREE_MAX_CHARS && storedTree()?.source === source;
 }
 
 /** For the page load's first text only: the tree (without highlighting) kept for it, if any. */

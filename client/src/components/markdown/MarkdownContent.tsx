@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useState } from 'react';
 import { NO_CODE_REFS, type CodeRefMap } from '../../hooks/useCodeRefs';
 import { useLatest } from '../../hooks/useLatest';
 import { useLazyModule } from '../../hooks/useLazyModule';
@@ -102,7 +102,8 @@ export function MarkdownContent({
   // call the latest ones.
   const handlers = useLatest({ onInternalLink, onOpenProjectFile, onOpenCodeFile, onRendered, onShown });
   const showing = rehypePlugins !== null || fromStart;
-  useEffect(() => {
+  // Before the page draws, so that what waits for the document shown counts from this frame.
+  useLayoutEffect(() => {
     if (showing) handlers.current.onShown?.(content);
   }, [handlers, showing, content]);
   const complete = useCallback(() => handlers.current.onRendered?.(content), [handlers, content]);
