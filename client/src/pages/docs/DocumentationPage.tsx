@@ -78,8 +78,10 @@ export function DocumentationPage() {
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);
   // A long document renders in pieces; jumps into it wait until all of it is in.
   const [renderedText, setRenderedText] = useState<string | null>(null);
-  // The text whose first screen the reader last put in the page.
-  const [readerText, setReaderText] = useState<string | null>(null);
+  // Whether the reader has put a document in the page yet, which the start's marks wait for: the
+  // reader may wait for the Markdown pipeline after the text is in.
+  const [readerShown, setReaderShown] = useState(false);
+  const onReaderShown = useCallback(() => setReaderShown(true), []);
 
   // Which project the shown document was read for: a new project's texts wait for its document.
   // A document the start had read is in with the first render.
@@ -208,7 +210,7 @@ export function DocumentationPage() {
   }, [firstDocumentIn]);
   useEffect(() => dropEarlyAnswers, []);
   // An empty text has no screen to wait for.
-  const readerIn = shownText === '' || readerText === shownText;
+  const readerIn = readerShown || shownText === '';
   const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError && readerIn);
   // The tree and quick search's texts wait until the first document is drawn (a failed one has
   // only its error line): building the one and reading the other on every core slow its frames.
@@ -416,7 +418,7 @@ export function DocumentationPage() {
                                 onInternalLink={selectDocument}
                                 onOpenProjectFile={openProjectFile}
                                 onRendered={setRenderedText}
-                                onShown={setReaderText}
+                                onShown={readerShown ? undefined : onReaderShown}
                               />
                             </MarkedDocument>
                           </div>
@@ -433,7 +435,7 @@ export function DocumentationPage() {
                             basePath={doc.loadedPath}
                             onOpenProjectFile={openProjectFile}
                             onRendered={setRenderedText}
-                            onShown={setReaderText}
+                            onShown={readerShown ? undefined : onReaderShown}
                           />
                         </MarkedDocument>
                       </div>
