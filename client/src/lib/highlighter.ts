@@ -17,5 +17,4 @@ export const rehypeHighlightModule = lazyModule(() =>
   import('rehype-highlight').then((module) => module.default as RehypeHighlight),
 );
 
-export const loadedRehypeHighlight = rehypeHighlightModule.loaded;
 export const loadRehypeHighlight = rehypeHighlightModule.load;
