@@ -94,6 +94,13 @@ export function renderBallotBoxes(text: string): string {
   });
 }
 
+// The start asks whether a tree is kept for its first text before it renders that text: the
+// same text comes in two or three times in a row, at most a millisecond or two each.
+let last: { text: string; rewritten: string } | null = null;
+
 export function preprocessMarkdown(text: string): string {
-  return limitMarkdownNesting(renderBallotBoxes(expandBraceTags(wrapLinkDestinations(text))));
+  if (last?.text === text) return last.rewritten;
+  const rewritten = limitMarkdownNesting(renderBallotBoxes(expandBraceTags(wrapLinkDestinations(text))));
+  last = { text, rewritten };
+  return rewritten;
 }
