@@ -9,12 +9,15 @@ import '@fontsource/jetbrains-mono/500.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './styles.css';
 import './components/markdown/markdownBlocks.css';
+import { showStartScreen } from './lib/startScreen';
 import { applyTheme, readStoredTheme } from './lib/themes';
 
 // Before the first render, so that its layout resolves the styles once, in the stored theme.
 applyTheme(readStoredTheme());
 
 // The page's script is fetched and compiled while the start's requests are out: this module only
-// sends them. One first render with the start's answers in, rather than one per answer.
-const app = import('./renderApp');
-void Promise.all([app, pageStarted]).then(([{ renderApp }]) => renderApp(document.getElementById('root')!));
+// sends them. One first render with the start's answers in, rather than one per answer. A kept
+// first screen is drawn before: the script's compiling would hold its frames back.
+const root = document.getElementById('root')!;
+const app = showStartScreen(root).then(() => import('./renderApp'));
+void Promise.all([app, pageStarted]).then(([{ renderApp }]) => renderApp(root));

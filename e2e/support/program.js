@@ -121,11 +121,12 @@ export class Program {
     await this.waitForBridge();
   }
 
+  // A start may first draw the screen the last one kept: inert, until the live page replaces it.
   async waitForBridge() {
     await waitFor(
       () =>
         this.driver.executeScript(
-          'return document.readyState === "complete" && !!window.__VORLIN_HOST__',
+          'return document.readyState === "complete" && !!window.__VORLIN_HOST__ && !document.querySelector(".start-screen")',
         ),
       { what: 'the page and its host bridge' },
     );

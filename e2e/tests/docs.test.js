@@ -4,7 +4,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import webdriver from 'selenium-webdriver';
-import { Program, freshProfile, hasGpuRenderNode, waitFor } from '../support/program.js';
+import { Program, freshProfile, hasGpuRenderNode, sleep, waitFor } from '../support/program.js';
 
 const { By } = webdriver;
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -159,6 +159,39 @@ test('after a restart the default document renders as it did', async () => {
   const before = await body();
   // The start's document tree is kept a moment after it is drawn, for the next start.
   await waitFor(() => script('return localStorage.getItem("vorlin:start-tree") !== null'), { what: 'the kept tree' });
+  await program.restart();
+  assert.equal(await body(), before);
+});
+
+test('a later start draws the screen the last one kept, then the live page over it; not once the document changed', async () => {
+  const body = () =>
+    waitFor(() => script('const body = document.querySelector("#root > :not(.start-screen) .markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined'),
+      { what: 'the live default document' });
+  const before = await body();
+  const keptScreen = () => script('return performance.getEntriesByName("vorlin:start-screen").length > 0');
+  // The screen is kept a second after the start's frames, under the state the start began with:
+  // the first starts of a profile still change what is stored.
+  let drawn = false;
+  for (let start = 0; start < 3 && !drawn; start += 1) {
+    await sleep(1500);
+    await program.restart();
+    drawn = await keptScreen();
+  }
+  assert.ok(drawn, 'a start drew the kept screen');
+  assert.equal(await body(), before);
+  assert.equal(await script('return document.querySelector(".start-screen")'), null);
+
+  const readme = path.join(folder, 'README.md');
+  const text = await readFile(readme, 'utf8');
+  await writeFile(readme, `${text}\nA line added meanwhile.\n`);
+  try {
+    await program.restart();
+    await waitFor(() => script('return document.querySelector(".markdown-body")?.textContent.includes("A line added meanwhile.")'),
+      { what: 'the changed document' });
+    assert.equal(await keptScreen(), false);
+  } finally {
+    await writeFile(readme, text);
+  }
   await program.restart();
   assert.equal(await body(), before);
 });

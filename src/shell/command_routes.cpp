@@ -8,6 +8,7 @@
 #include "projects/project_commands.h"
 #include "quick_search/quick_search_commands.h"
 #include "shell/shell_commands.h"
+#include "start_screen/start_screen_commands.h"
 #include "watcher/watch_commands.h"
 
 namespace vorlin::shell {
@@ -42,6 +43,7 @@ CommandRoutes all_command_routes() {
   code_files::add_code_file_commands(routes);
   exports::add_export_commands(routes);
   quick_search::add_quick_search_commands(routes);
+  start_screen::add_start_screen_commands(routes);
   return routes;
 }
 

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <cstdint>
-#include <cstdio>
 #include <set>
+
+#include "util/fnv_hash.h"
 
 namespace vorlin::shell {
 namespace {
@@ -57,20 +57,11 @@ constexpr std::string_view kFingerprintEnd = " -->";
 }  // namespace
 
 std::string font_setup_fingerprint(const std::vector<std::string>& parts) {
-  // FNV-1a over the parts and their ends, and a version of the rules above.
-  std::uint64_t hash = 14695981039346656037ULL;
-  const auto add = [&hash](unsigned char byte) {
-    hash ^= byte;
-    hash *= 1099511628211ULL;
-  };
-  for (const char c : std::string_view("lean-1")) add(static_cast<unsigned char>(c));
-  for (const std::string& part : parts) {
-    for (const char c : part) add(static_cast<unsigned char>(c));
-    add(0);
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
+  // Over the parts and their ends, and a version of the rules above.
+  util::Fnv1a hash;
+  hash.add("lean-1");
+  for (const std::string& part : parts) hash.add_part(part);
+  return hash.hex();
 }
 
 std::optional<std::string> fingerprint_of(std::string_view config) {

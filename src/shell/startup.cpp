@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "projects/registry.h"
 #include "shell/run_state.h"
+#include "start_screen/screen_store.h"
 
 namespace vorlin::shell {
 namespace {
@@ -119,6 +121,10 @@ std::expected<void, std::string> setup_app(ManagedState& state, const config::Ap
   auto data_dir = app_data_dir(config.identifier, env);
   if (!data_dir) return std::unexpected(std::move(data_dir.error()));
   manage_setup_state(state, projects::projects_config_path(*data_dir));
+  // Without a cache folder no screen is kept: each start draws its own.
+  if (auto cache_dir = app_cache_dir(config.identifier, env)) {
+    state.manage(std::make_shared<start_screen::ScreenStore>(*cache_dir / "start-screen.json"));
+  }
   return {};
 }
 

@@ -1,12 +1,13 @@
 import { useEffect, useState } from 'react';
-import { markOnce } from '../lib/performanceMarks';
+import { DOCUMENT_RENDERED_MARK, DOCUMENT_SHOWN_MARK, markOnce } from '../lib/performanceMarks';
+import { useLatest } from './useLatest';
 
-/** The first document of this page load is in the page: committed, then drawn. */
-export const DOCUMENT_SHOWN_MARK = 'vorlin:document-shown';
-export const DOCUMENT_RENDERED_MARK = 'vorlin:document-rendered';
-
-/** True once the shown document has been drawn; false again while none is shown. */
-export function useFirstDocumentMark(shown: boolean): boolean {
+/**
+ * True once the shown document has been drawn; false again while none is shown. `onDrawn` is
+ * called in the frame that finds it drawn, before anything renders on that account.
+ */
+export function useFirstDocumentMark(shown: boolean, onDrawn?: () => void): boolean {
+  const drawnHandler = useLatest(onDrawn);
   const [drawn, setDrawn] = useState(false);
   useEffect(() => {
     if (!shown) {
@@ -17,10 +18,11 @@ export function useFirstDocumentMark(shown: boolean): boolean {
     let frame = requestAnimationFrame(() => {
       frame = requestAnimationFrame(() => {
         markOnce(DOCUMENT_RENDERED_MARK);
+        drawnHandler.current?.();
         setDrawn(true);
       });
     });
     return () => cancelAnimationFrame(frame);
-  }, [shown]);
+  }, [shown, drawnHandler]);
   return drawn;
 }

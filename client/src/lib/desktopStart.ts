@@ -1,5 +1,6 @@
 import { docRoute } from './docPaths';
 import { earlyDocumentPath, sendEarlyRequests } from './earlyRequests';
+import { showStartScreen } from './startScreen';
 
 // How long the first render waits for the start's answers. They are usually in well before; a
 // slow backend gets the frame with its spinners instead of an empty window.
@@ -20,6 +21,8 @@ export async function startDesktopPage(): Promise<void> {
     const { search, hash } = window.location;
     window.history.replaceState(window.history.state, '', `/docs${search}${hash}`);
   }
+  // A kept first screen is drawn before the start's answers come in to take its frames' time.
+  await showStartScreen(document.getElementById('root')!);
   const sent = sendEarlyRequests(window.location.pathname).catch(() => undefined);
   let timer: ReturnType<typeof setTimeout> | undefined;
   await Promise.race([sent, new Promise<void>((resolve) => (timer = setTimeout(resolve, ANSWERS_WAIT_MS)))]);

@@ -9,6 +9,7 @@ import { markdownFilesUrl, markdownFileUrl } from './docPaths';
 import { loadRehypeHighlight, mayNeedHighlight } from './highlighter';
 import { markdownPipeline } from './markdownPipeline';
 import { preprocessMarkdown } from './markdownPreprocess';
+import { DEFAULT_DOCUMENT_LOCATIONS } from './startScreen';
 import { START_TREE_MAX_CHARS, startTreeKept } from './startTree';
 import { pickDefaultDocument } from './docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from './project';
@@ -18,9 +19,6 @@ const early = new Map<string, Promise<DesktopAnswer>>();
 const settled = new Map<string, DesktopAnswer>();
 // The default document the start asked for, once the listing named it.
 let openedPath = '';
-
-// The locations the page opens on the default document from.
-const DEFAULT_DOCUMENT_LOCATIONS = new Set(['/', '/docs', '/docs/']);
 
 function ask(url: string): Promise<DesktopAnswer> {
   const answer = desktopAnswer(url);

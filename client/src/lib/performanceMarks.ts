@@ -1,4 +1,11 @@
 // Marks of this page load that the benchmarks and end-to-end tests read.
+
+/** The first document of this page load is in the page: committed, then drawn. */
+export const DOCUMENT_SHOWN_MARK = 'vorlin:document-shown';
+export const DOCUMENT_RENDERED_MARK = 'vorlin:document-rendered';
+/** The first screen was the one the last start kept. */
+export const START_SCREEN_MARK = 'vorlin:start-screen';
+
 const set = new Set<string>();
 
 function marksAvailable(): boolean {

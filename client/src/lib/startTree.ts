@@ -3,17 +3,13 @@
 // run on a page is slow however short the text, and whose chunk then loads after the first frame.
 // The tree kept is the one without highlighting: the highlighter's chunk is seldom in by then.
 import type { Root } from 'hast';
+import { BUILD } from './buildId';
 import { readStored, writeStored } from './storage';
 import { treeJson } from './treeJson';
 
 export const START_TREE_KEY = 'vorlin:start-tree';
 // A longer text would make the kept tree too large to read in the first frame.
 export const START_TREE_MAX_CHARS = 32_000;
-// This module's own address names the build that made the tree (the file name holds its hash):
-// another build may build another tree from the same text. Under the dev server the code changes
-// while its addresses stay: nothing is kept there.
-const MODE = (import.meta as ImportMeta & { env?: { MODE?: string } }).env?.MODE;
-const BUILD = MODE === 'development' ? null : import.meta.url;
 // Written after the start's frames.
 export const KEEP_DELAY_MS = 1000;
 

@@ -32,3 +32,20 @@ export function removeStored(key: string): void {
     // As above.
   }
 }
+
+/** Every stored item but the excluded ones, by key. */
+export function storedItems(excluded: ReadonlySet<string>): [string, string][] {
+  try {
+    const store = storage();
+    if (!store) return [];
+    const items: [string, string][] = [];
+    for (let i = 0; i < store.length; i += 1) {
+      const key = store.key(i);
+      if (key === null || excluded.has(key)) continue;
+      items.push([key, store.getItem(key) ?? '']);
+    }
+    return items.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+  } catch {
+    return [];
+  }
+}

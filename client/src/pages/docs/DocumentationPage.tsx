@@ -44,6 +44,7 @@ import { buildFileTree } from '../../lib/fileTree';
 import { loadRehypeHighlight } from '../../lib/highlighter';
 import { failureMessage } from '../../lib/failureMessage';
 import { openFileExternally } from '../../lib/openFileExternally';
+import { keepStartScreen } from '../../lib/startScreen';
 
 const LOAD_FROM_DISK_QUESTION = 'Discard your edits and load the version on disk?';
 
@@ -211,7 +212,14 @@ export function DocumentationPage() {
   useEffect(() => dropEarlyAnswers, []);
   // An empty text has no screen to wait for.
   const readerIn = readerShown || shownText === '';
-  const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError && readerIn);
+  // The start's first screen is kept for the next start when it shows the default document.
+  const keepFirstScreen = () => {
+    const root = document.getElementById('root');
+    if (root && !editor.editing && path === pickDefaultDocument(files)) {
+      keepStartScreen(root, { projectId: activeProjectId, path, content: doc.content });
+    }
+  };
+  const firstDocumentDrawn = useFirstDocumentMark(firstDocumentIn && !doc.loadError && readerIn, keepFirstScreen);
   // The tree and quick search's texts wait until the first document is drawn (a failed one has
   // only its error line): building the one and reading the other on every core slow its frames.
   const startDrawn = firstDocumentDrawn || (firstDocumentIn && Boolean(doc.loadError));
