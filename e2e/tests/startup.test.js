@@ -40,8 +40,9 @@ async function webProcessPainting(pid) {
   throw new Error('no web process');
 }
 
-// Composited by the CPU, the background's endless drift would redraw the window every frame, and
-// the panels' backdrop blur would be drawn again beneath every change.
+// Composited by the CPU, the background's endless drift would redraw the window every frame, its
+// blur would slow the start's frames, and the panels' backdrop blur would be drawn again beneath
+// every change.
 test('without a GPU the page is painted on the CPU unless the user chose otherwise, and its background stays still', async (t) => {
   if (await hasGpuRenderNode()) return t.skip('this machine has a GPU render node');
   const cases = [
@@ -57,7 +58,10 @@ test('without a GPU the page is painted on the CPU unless the user chose otherwi
       await program.waitForPaint();
       assert.equal(await webProcessPainting(program.pid), expected, label);
       const drifts = await program.driver.executeScript(
-        `return [...document.querySelectorAll('.ambient-orb')].map((orb) => getComputedStyle(orb).animationName)`,
+        `return [...document.querySelectorAll('.ambient-orb')].flatMap((orb) => {
+           const style = getComputedStyle(orb);
+           return [style.animationName, style.filter];
+         })`,
       );
       assert.ok(drifts.length > 0, 'the background orbs');
       assert.deepEqual(drifts.filter((name) => name !== 'none'), [], label);

@@ -20,7 +20,9 @@ WebKitSettings* new_settings() {
 }
 
 // Composited by the CPU, the background orbs' endless drift redrew the whole window every frame
-// and kept about three cores busy while nothing else moved; at rest they look the same.
+// and kept about three cores busy while nothing else moved; at rest they look the same. Their blur
+// cost each of the start's frames some 10 ms; their gradients already fade out, and without it no
+// pixel of the window moves by more than 8 of 255.
 // Each panel's backdrop blur holds textures and shader programs of Mesa's software rasteriser
 // (about 7 MB in all) and is blurred again whenever anything beneath it is drawn; the panels keep
 // their tint. The rounded corners that clip the documentation's scrolling column made every frame
@@ -29,7 +31,7 @@ WebKitSettings* new_settings() {
 void keep_decorations_still(WebKitUserContentManager* content) {
   static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
   WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
-      ".ambient-orb { animation: none !important; }"
+      ".ambient-orb { animation: none !important; filter: none !important; }"
       "* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }"
       ".markdown-page-shell { border-radius: 0 !important; }",
       WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
