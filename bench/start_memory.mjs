@@ -12,7 +12,8 @@ import { Program, freshProfile, sleep, waitFor } from '../e2e/support/program.js
 import { median, typeQuery } from './lib/quick_search_typing.mjs';
 
 const [corpus, blankPage] = process.argv.slice(2);
-const RUNS = Number(process.env.VORLIN_BENCH_RUNS ?? 3);
+// Nine starts: the medians of three spread by 0.1–0.2 × between runs of one build on a shared machine.
+const RUNS = Number(process.env.VORLIN_BENCH_RUNS ?? 9);
 const SPACED_QUERY = 'remove computer';
 const FAST_QUERY = 'get-adcomp';
 const RENDERED_MARK = 'vorlin:document-rendered';
