@@ -1,6 +1,7 @@
 #include "start_screen/screen_fingerprint.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -25,15 +26,13 @@ std::optional<std::vector<std::string>> entry_names(const std::filesystem::path&
 
 }  // namespace
 
-std::optional<std::string> screen_fingerprint(const std::filesystem::path& registry_path,
+std::optional<std::string> screen_fingerprint(std::string_view registry_text,
                                               const projects::Project& project,
                                               std::string_view document_path,
                                               std::optional<std::string_view> drawn_text) {
   if (document_path.empty() || document_path.find('/') != std::string_view::npos) {
     return std::nullopt;
   }
-  const auto registry = documents::read_document_text(registry_path);
-  if (!registry) return std::nullopt;
   // The folder's time alone may miss a change made within its clock's tick.
   const auto folder = documents::stat_path(project.folder_path);
   if (!folder || !S_ISDIR(folder->st_mode)) return std::nullopt;
@@ -44,7 +43,7 @@ std::optional<std::string> screen_fingerprint(const std::filesystem::path& regis
 
   util::Fnv1a hash;
   hash.add_part("start-screen-1");
-  hash.add_part(*registry);
+  hash.add_part(registry_text);
   hash.add_part(project.id);
   hash.add_part(project.folder_path);
   hash.add_part(std::to_string(folder->st_mtim.tv_sec) + "." +

@@ -9,12 +9,20 @@ namespace {
 
 constexpr std::size_t kMaxKeyBytes = 4096;
 
-std::optional<projects::Project> enabled_project(const std::filesystem::path& registry_path,
-                                                 std::string_view project_id) {
+// The enabled project with that id, and the registry it was read from, read once for both.
+struct ReadProject {
+  std::string registry_text;
+  projects::Project project;
+};
+
+std::optional<ReadProject> enabled_project(const std::filesystem::path& registry_path,
+                                           std::string_view project_id) {
   if (project_id.empty()) return std::nullopt;
-  auto project = projects::resolve_project(registry_path, std::string(project_id));
+  auto registry = projects::load_registry(registry_path);
+  if (!registry) return std::nullopt;
+  auto project = projects::resolve_project_in(registry->projects, std::string(project_id));
   if (!project || project->id != project_id) return std::nullopt;
-  return std::move(*project);
+  return ReadProject{projects::registry_file_text(*registry), std::move(*project)};
 }
 
 }  // namespace
@@ -22,9 +30,10 @@ std::optional<projects::Project> enabled_project(const std::filesystem::path& re
 bool keep_start_screen(const std::filesystem::path& registry_path, const ScreenStore& store,
                        KeptScreen screen, std::string_view drawn_text) {
   if (screen.html.size() > kMaxScreenBytes || screen.key.size() > kMaxKeyBytes) return false;
-  const auto project = enabled_project(registry_path, screen.project_id);
-  if (!project) return false;
-  auto fingerprint = screen_fingerprint(registry_path, *project, screen.document_path, drawn_text);
+  const auto read = enabled_project(registry_path, screen.project_id);
+  if (!read) return false;
+  auto fingerprint =
+      screen_fingerprint(read->registry_text, read->project, screen.document_path, drawn_text);
   if (!fingerprint) return false;
   screen.fingerprint = std::move(*fingerprint);
   return store.write(screen);
@@ -35,9 +44,10 @@ std::optional<std::string> kept_start_screen(const std::filesystem::path& regist
                                              std::string_view key) {
   auto screen = store.read();
   if (!screen || screen->key != key || screen->project_id != project_id) return std::nullopt;
-  const auto project = enabled_project(registry_path, project_id);
-  if (!project) return std::nullopt;
-  if (screen_fingerprint(registry_path, *project, screen->document_path) != screen->fingerprint) {
+  const auto read = enabled_project(registry_path, project_id);
+  if (!read) return std::nullopt;
+  if (screen_fingerprint(read->registry_text, read->project, screen->document_path) !=
+      screen->fingerprint) {
     return std::nullopt;
   }
   return std::move(screen->html);
