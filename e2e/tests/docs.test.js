@@ -150,24 +150,24 @@ test('a table, a task list, highlighted code and a project image render', async 
   await program.screenshot(path.join(artifacts, 'docs-readme.png'));
 });
 
+// The live page's default document (not the kept screen's), once its code is highlighted.
+const highlightedBody = () =>
+  waitFor(
+    () =>
+      script('const body = document.querySelector("#root > :not(.start-screen) .markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined'),
+    { what: 'the highlighted default document' },
+  );
+
 test('after a restart the default document renders as it did', async () => {
-  const body = () =>
-    waitFor(
-      () => script('const body = document.querySelector(".markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined'),
-      { what: 'the highlighted default document' },
-    );
-  const before = await body();
+  const before = await highlightedBody();
   // The start's document tree is kept a moment after it is drawn, for the next start.
   await waitFor(() => script('return localStorage.getItem("vorlin:start-tree") !== null'), { what: 'the kept tree' });
   await program.restart();
-  assert.equal(await body(), before);
+  assert.equal(await highlightedBody(), before);
 });
 
 test('a later start draws the screen the last one kept, then the live page over it; not once the document changed', async () => {
-  const body = () =>
-    waitFor(() => script('const body = document.querySelector("#root > :not(.start-screen) .markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined'),
-      { what: 'the live default document' });
-  const before = await body();
+  const before = await highlightedBody();
   const keptScreen = () => script('return performance.getEntriesByName("vorlin:start-screen").length > 0');
   // The screen is kept a second after the start's frames, under the state the start began with:
   // the first starts of a profile still change what is stored.
@@ -178,7 +178,7 @@ test('a later start draws the screen the last one kept, then the live page over 
     drawn = await keptScreen();
   }
   assert.ok(drawn, 'a start drew the kept screen');
-  assert.equal(await body(), before);
+  assert.equal(await highlightedBody(), before);
   assert.equal(await script('return document.querySelector(".start-screen")'), null);
 
   const readme = path.join(folder, 'README.md');
@@ -193,7 +193,7 @@ test('a later start draws the screen the last one kept, then the live page over 
     await writeFile(readme, text);
   }
   await program.restart();
-  assert.equal(await body(), before);
+  assert.equal(await highlightedBody(), before);
 });
 
 test('a link to a project file goes to the desktop, the window stays on the document', async () => {
