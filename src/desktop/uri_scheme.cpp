@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -119,8 +120,12 @@ struct BodyReader {
       g_bytes_unref(chunk);
       return reader->done(std::move(reader->text));
     }
-    reader->text.append(bytes, size);
+    // One byte past the limit is enough for the handler to refuse the body.
+    const std::size_t room = shell::kMaxRequestBodyBytes + 1 - reader->text.size();
+    reader->text.append(bytes, std::min<std::size_t>(size, room));
     g_bytes_unref(chunk);
+    if (reader->text.size() > shell::kMaxRequestBodyBytes)
+      return reader->done(std::move(reader->text));
     start(std::move(reader));
   }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,10 @@ namespace vorlin::projects {
 // The registry file's location: VORLIN_PROJECTS_CONFIG when set and not blank, else
 // projects.json in the application data folder.
 std::filesystem::path projects_config_path(const std::filesystem::path& app_data_dir);
+
+// A longer registry file is refused as invalid rather than read: every save writes it out again
+// indented, so a crafted file's size would multiply by its depth. Some thousands of projects fit.
+inline constexpr std::size_t kMaxRegistryBytes = 1024 * 1024;
 
 // Reads the registry file leniently, records and other top-level members; a missing file is an
 // empty registry. Every record has passed tidy_project.

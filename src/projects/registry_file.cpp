@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -10,7 +11,9 @@
 
 #include "projects/registry.h"
 #include "shell/atomic_writer.h"
+#include "util/byte_size.h"
 #include "util/json.h"
+#include "util/json_limits.h"
 #include "util/unicode_space.h"
 #include "util/utf8.h"
 
@@ -26,9 +29,9 @@ std::error_code last_error() {
   return {errno, std::system_category()};
 }
 
-// The whole file, or nothing when it does not exist.
+// The whole file, or nothing when it does not exist. Reading stops one byte past `limit`.
 std::expected<std::optional<std::string>, std::error_code> read_whole_file(
-    const std::filesystem::path& path) {
+    const std::filesystem::path& path, std::size_t limit) {
   int fd = -1;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -48,7 +51,8 @@ std::expected<std::optional<std::string>, std::error_code> read_whole_file(
       return std::unexpected(error);
     }
     if (n == 0) break;
-    text.append(buffer.data(), static_cast<std::size_t>(n));
+    text.append(buffer.data(), std::min(static_cast<std::size_t>(n), limit + 1 - text.size()));
+    if (text.size() > limit) break;
   }
   ::close(fd);
   return std::optional<std::string>(std::move(text));
@@ -149,35 +153,30 @@ CommandResult<Project> read_project(const OrderedJson& element, std::size_t inde
   return tidy_project(std::move(project));
 }
 
-std::string parse_failure_text(const std::exception& failure) {
-  // nlohmann prefixes its own category tag, "[json.exception.parse_error.101] ".
-  std::string text = failure.what();
-  if (text.starts_with("[json.exception.")) {
-    const std::size_t end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return text;
-}
-
 }  // namespace
 
 CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& registry_path) {
-  auto read = read_whole_file(registry_path);
+  auto read = read_whole_file(registry_path, kMaxRegistryBytes);
   if (!read) return std::unexpected(shell::command_error_from_io(read.error()));
   ProjectRegistry registry;
   if (!read->has_value()) return registry;
   const std::string& text = **read;
+  if (text.size() > kMaxRegistryBytes) {
+    return std::unexpected(
+        invalid_config("the file is larger than " + util::byte_size_text(kMaxRegistryBytes)));
+  }
   if (!util::is_valid_utf8(text)) {
     return std::unexpected(shell::command_error(500, "stream did not contain valid UTF-8"));
   }
   if (util::trim_unicode_white_space(text).empty()) return registry;
 
-  OrderedJson root;
-  try {
-    root = OrderedJson::parse(text);
-  } catch (const OrderedJson::exception& failure) {  // also the out_of_range of a huge number
-    return std::unexpected(invalid_config(parse_failure_text(failure)));
+  auto parsed = util::parse_ordered_json_limited(text);
+  if (!parsed) {
+    const auto& fault = parsed.error();
+    return std::unexpected(
+        invalid_config(fault.too_deep ? "the file " + fault.description : fault.description));
   }
+  OrderedJson root = std::move(*parsed);
 
   OrderedJson records;
   if (root.is_object()) {

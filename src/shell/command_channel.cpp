@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "util/byte_size.h"
+#include "util/json_limits.h"
 #include "util/json_writer.h"
 #include "util/percent.h"
 
@@ -65,13 +67,20 @@ void CommandChannel::handle(UriSchemeRequest request, UriSchemeResponder respond
     return respond(channel_response(405, Json("Command " + name + " must be sent with POST")));
   }
 
+  const auto refuse_body = [&](const std::string& why) {
+    respond(channel_response(400, Json("invalid args for command `" + name + "`: " + why)));
+  };
   Json args = Json::object();
+  if (request.body.size() > max_body_bytes_) {
+    return refuse_body("the body is larger than " + util::byte_size_text(max_body_bytes_));
+  }
   if (!request.body.empty()) {
-    args = Json::parse(request.body, nullptr, false);
-    if (args.is_discarded()) {
-      return respond(channel_response(
-          400, Json("invalid args for command `" + name + "`: the body is not JSON")));
+    auto parsed = util::parse_json_limited(request.body);
+    if (!parsed) {
+      return refuse_body(parsed.error().too_deep ? "the body " + parsed.error().description
+                                                 : "the body is not JSON");
     }
+    args = std::move(*parsed);
   }
 
   const config::CommandCaller caller{request.window_label,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,12 @@ inline constexpr std::string_view kAppOrigin = "vorlin://localhost";
 class CommandChannel {
  public:
   CommandChannel(Dispatcher& dispatcher, const BuiltinCommands& builtins,
-                 const config::PermissionTable& permissions)
-      : dispatcher_(dispatcher), builtins_(builtins), permissions_(permissions) {}
+                 const config::PermissionTable& permissions,
+                 std::size_t max_body_bytes = kMaxRequestBodyBytes)
+      : dispatcher_(dispatcher),
+        builtins_(builtins),
+        permissions_(permissions),
+        max_body_bytes_(max_body_bytes) {}
 
   void handle(UriSchemeRequest request, UriSchemeResponder respond);
 
@@ -32,6 +37,7 @@ class CommandChannel {
   Dispatcher& dispatcher_;
   const BuiltinCommands& builtins_;
   const config::PermissionTable& permissions_;
+  std::size_t max_body_bytes_;
 };
 
 // True for a page the program serves itself, on the application origin.

@@ -5,14 +5,16 @@
 #include "documents/markdown_document.h"
 #include "shell/atomic_writer.h"
 #include "util/json.h"
+#include "util/json_limits.h"
 
 namespace vorlin::start_screen {
 
 std::optional<KeptScreen> ScreenStore::read() const {
   const auto text = documents::read_document_text(file_);
   if (!text) return std::nullopt;
-  const Json json = Json::parse(*text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  const auto parsed = util::parse_json_limited(*text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const Json& json = *parsed;
   KeptScreen screen;
   for (auto [name, field] : {std::pair{"key", &screen.key},
                              {"projectId", &screen.project_id},

@@ -1,6 +1,7 @@
 #include "updater/release_manifest.h"
 
 #include "util/json.h"
+#include "util/json_limits.h"
 
 namespace vorlin::updater {
 namespace {
@@ -28,10 +29,9 @@ bool is_https_url(std::string_view url) {
 }
 
 std::expected<ReleaseManifest, std::string> parse_release_manifest(std::string_view text) {
-  const Json manifest = Json::parse(text, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_object()) {
-    return std::unexpected("it is not a JSON object");
-  }
+  const auto read = util::parse_json_limited(text);
+  if (!read || !read->is_object()) return std::unexpected("it is not a JSON object");
+  const Json& manifest = *read;
   ReleaseManifest release;
   auto version = text_member(manifest, "version", "");
   if (!version) return std::unexpected(version.error());

@@ -361,3 +361,61 @@ TEST_F(ProjectRoutes, UpdateAndDeleteWithoutIdAreRejectedBeforeTheRegistryIsRead
 
 }  // namespace
 }  // namespace vorlin::projects
+
+namespace vorlin::projects {
+namespace {
+
+// A registry nested too deep or too long is refused as invalid, by reading and by every change,
+// and stays byte for byte as it was: a save would write it out again, indented at every level.
+TEST_F(ProjectCommands, RegistriesNestedTooDeepOrTooLargeAreRefusedAndLeftAlone) {
+  const auto under_unknown_key = [](std::string value) {
+    return R"({"projects": [], "other": )" + value + "}";
+  };
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* failure;  // nullptr: read and saved
+  };
+  const std::vector<Case> cases{
+      {"256 levels", under_unknown_key(nested(255)), nullptr},
+      {"257 levels", under_unknown_key(nested(256)),
+       "Invalid projects config: the file nests deeper than 256 levels"},
+      {"5,000 levels", under_unknown_key(nested(5000)),
+       "Invalid projects config: the file nests deeper than 256 levels"},
+      {"100,000 levels", under_unknown_key(nested(100000)),
+       "Invalid projects config: the file nests deeper than 256 levels"},
+      {"at the size limit",
+       under_unknown_key(
+           '"' + std::string(kMaxRegistryBytes - under_unknown_key("\"\"").size(), 'a') + '"'),
+       nullptr},
+      {"a byte over it",
+       under_unknown_key(
+           '"' + std::string(kMaxRegistryBytes + 1 - under_unknown_key("\"\"").size(), 'a') + '"'),
+       "Invalid projects config: the file is larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(state_.registry_path.parent_path());
+    dir_.write_file("data/projects.json", c.file);
+    const auto listed = list_projects(state_);
+    const auto created = create_project(state_, Json{{"name", "n"}, {"folderPath", folder("p3")}});
+    if (c.failure == nullptr) {
+      EXPECT_TRUE(listed);
+      ASSERT_TRUE(created) << created.error().message;
+      EXPECT_EQ(load_registry(state_.registry_path)->other_members.at("other"),
+                OrderedJson::parse(c.file)["other"]);
+      continue;
+    }
+    for (const auto* failure : {&listed.error(), &created.error()}) {
+      EXPECT_EQ(failure->status, 500);
+      EXPECT_EQ(failure->message, c.failure);
+    }
+    EXPECT_EQ(registry_text(), c.file);
+  }
+}
+
+}  // namespace
+}  // namespace vorlin::projects

@@ -118,6 +118,56 @@ INSTANTIATE_TEST_SUITE_P(
                     R"("Command plugin:dialog|open is not available in this version")"}),
     [](const auto& p) { return std::string(p.param.label); });
 
+// Bodies nested too deep or too long are refused before anything is built from them, and the
+// channel goes on answering.
+TEST_F(CommandChannelTest, RefusesBodiesNestedTooDeepOrTooLarge) {
+  constexpr std::size_t kLimit = 2 * 1024 * 1024;
+  CommandChannel channel(*dispatcher_, builtins_, config::permission_table(), kLimit);
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+  };
+  const auto echo_of_length = [](std::size_t length) {
+    const std::string frame = R"({"text":""})";
+    return R"({"text":")" + std::string(length - frame.size(), 'a') + R"("})";
+  };
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string body;
+    int status;
+    std::string answer;  // empty: not checked
+  };
+  const std::string too_deep =
+      R"("invalid args for command `save_markdown_file`: the body nests deeper than 256 levels")";
+  const std::vector<Case> cases{
+      {"256 levels", "slow_echo", R"({"text":"hi","x":)" + nested(255) + "}", 200, R"("hi")"},
+      {"257 levels", "save_markdown_file", R"({"path":"a.md","content":)" + nested(256) + "}", 400,
+       too_deep},
+      {"content a million deep", "save_markdown_file",
+       R"({"path":"a.md","content":)" + std::string(1'000'000, '[') + "0" +
+           std::string(1'000'000, ']') + "}",
+       400, too_deep},
+      {"a million deep, unclosed", "save_markdown_file", std::string(1'000'000, '{'), 400,
+       R"("invalid args for command `save_markdown_file`: the body nests deeper than 256 levels")"},
+      {"at the size limit", "slow_echo", echo_of_length(kLimit), 200, ""},
+      {"one byte over it", "slow_echo", echo_of_length(kLimit + 1), 400,
+       R"("invalid args for command `slow_echo`: the body is larger than 2 MiB")"},
+      {"a built-in command too", "plugin%3Aevent%7Clisten", std::string(300, '['), 400,
+       R"("invalid args for command `plugin:event|listen`: the body nests deeper than 256 levels")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::OneAnswer<UriSchemeResponse> answer;
+    channel.handle(page_call(c.command, c.body), answer.callback());
+    const UriSchemeResponse response = answer.wait();
+    EXPECT_EQ(response.status, c.status);
+    if (!c.answer.empty()) {
+      EXPECT_EQ(response.body, c.answer);
+    }
+  }
+  EXPECT_EQ(send(page_call("slow_echo", R"({"text":"still here"})")).body, R"("still here")");
+}
+
 TEST_F(CommandChannelTest, ListenHandsOutDistinctIds) {
   const auto first = send(page_call("plugin%3Aevent%7Clisten", R"({"event":"a"})"));
   const auto second = send(page_call("plugin%3Aevent%7Clisten", R"({"event":"a"})"));
