@@ -47,8 +47,17 @@ std::expected<UniqueFd, std::error_code> open_for_reading(const std::filesystem:
 std::expected<UniqueFd, std::error_code> open_for_reading_at(int dir_fd, const char* name,
                                                              bool follow_links);
 
-// The rest of the file; `size_hint` (usually st_size) avoids regrowing the buffer.
-std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size_hint);
+// The largest document read into memory; larger ones are refused, never allocated.
+inline constexpr std::size_t kMaxDocumentBytes = 64 * 1024 * 1024;
+
+// The rest of the file; `size_hint` (the open file's st_size) avoids regrowing the buffer. A
+// file over `limit` bytes, by its size or by growing while it is read, fails with
+// std::errc::file_too_large before its buffer is allocated.
+std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size_hint,
+                                                        std::size_t limit = kMaxDocumentBytes);
+
+// True for the failure of a file over read_to_end's limit.
+bool is_too_large(const std::error_code& error);
 
 // The text form of a file name or path: unchanged when it is UTF-8, else lossy.
 std::string name_text(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "documents/file_io.h"
 #include "documents/path_guard.h"
 #include "shell/atomic_writer.h"
+#include "util/byte_size.h"
 #include "util/utf8.h"
 
 namespace vorlin::documents {
@@ -28,6 +29,10 @@ shell::CommandResult<std::string> read_document_text(const std::filesystem::path
     return std::unexpected(shell::command_error_from_io(last_os_error()));
   if (!S_ISREG(info.st_mode)) return std::unexpected(file_not_found());
   auto text = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+  if (!text && is_too_large(text.error())) {
+    return std::unexpected(shell::command_error(
+        413, "File is too large to open: the limit is " + util::byte_size_text(kMaxDocumentBytes)));
+  }
   if (!text) return std::unexpected(shell::command_error_from_io(text.error()));
   if (!util::is_valid_utf8(*text)) {
     return std::unexpected(shell::command_error(500, "stream did not contain valid UTF-8"));

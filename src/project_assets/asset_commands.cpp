@@ -6,6 +6,7 @@
 
 #include "project_assets/asset_reader.h"
 #include "projects/registry.h"
+#include "util/byte_size.h"
 
 namespace vorlin::project_assets {
 namespace {
@@ -33,6 +34,13 @@ OrderedJson to_json(AssetData data) {
 }
 
 shell::CommandResult<std::string> encode_asset_base64(const AssetFile& file) {
+  const auto too_large = [] {
+    return std::unexpected(
+        shell::command_error(413, "File is too large to read: the limit is " +
+                                      util::byte_size_text(documents::kMaxDocumentBytes)));
+  };
+  if (file.size > documents::kMaxDocumentBytes) return too_large();
+  std::uint64_t total = 0;
   std::string out;
   out.reserve(sodium_base64_ENCODED_LEN(file.size, sodium_base64_VARIANT_ORIGINAL));
   std::vector<char> chunk(kChunkBytes);
@@ -49,6 +57,8 @@ shell::CommandResult<std::string> encode_asset_base64(const AssetFile& file) {
       }
       filled += *got;
     }
+    total += filled;
+    if (total > documents::kMaxDocumentBytes) return too_large();
     append_base64(out, chunk.data(), filled);
     if (at_end) return out;
   }
