@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "quick_search/search_text.h"
 
@@ -164,20 +168,22 @@ std::optional<SearchQuery> build_search_query(std::string_view text, SearchOptio
   }
   query.phrase = normalize_search_text(text, options.case_sensitive);
   if (query.phrase.empty()) return std::nullopt;
-  for (std::size_t at = 0; at <= query.phrase.size();) {
-    const std::size_t space = std::min(query.phrase.find(' ', at), query.phrase.size());
-    std::string term = query.phrase.substr(at, space - at);
-    if (std::ranges::find(query.terms, term) == query.terms.end()) {
-      query.terms.push_back(std::move(term));
-    }
+  // A pasted text can hold tens of thousands of words: distinct by hashing, not by search.
+  std::unordered_set<std::string_view> seen;
+  const std::string_view phrase = query.phrase;
+  for (std::size_t at = 0; at <= phrase.size();) {
+    const std::size_t space = std::min(phrase.find(' ', at), phrase.size());
+    const std::string_view term = phrase.substr(at, space - at);
+    if (seen.insert(term).second) query.terms.emplace_back(term);
     at = space + 1;
   }
-  std::vector<std::string> ordered = query.terms;
-  std::ranges::stable_sort(ordered, [](const std::string& a, const std::string& b) {
-    return utf16_length(a) > utf16_length(b);
-  });
-  for (const auto& term : ordered) {
-    query.alternatives.push_back(code_points(term, fold));
+  std::vector<std::pair<std::size_t, const std::string*>> ordered;
+  ordered.reserve(query.terms.size());
+  for (const auto& term : query.terms) ordered.emplace_back(utf16_length(term), &term);
+  std::ranges::stable_sort(ordered, std::greater<>{},
+                           [](const auto& sized) { return sized.first; });
+  for (const auto& [length, term] : ordered) {
+    query.alternatives.push_back(code_points(*term, fold));
     const auto& alternative = query.alternatives.back();
     // An empty term would match anywhere.
     const auto leads = alternative.empty() ? all_bytes() : lead_bytes_of(alternative.front(), fold);
