@@ -1,16 +1,17 @@
 #include "updater/debian_installer.h"
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <spawn.h>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "updater/update_flow.h"
 
@@ -19,41 +20,66 @@ extern char** environ;
 namespace vorlin::updater {
 namespace {
 
-constexpr std::string_view kFallbackPackageName = "vorlin-update.deb";
-
-// A folder only this user can enter, removed with its content when it goes.
-class PrivateFolder {
+class UniqueFd {
  public:
-  PrivateFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base == '/' ? base : "/tmp") + "/vorlin-update-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  UniqueFd& operator=(UniqueFd&&) = delete;
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  ~PrivateFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
 
  private:
-  std::filesystem::path path_;
+  int fd_;
 };
 
-bool write_new_file(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+constexpr std::string_view kFallbackPackageName = "vorlin-update.deb";
+
+// Runs as root under pkexec: $1 the package's SHA-256, $2 its file name, then the installer.
+// As root the folder is made in the sticky /tmp, so only root can change or swap the copy.
+constexpr const char* kHandOverScript = R"sh(hash=$1 name=$2
+shift 2
+[ "$(id -u)" -ne 0 ] || unset TMPDIR
+dir=$(mktemp -d) || exit 65
+status=66
+if cat > "$dir/$name" && [ "$(sha256sum < "$dir/$name")" = "$hash  -" ]; then
+  "$@" "$dir/$name"
+  status=$?
+fi
+rm -rf "$dir"
+exit $status
+)sh";
+
+constexpr int kCopyFailed = 65;
+constexpr int kCopyDiffers = 66;
+
+std::string sha256_hex(std::string_view bytes) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
+// The package in a memory file that nobody can change any more, read from its start.
+std::expected<UniqueFd, std::string> sealed_copy(std::string_view bytes) {
+  UniqueFd fd(::memfd_create("vorlin-update", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!fd) return std::unexpected(std::string(std::strerror(errno)));
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    ok = written > 0;
-    if (ok) bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written <= 0) return std::unexpected(std::string(std::strerror(errno)));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  ok = ::fsync(fd) == 0 && ok;
-  return ::close(fd) == 0 && ok;
+  constexpr int kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+  if (::fcntl(fd.get(), F_ADD_SEALS, kSeals) != 0 || ::lseek(fd.get(), 0, SEEK_SET) != 0) {
+    return std::unexpected(std::string(std::strerror(errno)));
+  }
+  return fd;
 }
 
 UpdaterError installer_error(UpdaterErrorKind kind, std::string text) {
@@ -62,8 +88,8 @@ UpdaterError installer_error(UpdaterErrorKind kind, std::string text) {
 
 }  // namespace
 
-std::vector<std::string> default_installer_command() {
-  return {"pkexec", "apt-get", "install", "-y"};
+InstallerCommand default_installer_command() {
+  return {{"pkexec"}, {"apt-get", "install", "-y"}};
 }
 
 std::string safe_package_name(std::string_view url) {
@@ -76,40 +102,39 @@ std::string safe_package_name(std::string_view url) {
   return plain ? name : std::string(kFallbackPackageName);
 }
 
-std::expected<void, UpdaterError> install_debian_package(const std::vector<std::string>& command,
+std::expected<void, UpdaterError> install_debian_package(const InstallerCommand& command,
                                                          std::string_view url,
                                                          std::string_view package) {
-  if (command.empty()) {
+  if (command.install.empty()) {
     return std::unexpected(
         installer_error(UpdaterErrorKind::installer_package, "No package installer is set up."));
   }
-  PrivateFolder folder;
-  if (folder.path().empty()) {
-    return std::unexpected(installer_error(
-        UpdaterErrorKind::io, "The update could not be saved: no private temporary folder."));
-  }
-  const std::filesystem::path file = folder.path() / safe_package_name(url);
-  if (!write_new_file(file, package)) {
+  auto copy = sealed_copy(package);
+  if (!copy) {
     return std::unexpected(
-        installer_error(UpdaterErrorKind::io,
-                        "The update could not be saved: " + std::string(std::strerror(errno))));
+        installer_error(UpdaterErrorKind::io, "The update could not be saved: " + copy.error()));
   }
 
-  std::vector<std::string> arguments = command;
-  arguments.push_back(file.string());
+  std::vector<std::string> arguments = command.elevate;
+  for (std::string argument :
+       {std::string("/bin/sh"), std::string("-c"), std::string(kHandOverScript),
+        std::string("vorlin-update"), sha256_hex(package), safe_package_name(url)}) {
+    arguments.push_back(std::move(argument));
+  }
+  arguments.insert(arguments.end(), command.install.begin(), command.install.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, copy->get(), STDIN_FILENO);
   pid_t child = 0;
   const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     return std::unexpected(installer_error(UpdaterErrorKind::installer_package,
-                                           "The package installer " + command.front() +
+                                           "The package installer " + arguments.front() +
                                                " could not start: " + std::strerror(spawned)));
   }
   int status = 0;
@@ -133,6 +158,13 @@ std::expected<void, UpdaterError> install_debian_package(const std::vector<std::
   if (code == 127) {
     return std::unexpected(installer_error(UpdaterErrorKind::installer_authentication,
                                            "The administrator authentication failed."));
+  }
+  if (code == kCopyFailed || code == kCopyDiffers) {
+    return std::unexpected(installer_error(
+        UpdaterErrorKind::installer_package,
+        code == kCopyFailed ? "The update could not be copied for the installer."
+                            : "The update changed on its way to the installer; nothing was "
+                              "installed."));
   }
   return std::unexpected(installer_error(
       UpdaterErrorKind::installer_debian_package,

@@ -102,7 +102,7 @@ LinuxUpdaterSettings updater_settings(const config::AppConfig& config, bool auto
   if (auto pubkey = env(kUpdatePubkeyVariable)) settings.pubkey = *pubkey;
   if (auto ca = env(kUpdateCaVariable); ca && !ca->empty()) settings.ca_file = *ca;
   if (auto installer = env(kUpdateInstallerVariable); installer && !installer->empty()) {
-    settings.installer_command = {*installer};
+    settings.installer_command = {{}, {*installer}};
   }
   return settings;
 }

@@ -7,6 +7,7 @@
 
 #include "config/app_config.h"
 #include "shell/startup.h"
+#include "updater/debian_installer.h"
 #include "updater/minisign.h"
 #include "updater/updater_facility.h"
 
@@ -27,7 +28,7 @@ struct LinuxUpdaterSettings {
   bool require_signed_version = true;
   std::string running_version;
   std::optional<std::string> ca_file;
-  std::vector<std::string> installer_command;
+  InstallerCommand installer_command;
   std::size_t max_manifest_bytes = kMaxManifestBytes;
   std::size_t max_package_bytes = kMaxPackageBytes;
 };

@@ -47,7 +47,7 @@ TEST(DebianInstaller, ExitStatusDecidesTheErrorKind) {
     SCOPED_TRACE(c.status);
     TempDir dir;
     const auto result =
-        install_debian_package({fake_installer(dir, c.status).string()},
+        install_debian_package({{}, {fake_installer(dir, c.status).string()}},
                                "https://h/releases/vorlin_0.2.0_amd64.deb?sig=../../x", "DEB!");
     EXPECT_EQ(result.has_value(), !c.kind);
     if (c.kind) {
@@ -63,9 +63,38 @@ TEST(DebianInstaller, ExitStatusDecidesTheErrorKind) {
 }
 
 TEST(DebianInstaller, AnInstallerThatCannotStart) {
-  const auto result = install_debian_package({"/nonexistent/installer"}, "https://h/a.deb", "x");
+  struct Case {
+    const char* what;
+    InstallerCommand command;
+  };
+  const std::vector<Case> cases{{"no installer", {{}, {"/nonexistent/installer"}}},
+                                {"no elevation", {{"/nonexistent/pkexec"}, {"true"}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto result = install_debian_package(c.command, "https://h/a.deb", "x");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, UpdaterErrorKind::installer_package);
+  }
+}
+
+// What another process of the user could do: put other bytes in front of the installer. Here
+// the elevation step itself changes the stream it passes on; the installer must never run.
+TEST(DebianInstaller, APackageChangedOnTheWayIsNotInstalled) {
+  TempDir dir;
+  const InstallerCommand tampering{{"/bin/sh", "-c", "{ cat; printf X; } | \"$@\"", "tamper"},
+                                   {fake_installer(dir, 0).string()}};
+  const auto result = install_debian_package(tampering, "https://h/vorlin.deb", "DEB!");
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, UpdaterErrorKind::installer_package);
+  EXPECT_EQ(result.error().text,
+            "The update changed on its way to the installer; nothing was installed.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "path"));
+
+  // The same elevation without the change installs.
+  const InstallerCommand passing{{"/bin/sh", "-c", "\"$@\"", "pass"},
+                                 {fake_installer(dir, 0).string()}};
+  EXPECT_TRUE(install_debian_package(passing, "https://h/vorlin.deb", "DEB!"));
+  EXPECT_EQ(read_file(dir / "package"), "DEB!");
 }
 
 TEST(DebianInstaller, PackageNamesStayInsideTheFolder) {

@@ -77,14 +77,13 @@ TEST(UpdaterSettings, TestVariablesOnlyWithAutomation) {
   EXPECT_EQ(normal.endpoint, config.updater.endpoint);
   EXPECT_EQ(normal.pubkey, config.updater.pubkey);
   EXPECT_EQ(normal.ca_file, std::nullopt);
-  EXPECT_EQ(normal.installer_command,
-            (std::vector<std::string>{"pkexec", "apt-get", "install", "-y"}));
+  EXPECT_EQ(normal.installer_command, (InstallerCommand{{"pkexec"}, {"apt-get", "install", "-y"}}));
   EXPECT_EQ(normal.running_version, "0.1.3");
   const auto automated = updater_settings(config, true, env);
   EXPECT_EQ(automated.endpoint, "https://127.0.0.1:1/latest.json");
   EXPECT_EQ(automated.pubkey, "a2V5");
   EXPECT_EQ(automated.ca_file, "/tmp/ca.pem");
-  EXPECT_EQ(automated.installer_command, std::vector<std::string>{"/tmp/installer"});
+  EXPECT_EQ(automated.installer_command, (InstallerCommand{{}, {"/tmp/installer"}}));
 }
 
 TEST(LinuxUpdaterFacility, ObtainingTheUpdater) {
