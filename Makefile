@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_DESKTOP=ON
 
-.PHONY: all deps client build run package test test-cpp test-client test-e2e test-package bench clean
+.PHONY: all deps client build run package test test-cpp test-client test-e2e test-package bench sanitize clean
 
 all: build
 
@@ -42,5 +42,18 @@ test-package: package
 bench: build
 	scripts/run-bench $(BUILD_DIR)
 
+# The core and its CTest suite under ASan+UBSan, then under TSan, each in a folder of its own.
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_DESKTOP=OFF -DVORLIN_BUILD_BENCH=OFF
+
+sanitize:
+	cmake -S . -B build-asan $(SANITIZE_FLAGS) -DVORLIN_SANITIZE=address,undefined
+	cmake --build build-asan -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build-asan --output-on-failure -j$(JOBS)
+	cmake -S . -B build-tsan $(SANITIZE_FLAGS) -DVORLIN_SANITIZE=thread
+	cmake --build build-tsan -j$(JOBS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir build-tsan --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) client/dist
+	rm -rf $(BUILD_DIR) build-asan build-tsan client/dist

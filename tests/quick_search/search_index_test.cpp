@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stop_token>
@@ -31,7 +34,8 @@ class StoppedSearch {
       documents.push_back(index_document(std::move(entry), false));
     }
     index_ = SearchIndex(std::move(documents), [this](const documents::MarkdownFileEntry& entry) {
-      if (reads_left_ && (*reads_left_)-- == 0) stopper_.request_stop();
+      // The ranking reads from several threads at once.
+      if (reads_left_.fetch_sub(1) == 0) stopper_.request_stop();
       return std::optional<std::string>(texts_.at(entry.path));
     });
   }
@@ -39,13 +43,13 @@ class StoppedSearch {
   // Stops the next search once it has read `reads` texts.
   void stop_after_reads(std::size_t reads) {
     stopper_ = std::stop_source();
-    reads_left_ = reads;
+    reads_left_ = static_cast<std::int64_t>(reads);
     if (reads == 0) stopper_.request_stop();
   }
 
   std::optional<std::vector<std::string>> search(const std::string& text, SearchOptions options) {
     const auto hits = index_.search(build_search_query(text, options), 2, stopper_.get_token());
-    reads_left_.reset();
+    reads_left_ = kNoStop;
     stopper_ = std::stop_source();
     if (!hits) return std::nullopt;
     std::vector<std::string> shown;
@@ -58,7 +62,8 @@ class StoppedSearch {
   std::map<std::string, std::string> texts_;
   SearchIndex index_;
   std::stop_source stopper_;
-  std::optional<std::size_t> reads_left_;
+  static constexpr std::int64_t kNoStop = std::numeric_limits<std::int64_t>::max();
+  std::atomic<std::int64_t> reads_left_{kNoStop};
 };
 
 constexpr SearchOptions kNormal{};
