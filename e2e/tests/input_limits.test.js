@@ -5,7 +5,8 @@ import { mkdir, open, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { createProject, projectFolder } from '../support/fixtures.js';
-import { freshProfile, Program } from '../support/program.js';
+import webdriver from 'selenium-webdriver';
+import { freshProfile, Program, waitFor } from '../support/program.js';
 
 const TOO_DEEP = 'nests deeper than 256 levels';
 
@@ -46,8 +47,15 @@ test('a registry nested 100,000 deep is reported at start and left as it is', as
   const program = await Program.start(profile);
   try {
     await program.waitForPaint();
-    const shown = await program.driver.executeScript('return document.body.innerText');
-    assert.ok(shown.includes(message), shown);
+    await program.driver
+      .findElement(webdriver.By.xpath('//nav//a[normalize-space(.)="Projects"]'))
+      .click();
+    const shown = () => program.driver.executeScript('return document.body.innerText');
+    // The page shows the failure's status; the command's answer carries the reason.
+    await waitFor(async () => (await shown()).includes('Error: HTTP 500'),
+      { what: 'the registry fault on the Projects page' }).catch(async (error) => {
+      throw new Error(`${error.message}\n${await shown()}`);
+    });
     assert.deepEqual(await program.invoke('list_projects', {}),
       { ok: false, error: { error: message, status: 500 } });
     const folder = await projectFolder({ 'a.md': '# A\n' });
@@ -95,7 +103,7 @@ test('a 30 GB document is refused with 413 while the rest of the project is list
 
     const found = await program.invoke('quick_search', { text: 'needle' });
     assert.equal(found.ok, true, JSON.stringify(found));
-    assert.deepEqual(found.value.map((hit) => hit.path), ['a.md']);
+    assert.deepEqual(found.value.results.map((hit) => hit.path), ['a.md']);
   } finally {
     await program.stop();
   }
