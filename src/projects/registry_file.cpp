@@ -226,7 +226,14 @@ std::atomic<std::uint64_t> registry_saves{0};
 CommandResult<void> save_projects(const std::filesystem::path& registry_path,
                                   ProjectRegistry registry) {
   for (Project& project : registry.projects) project = normalize_project(std::move(project));
-  const auto written = shell::write_file_atomically(registry_path, registry_file_text(registry));
+  const std::string text = registry_file_text(registry);
+  // A file the next load would refuse is not written.
+  if (text.size() > kMaxRegistryBytes) {
+    return std::unexpected(shell::command_error(500, "Projects config would be larger than " +
+                                                         util::byte_size_text(kMaxRegistryBytes) +
+                                                         "; nothing was saved"));
+  }
+  const auto written = shell::write_file_atomically(registry_path, text);
   // Counted even when the write failed half-way: a cache must not trust what it read before.
   registry_saves.fetch_add(1, std::memory_order_release);
   if (!written) return std::unexpected(shell::command_error_from_io(written.error()));

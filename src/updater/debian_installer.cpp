@@ -44,6 +44,7 @@ constexpr std::string_view kFallbackPackageName = "vorlin-update.deb";
 constexpr const char* kHandOverScript = R"sh(hash=$1 name=$2
 shift 2
 [ "$(id -u)" -ne 0 ] || unset TMPDIR
+command -v "$1" > /dev/null || exit 67
 dir=$(mktemp -d) || exit 65
 status=66
 if cat > "$dir/$name" && [ "$(sha256sum < "$dir/$name")" = "$hash  -" ]; then
@@ -56,6 +57,7 @@ exit $status
 
 constexpr int kCopyFailed = 65;
 constexpr int kCopyDiffers = 66;
+constexpr int kNoInstaller = 67;
 
 std::string sha256_hex(std::string_view bytes) {
   unsigned char digest[crypto_hash_sha256_BYTES];
@@ -158,6 +160,11 @@ std::expected<void, UpdaterError> install_debian_package(const InstallerCommand&
   if (code == 127) {
     return std::unexpected(installer_error(UpdaterErrorKind::installer_authentication,
                                            "The administrator authentication failed."));
+  }
+  if (code == kNoInstaller) {
+    return std::unexpected(
+        installer_error(UpdaterErrorKind::installer_package,
+                        "The package installer " + command.install.front() + " could not start."));
   }
   if (code == kCopyFailed || code == kCopyDiffers) {
     return std::unexpected(installer_error(

@@ -387,10 +387,12 @@ TEST_F(ProjectCommands, RegistriesNestedTooDeepOrTooLargeAreRefusedAndLeftAlone)
        "Invalid projects config: the file nests deeper than 256 levels"},
       {"100,000 levels", under_unknown_key(nested(100000)),
        "Invalid projects config: the file nests deeper than 256 levels"},
-      {"at the size limit",
+      {"under the size limit",
+       under_unknown_key('"' + std::string(kMaxRegistryBytes / 2, 'a') + '"'), nullptr},
+      {"at the size limit: read, but a change would pass it",
        under_unknown_key(
            '"' + std::string(kMaxRegistryBytes - under_unknown_key("\"\"").size(), 'a') + '"'),
-       nullptr},
+       "Projects config would be larger than 1 MiB; nothing was saved"},
       {"a byte over it",
        under_unknown_key(
            '"' + std::string(kMaxRegistryBytes + 1 - under_unknown_key("\"\"").size(), 'a') + '"'),
@@ -409,9 +411,13 @@ TEST_F(ProjectCommands, RegistriesNestedTooDeepOrTooLargeAreRefusedAndLeftAlone)
                 OrderedJson::parse(c.file)["other"]);
       continue;
     }
-    for (const auto* failure : {&listed.error(), &created.error()}) {
-      EXPECT_EQ(failure->status, 500);
-      EXPECT_EQ(failure->message, c.failure);
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.error().status, 500);
+    EXPECT_EQ(created.error().message, c.failure);
+    if (listed) {
+      EXPECT_LE(c.file.size(), kMaxRegistryBytes);
+    } else {
+      EXPECT_EQ(listed.error().message, c.failure);
     }
     EXPECT_EQ(registry_text(), c.file);
   }

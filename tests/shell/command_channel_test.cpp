@@ -147,7 +147,7 @@ TEST_F(CommandChannelTest, RefusesBodiesNestedTooDeepOrTooLarge) {
        R"({"path":"a.md","content":)" + std::string(1'000'000, '[') + "0" +
            std::string(1'000'000, ']') + "}",
        400, too_deep},
-      {"a million deep, unclosed", "save_markdown_file", std::string(1'000'000, '{'), 400,
+      {"a million deep, unclosed", "save_markdown_file", std::string(1'000'000, '['), 400,
        R"("invalid args for command `save_markdown_file`: the body nests deeper than 256 levels")"},
       {"at the size limit", "slow_echo", echo_of_length(kLimit), 200, ""},
       {"one byte over it", "slow_echo", echo_of_length(kLimit + 1), 400,
