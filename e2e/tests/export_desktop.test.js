@@ -16,20 +16,25 @@ const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const artifacts = path.join(here, '..', '.artifacts');
 
-// A page as the export builder hands it over; its script reports what the window lets it do
-// into the page's own text, so the printed PDF shows it.
+// A page as the export builder hands it over (its own script in the head); the script reports
+// what the window lets it do into the page's own text, so the printed PDF shows it. A script in
+// the body is the document's and does not run.
 const printedPage = (marker) => `<!doctype html>
 <html><head><meta charset="utf-8"><title>Guide</title>
-<style>body { font: 16px sans-serif; } h1 { color: #203060; }</style></head>
-<body><h1>Installing the widget</h1><p>${marker} caf\u00e9 \u2014 opening step.</p>
-<p id="probe">probing</p>
+<style>body { font: 16px sans-serif; } h1 { color: #203060; }</style>
 <script>
+document.addEventListener('DOMContentLoaded', () => {
   const opened = window.open('vorlin://localhost/');
-  document.getElementById('probe').textContent =
+  document.getElementById('probe').textContent +=
     'host ' + ('__VORLIN_HOST__' in window ? 'present' : 'absent') + ', popup ' + (opened === null ? 'refused' : 'opened');
   // Leaving the page must not happen: the print shows this page, not the application.
   location.href = 'vorlin://localhost/';
-</script></body></html>`;
+});
+</script></head>
+<body><h1>Installing the widget</h1><p>${marker} caf\u00e9 \u2014 opening step.</p>
+<p id="probe"></p>
+<script>document.getElementById('probe').textContent = 'body script ran, ';</script>
+</body></html>`;
 
 const fileExists = (file) => stat(file).then(() => true, () => false);
 
@@ -79,6 +84,7 @@ describe('with the save dialog answered by a path and printing to a PDF file', (
     assert.match(text, /Installing the widget/);
     assert.match(text, /caf\u00e9 \u2014 opening step/);
     assert.match(text, /host absent, popup refused/);
+    assert.doesNotMatch(text, /body script ran/);
 
     await mkdir(artifacts, { recursive: true });
     await run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf,

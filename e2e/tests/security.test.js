@@ -96,3 +96,28 @@ test('nothing else loads in the main view', async () => {
   assert.deepEqual(served, []);
   assert.deepEqual(await handler.opened(), [`${origin}/followed`, 'mailto:someone@example.com']);
 });
+
+test('a frame put into the main view loads no document', async () => {
+  const { value, violations } = await inPage(`
+    const app = document.createElement('iframe');
+    app.src = 'vorlin://localhost/index.html';
+    const inline = document.createElement('iframe');
+    inline.srcdoc = '<p>Framed-marker-5150</p>';
+    document.body.append(app, inline);
+    setTimeout(() => {
+      const shown = (frame) => {
+        try {
+          return (frame.contentDocument?.body?.innerHTML ?? '') + ' @ ' + (frame.contentWindow?.location.href ?? '');
+        } catch (error) {
+          return 'unreadable';
+        }
+      };
+      const result = { app: shown(app), inline: shown(inline) };
+      app.remove();
+      inline.remove();
+      report(result);
+    }, 1500);`);
+  assert.doesNotMatch(value.app, /id="root"|index\.html/, JSON.stringify(value));
+  assert.doesNotMatch(value.inline, /Framed-marker-5150/, JSON.stringify(value));
+  assert.ok(violations.some((directive) => directive.startsWith('frame-src') || directive.startsWith('child-src')), violations);
+});

@@ -26,13 +26,16 @@ WindowConfig main_window() {
 
 ContentSecurityPolicy content_security_policy() {
   // The custom schemes are reached as <scheme>://localhost/ here; "ipc:" and "project-asset:"
-  // allow those, the http://*.localhost forms are kept as well.
+  // allow those, the http://*.localhost forms are kept as well. No frame may load: a frame of the
+  // app's origin could reach the command channel, which cannot tell frames apart.
   return {
       {"base-uri", "'self'"},
+      {"child-src", "'none'"},
       {"connect-src", "'self' ipc: http://ipc.localhost"},
       {"default-src", "'self'"},
       {"font-src", "'self' data: https://fonts.gstatic.com"},
       {"form-action", "'self'"},
+      {"frame-src", "'none'"},
       {"img-src", "'self' data: blob: https: http: project-asset: http://project-asset.localhost"},
       {"media-src", "'self' blob: project-asset: http://project-asset.localhost"},
       {"object-src", "'none'"},

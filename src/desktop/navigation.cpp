@@ -61,6 +61,17 @@ void decide_action(WebKitWebView* view, WebKitPolicyDecision* decision) {
   webkit_policy_decision_ignore(decision);
 }
 
+// The command channel sees the asking view, not the frame: no frame may hold a document of the
+// main view (the page's policy forbids frames as well).
+bool refuse_frame_document(WebKitPolicyDecision* decision) {
+  if (webkit_response_policy_decision_is_main_frame_main_resource(
+          WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+    return false;
+  }
+  webkit_policy_decision_ignore(decision);
+  return true;
+}
+
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
   switch (type) {
@@ -69,7 +80,7 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
       decide_action(view, decision);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      return refuse_download(decision) ? TRUE : FALSE;
+      return refuse_frame_document(decision) || refuse_download(decision) ? TRUE : FALSE;
   }
   return FALSE;
 }

@@ -2,15 +2,10 @@
 
 #include <string>
 
+#include "export/preview_policy.h"
 #include "export/print_export.h"
 
 namespace vorlin::exports {
-
-const std::string_view kExportPreviewPolicy =
-    "default-src 'none'; script-src 'unsafe-inline'; "
-    "style-src 'unsafe-inline' https://fonts.googleapis.com; "
-    "font-src data: https://fonts.gstatic.com; img-src data: blob: https: http:; "
-    "media-src data: blob:";
 
 namespace {
 
@@ -37,7 +32,7 @@ shell::UriSchemeResponse serve_export_preview(PreviewState& previews, std::strin
   answer.status = 200;
   answer.content_type = "text/html; charset=utf-8";
   answer.headers = {{"Cache-Control", "no-store"},
-                    {"Content-Security-Policy", std::string(kExportPreviewPolicy)}};
+                    {"Content-Security-Policy", export_preview_policy(*page)}};
   answer.body = std::move(*page);
   return answer;
 }

@@ -7,12 +7,8 @@
 
 namespace vorlin::exports {
 
-// What the stored pages may load: their own inline script and style, the web fonts, images of
-// any kind and inline media; nothing else.
-extern const std::string_view kExportPreviewPolicy;
-
 // The answer for one path of the scheme: the page stored under the id the path names (leading
-// slashes dropped), or 404 "Export not found".
+// slashes dropped) under its policy (export_preview_policy), or 404 "Export not found".
 shell::UriSchemeResponse serve_export_preview(PreviewState& previews, std::string_view path);
 
 // The same, for the print window of that id only: any other asker is told the page is not there.

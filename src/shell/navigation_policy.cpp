@@ -42,7 +42,9 @@ bool asked_for(const NavigationRequest& request) {
 NavigationDecision decide_navigation(const NavigationRequest& request) {
   const std::string_view uri = request.uri;
   if (request.kind == NavigationKind::form) return NavigationDecision::refuse;
-  if (uri == "about:blank" || uri == "about:srcdoc") return NavigationDecision::load;
+  // An inline frame's document (about:srcdoc) would share the page's origin and so the command
+  // channel: the main view holds no frames.
+  if (uri == "about:blank") return NavigationDecision::load;
   if (is_app_page(uri)) {
     return asked_for(request) ? NavigationDecision::load : NavigationDecision::refuse;
   }

@@ -113,7 +113,7 @@ TEST(ServeAppRequestPolicy, ScriptSrcGetsSelfAndTheHashesAndStyleSrcStaysAsConfi
   const auto served = serve_app_request(embedded_table(), config::app_config(), "/");
   ASSERT_TRUE(served && served->content_security_policy);
   const auto policy = parse_policy(*served->content_security_policy);
-  EXPECT_EQ(policy.size(), 11u);
+  EXPECT_EQ(policy.size(), 13u);
   EXPECT_TRUE(policy.at("script-src").starts_with("'self' 'sha256-"));
   EXPECT_EQ(policy.at("script-src").find("nonce"), std::string::npos);
   EXPECT_EQ(policy.at("style-src"), config::app_config().csp.at("style-src"));

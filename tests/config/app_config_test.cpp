@@ -43,13 +43,15 @@ TEST(AppConfig, MainWindow) {
   EXPECT_TRUE(window.resizable && window.decorations && window.drag_drop && window.visible);
 }
 
-TEST(AppConfig, ContentSecurityPolicyHasTheElevenDirectives) {
+TEST(AppConfig, ContentSecurityPolicyHasTheThirteenDirectives) {
   const ContentSecurityPolicy expected = {
       {"base-uri", "'self'"},
+      {"child-src", "'none'"},
       {"connect-src", "'self' ipc: http://ipc.localhost"},
       {"default-src", "'self'"},
       {"font-src", "'self' data: https://fonts.gstatic.com"},
       {"form-action", "'self'"},
+      {"frame-src", "'none'"},
       {"img-src", "'self' data: blob: https: http: project-asset: http://project-asset.localhost"},
       {"media-src", "'self' blob: project-asset: http://project-asset.localhost"},
       {"object-src", "'none'"},
@@ -92,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SerializeCsp, TheConfiguredPolicy) {
   EXPECT_EQ(
       serialize_csp(app_config().csp),
-      "base-uri 'self'; connect-src 'self' ipc: http://ipc.localhost; default-src 'self'; "
-      "font-src 'self' data: https://fonts.gstatic.com; form-action 'self'; "
+      "base-uri 'self'; child-src 'none'; connect-src 'self' ipc: http://ipc.localhost; "
+      "default-src 'self'; "
+      "font-src 'self' data: https://fonts.gstatic.com; form-action 'self'; frame-src 'none'; "
       "img-src 'self' data: blob: https: http: project-asset: http://project-asset.localhost; "
       "media-src 'self' blob: project-asset: http://project-asset.localhost; "
       "object-src 'none'; script-src 'self'; "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "export/preview_policy.h"
 #include "export/print_export.h"
 
 namespace vorlin::exports {
@@ -49,8 +50,29 @@ TEST_F(ExportPreview, AStoredPageIsServedWithItsPolicyAndNoCaching) {
     EXPECT_EQ(answer.headers[0].first, "Cache-Control");
     EXPECT_EQ(answer.headers[0].second, "no-store");
     EXPECT_EQ(answer.headers[1].first, "Content-Security-Policy");
-    EXPECT_EQ(answer.headers[1].second, kExportPreviewPolicy);
+    EXPECT_EQ(answer.headers[1].second, export_preview_policy("<h1>Guide</h1>"));
   }
+}
+
+TEST(ExportPreviewPolicy, OnlyTheHeadsOwnScriptsRunAndImagesComeFromThePage) {
+  const std::string page =
+      "<!doctype html><html><head><script>a</script>\n<SCRIPT>b</script></head>"
+      "<body><script>fetch('http://127.0.0.1/leak')</script><img src=\".env\"></body></html>";
+  EXPECT_EQ(head_script_sources(page),
+            "'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs=' "
+            "'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0='");
+  const std::string policy = export_preview_policy(page);
+  EXPECT_NE(
+      policy.find("script-src 'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs=' 'sha256-"),
+      std::string::npos);
+  EXPECT_EQ(policy.find("script-src 'unsafe-inline'"), std::string::npos);
+  EXPECT_NE(policy.find("img-src data: blob:;"), std::string::npos);
+  for (const char* directive : {"default-src 'none'", "frame-src 'none'", "object-src 'none'",
+                                "form-action 'none'", "base-uri 'none'"}) {
+    EXPECT_NE(policy.find(directive), std::string::npos) << directive;
+  }
+  EXPECT_NE(export_preview_policy("<p>no script</p>").find("script-src 'none';"),
+            std::string::npos);
 }
 
 TEST_F(ExportPreview, UnknownIdsAndEmptyPathsAreNotFound) {

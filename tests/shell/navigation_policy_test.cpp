@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"vorlin://localhost/graph/docs", true, link, load},
         NavigationCase{"vorlin://localhost/docs/a.md#usage", false, other, load},
         NavigationCase{"about:blank", false, other, load},
-        NavigationCase{"about:srcdoc", false, other, load},
         // What a document's markup starts: a refresh, a frame, a form.
+        NavigationCase{"about:srcdoc", false, other, refuse},
         NavigationCase{"vorlin://localhost/graph/docs", false, other, refuse},
         NavigationCase{"vorlin://localhost/docs/a.md", false, other, refuse, false, ""},
         NavigationCase{"vorlin://localhost/graph/", false, link, refuse},

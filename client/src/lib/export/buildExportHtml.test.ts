@@ -1,3 +1,4 @@
+import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 import { buildExportHtml, sourceLinesJson } from './buildExportHtml';
 
@@ -52,6 +53,31 @@ describe('buildExportHtml', () => {
     expect(doc.querySelector('.export-title')!.textContent).toBe(title);
     expect(doc.querySelector('img')).toBeNull();
     expect(doc.querySelector('.export-map-link')!.textContent).toContain('A & "B"');
+  });
+});
+
+describe('the page’s own policy', () => {
+  const hashOf = (text: string) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+
+  it.each([
+    ['download', false, 1],
+    ['print', false, 2],
+    ['print', true, 1],
+  ] as const)('%s mode, native printing %s: exactly its %i scripts may run', async (mode, nativePrint, count) => {
+    const html = await buildExportHtml({ content: '# A\n\n`</script>` and ünïcode', mode, nativePrint });
+    const doc = page(html);
+    const meta = doc.querySelectorAll('meta[http-equiv="Content-Security-Policy"]');
+    expect(meta).toHaveLength(1);
+    // Before any script, so that it applies to all of them.
+    expect(html.indexOf('http-equiv="Content-Security-Policy"')).toBeLessThan(html.indexOf('<script'));
+    const policy = meta[0].getAttribute('content')!;
+    const scripts = [...doc.querySelectorAll('script')].map((script) => script.textContent ?? '');
+    expect(scripts).toHaveLength(count);
+    const scriptSources = policy.match(/script-src ([^;]*)/)![1].split(' ');
+    expect(scriptSources).toEqual(scripts.map(hashOf));
+    expect(policy).toContain("default-src 'none'");
+    expect(policy).toContain('img-src data: blob:;');
+    expect(policy).not.toMatch(/unsafe-inline'?[^;]*;[^;]*script|script-src[^;]*unsafe/);
   });
 });
 

@@ -4,6 +4,7 @@ import { normalizeExportTheme, type ExportTheme } from './exportTheme';
 import { renderDocumentMapHtml } from './exportMarkup';
 import { renderStaticMarkdown } from './renderStaticMarkdown';
 import { EXPORT_PRINT_TRIGGER, exportPageScript } from './exportPageScript';
+import { exportPagePolicy, scriptHashSource } from './exportPolicy';
 
 export interface ExportOptions {
   activeProjectId?: string | null;
@@ -48,6 +49,7 @@ export async function buildExportHtml(options: ExportOptions): Promise<string> {
     .join('\n');
   const scripts = [(options.pageScript ?? exportPageScript)(sourceLinesJson(options.content))];
   if (mode === 'print' && !nativePrint) scripts.push(options.printTrigger ?? EXPORT_PRINT_TRIGGER);
+  const policy = exportPagePolicy(await Promise.all(scripts.map(scriptHashSource)));
   return layoutExportPage({
     title: options.title || options.filePath || 'Markdown export',
     kicker: mode === 'print' ? 'Print-ready export' : 'Standalone HTML export',
@@ -59,6 +61,7 @@ export async function buildExportHtml(options: ExportOptions): Promise<string> {
     documentMap: renderDocumentMapHtml(buildHeadingTree(headings)),
     body,
     scripts,
+    policy,
     mode,
     nativePrint,
   });

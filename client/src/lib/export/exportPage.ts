@@ -17,6 +17,8 @@ export interface ExportPageParts {
   body: string;
   /** The script elements' contents, in order (page script, then the print trigger). */
   scripts: string[];
+  /** The page's content security policy, allowing exactly those scripts. */
+  policy: string;
   mode: ExportMode;
   nativePrint: boolean;
 }
@@ -50,6 +52,7 @@ export function layoutExportPage(parts: ExportPageParts): string {
 <html lang="en">
 <head>
 <meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="${escapeHtmlAttribute(parts.policy)}">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${escapeHtml(parts.title)}</title>
 <meta name="generator" content="VORLIN markdown export">

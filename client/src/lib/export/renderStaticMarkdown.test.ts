@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../../test/fakeHost';
 import { projectAssetUrl } from '../projectAsset';
-import { inlineImages } from './inlineImages';
+import { inlineImages, isImagePath } from './inlineImages';
 import { renderStaticMarkdown } from './renderStaticMarkdown';
 
 const assets = vi.hoisted(() => ({ read: vi.fn() }));
@@ -39,6 +39,58 @@ describe('inlineImages', () => {
     expect(result).toContain(`src="${missing}"`);
     expect(result).toContain('src="https://example.org/remote.png"');
     expect(await inlineImages('')).toBe('');
+  });
+});
+
+describe('which project files are read into the page', () => {
+  it.each([
+    ['img/a.png', true],
+    ['img/B.JPEG', true],
+    ['diagram.svg', true],
+    ['photo.webp', true],
+    ['.env', false],
+    ['config/.png', false],
+    ['secrets.txt', false],
+    ['id_rsa', false],
+    ['notes.md', false],
+    ['page.html', false],
+    ['archive.png.gz', false],
+  ])('%s: %s', (path, image) => {
+    expect(isImagePath(path)).toBe(image);
+  });
+
+  it('reads only images, and keeps a file whose type read back is no image', async () => {
+    installFakeHost();
+    assets.read.mockImplementation(async (url: string) =>
+      url.includes('fake') ? 'data:application/octet-stream;base64,U0VDUkVU' : 'data:image/png;base64,iVBO',
+    );
+    const env = projectAssetUrl('.env', 'p1');
+    const fake = projectAssetUrl('fake.png', 'p1');
+    const image = projectAssetUrl('img/a.png', 'p1');
+    const result = await inlineImages(`<img src="${env}"><img src="${fake}"><img src="${image}">`);
+    expect(assets.read.mock.calls.map(([url]) => url)).toEqual([fake, image]);
+    expect(result).toBe(`<img src="${env}"><img src="${fake}"><img src="data:image/png;base64,iVBO">`);
+  });
+});
+
+describe('link targets of the exported page', () => {
+  it.each([
+    ['a document beside it', '[x](other.md)', 'other.md'],
+    ['a document with a fragment', '[x](other.md#usage)', 'other.md#usage'],
+    ['a document up a folder', '[x](../guide/intro.md)', '../guide/intro.md'],
+    ['a document with a space', '[x](my notes.md)', 'my%20notes.md'],
+    ['a code file', '[x](../src/main.py)', '../src/main.py'],
+    ['a code file with lines', '[x](src/main.py#L10-L20)', 'src/main.py#L10-L20'],
+    ['another project file', '[x](files/report.pdf)', 'files/report.pdf'],
+    ['a web link', '[x](https://example.org/a?b=1)', 'https://example.org/a?b=1'],
+    ['a mail link', '[x](mailto:team@example.org)', 'mailto:team@example.org'],
+    ['an in-page link', '[x](#setup)', '#setup'],
+  ])('%s keeps %s', async (_name, source, href) => {
+    installFakeHost();
+    const markup = await renderStaticMarkdown({ activeProjectId: 'p1', content: `${source}\n`, filePath: 'docs/page.md' });
+    const page = document.createElement('div');
+    page.innerHTML = markup;
+    expect(page.querySelector('a')!.getAttribute('href')).toBe(href);
   });
 });
 
