@@ -14,6 +14,7 @@
 #include "desktop/painting.h"
 #include "desktop/updates.h"
 #include "desktop/web_font_config.h"
+#include "desktop/window_icon_png.h"
 #include "documents/start_listing.h"
 #include "projects/app_state.h"
 #include "shell/command_line.h"
@@ -82,6 +83,7 @@ int run(int argc, char** argv) {
   app.set_main_window_hook(
       [&app, &menu_target, &fonts, config = context->config](AppWindow& window) {
         if (fonts) fonts->apply();
+        window.set_icon(std::string(config->identifier), kWindowIconPngs);
         build_menu(window, *config, menu_target, [&app] {
           for (AppWindow* open : app.windows().all()) open->request_close();
         });
