@@ -30,16 +30,16 @@ test('run from the build tree, the window carries the embedded icon', async () =
 
 test('with the icon installed in the theme, the window takes the theme\'s icon', async () => {
   const profile = await freshProfile();
-  // A theme folder that has the icon at 256 px only: a size the embedded icon does not have.
+  // A theme folder that has the icon at 32 px only: a size the embedded icon does not have.
   const share = path.join(profile.root, 'share');
-  const apps = path.join(share, 'icons/hicolor/256x256/apps');
+  const apps = path.join(share, 'icons/hicolor/32x32/apps');
   await mkdir(apps, { recursive: true });
-  await copyFile(path.join(icons, '256x256.png'), path.join(apps, 'com.velmora.vorlin.png'));
+  await copyFile(path.join(icons, '32x32.png'), path.join(apps, 'com.velmora.vorlin.png'));
   profile.env.XDG_DATA_DIRS = [share, process.env.XDG_DATA_DIRS || '/usr/local/share:/usr/share']
     .join(':');
   const program = await Program.start(profile);
   try {
-    assert.deepEqual(await windowIconSizes(program), ['256x256']);
+    assert.deepEqual(await windowIconSizes(program), ['32x32']);
   } finally {
     await program.stop();
   }
