@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 #include "desktop/automation.h"
 #include "desktop/main_thread.h"
@@ -42,14 +41,6 @@ void report(const std::string& line) {
 }
 
 }  // namespace
-
-RunOptions parse_run_options(int argc, char** argv) {
-  RunOptions options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
-  }
-  return options;
-}
 
 Application::Application() : windows_([] { gtk_main_quit(); }), handle_(windows_) {}
 

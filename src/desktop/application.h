@@ -27,8 +27,6 @@ struct RunOptions {
   bool software_compositing = false;  // no GPU: every frame is composited by the CPU
 };
 
-RunOptions parse_run_options(int argc, char** argv);
-
 class Application;
 using SetupStep =
     std::function<std::expected<void, std::string>(Application&, const shell::AppContext&)>;

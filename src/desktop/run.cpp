@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include "assets/early_answers.h"
 #include "assets/embedded_table.h"
+#include "config/app_config.h"
 #include "desktop/app_menu.h"
 #include "desktop/application.h"
 #include "desktop/menu_target.h"
@@ -12,8 +14,10 @@
 #include "desktop/painting.h"
 #include "desktop/updates.h"
 #include "desktop/web_font_config.h"
+#include "desktop/window_icon_png.h"
 #include "documents/start_listing.h"
 #include "projects/app_state.h"
+#include "shell/command_line.h"
 #include "shell/command_routes.h"
 #include "shell/malloc_tuning.h"
 #include "shell/run_state.h"
@@ -24,11 +28,20 @@
 namespace vorlin::desktop {
 
 int run(int argc, char** argv) {
+  // --help, --version and mistakes are answered before GTK looks for a display.
+  const auto command_line =
+      shell::parse_command_line(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+  const config::AppConfig& product = config::app_config();
+  if (auto reply = shell::reply_to(command_line, product.product_name, product.version_text)) {
+    std::fputs(reply->out.c_str(), stdout);
+    std::fputs(reply->err.c_str(), stderr);
+    return reply->exit_code;
+  }
   shell::tune_malloc();
   shell::tune_web_processes();
-  const bool software_compositing = choose_painting();
-  RunOptions options = parse_run_options(argc, argv);
-  options.software_compositing = software_compositing;
+  RunOptions options;
+  options.automation = command_line.automation;
+  options.software_compositing = choose_painting();
   Application app;
   // The native dialogs and the updater are set up by their own areas as they arrive.
   shell::manage_run_state(app.state());
@@ -70,6 +83,7 @@ int run(int argc, char** argv) {
   app.set_main_window_hook(
       [&app, &menu_target, &fonts, config = context->config](AppWindow& window) {
         if (fonts) fonts->apply();
+        window.set_icon(std::string(config->identifier), kWindowIconPngs);
         build_menu(window, *config, menu_target, [&app] {
           for (AppWindow* open : app.windows().all()) open->request_close();
         });

@@ -1,5 +1,7 @@
 #include "desktop/window.h"
 
+#include "desktop/gobject_ptr.h"
+
 namespace vorlin::desktop {
 
 AppWindow::AppWindow(const WindowOptions& options, WebKitWebView* view,
@@ -22,6 +24,29 @@ AppWindow::AppWindow(const WindowOptions& options, WebKitWebView* view,
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+}
+
+void AppWindow::set_icon(const std::string& name, std::span<const std::string_view> fallback_pngs) {
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) {
+    gtk_window_set_icon_name(window_, name.c_str());
+    return;
+  }
+  GList* icons = nullptr;
+  for (std::string_view png : fallback_pngs) {
+    auto loader =
+        GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_type("png", nullptr));
+    if (!loader) continue;
+    const bool written = gdk_pixbuf_loader_write(
+        loader.get(), reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+    // Closed in any case: an open loader complains when it is freed.
+    if (gdk_pixbuf_loader_close(loader.get(), nullptr) && written) {
+      if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get())) {
+        icons = g_list_append(icons, g_object_ref(pixbuf));
+      }
+    }
+  }
+  if (icons != nullptr) gtk_window_set_icon_list(window_, icons);
+  g_list_free_full(icons, g_object_unref);
 }
 
 void AppWindow::show() {

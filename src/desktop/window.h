@@ -4,7 +4,9 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace vorlin::desktop {
 
@@ -33,6 +35,9 @@ class AppWindow {
   // The vertical box holding the view; a menu bar goes in at its top.
   GtkBox* content_box() const { return box_; }
 
+  // The icon theme's icon of that name; the given PNG images where the theme has none (a run
+  // from the build tree). Before show().
+  void set_icon(const std::string& name, std::span<const std::string_view> fallback_pngs);
   void show();
   // Asks the page (beforeunload) and closes the window when it agrees.
   void request_close();
