@@ -80,6 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "README.md",
                     {"src/main.py", "B.ts", "src/main.py", "a.ts"},
                     {{"B.ts", "B.ts"}, {"a.ts", kNull}, {"src/main.py", "src/main.py"}}},
+        ResolveCase{"candidates_climbing_and_repeating_the_referring_folders",
+                    {"a/b/x.ts", "a/b/c/y.ts", "a/b/z.ts", "a/b/c/w.ts", "a/b/c/d/v.ts", "a/u.ts",
+                     "a/b/c/d/c/t.ts", "c/t.ts"},
+                    "a/b/c/d/doc.md",
+                    {"../../x.ts", "c/y.ts", "../../../b/z.ts", "x/../../w.ts", "./v.ts",
+                     "../../../u.ts", "c/t.ts", "../../../../../u.ts", "a/b/c/d/v.ts"},
+                    {{"../../../../../u.ts", kNull},
+                     {"../../../b/z.ts", "a/b/z.ts"},
+                     {"../../../u.ts", "a/u.ts"},
+                     {"../../x.ts", "a/b/x.ts"},
+                     {"./v.ts", "a/b/c/d/v.ts"},
+                     {"a/b/c/d/v.ts", "a/b/c/d/v.ts"},
+                     {"c/t.ts", "a/b/c/d/c/t.ts"},
+                     {"c/y.ts", "a/b/c/y.ts"},
+                     {"x/../../w.ts", "a/b/c/w.ts"}}},
+        ResolveCase{"referring_folder_missing_or_odd",
+                    {"q/z.cpp", "C:/k.ts"},
+                    "gone/deeper/doc.md",
+                    {"q/z.cpp", "k.ts"},
+                    {{"k.ts", kNull}, {"q/z.cpp", "q/z.cpp"}}},
         ResolveCase{"blank_and_dot_slash_alone",
                     {"a.ts"},
                     "",
@@ -165,10 +185,9 @@ TEST(ResolveCodeRefsLinks, NeverFoundThroughLinks) {
       resolve_code_refs_in(tree.path().string(), "docs/a.md", {"outside.ts", "alias.ts", "x.ts"});
   EXPECT_EQ(Resolved(resolved.begin(), resolved.end()),
             (Resolved{{"alias.ts", kNull}, {"outside.ts", kNull}, {"x.ts", "real/x.ts"}}));
-  // A direct candidate through a link that stays inside the project still counts.
+  // A direct candidate is not followed through a link either, even one that stays inside.
   EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"lib/alias.ts"}).at("lib/alias.ts"),
-            "lib/alias.ts");
-  // One that leaves it does not.
+            kNull);
   EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"ext/outside.ts"}).at("ext/outside.ts"),
             kNull);
 }
