@@ -13,7 +13,10 @@
 namespace vorlin::documents {
 namespace {
 
-constexpr int kAlways = O_CLOEXEC | O_NOCTTY;
+// openat2 refuses O_PATH together with any flag but these few.
+int with_defaults(int flags) {
+  return (flags & O_PATH) != 0 ? flags | O_CLOEXEC : flags | O_CLOEXEC | O_NOCTTY;
+}
 
 // Cleared once the kernel (or a sandbox's filter) turns openat2 away.
 std::atomic<bool> openat2_works{true};
@@ -79,7 +82,7 @@ std::error_code outside() {
 std::expected<UniqueFd, std::error_code> walk(int dir_fd, const std::vector<std::string>& parts,
                                               std::size_t count, int flags) {
   if (count == 0) {
-    const int fd = open_retrying(dir_fd, ".", flags | kAlways);
+    const int fd = open_retrying(dir_fd, ".", with_defaults(flags));
     if (fd < 0) return std::unexpected(last_os_error());
     return UniqueFd(fd);
   }
@@ -93,7 +96,7 @@ std::expected<UniqueFd, std::error_code> walk(int dir_fd, const std::vector<std:
     current = folder.get();
   }
   const std::string& last = parts[count - 1];
-  UniqueFd file(open_retrying(current, last.c_str(), flags | O_NOFOLLOW | kAlways));
+  UniqueFd file(open_retrying(current, last.c_str(), with_defaults(flags | O_NOFOLLOW)));
   if (!file) return std::unexpected(walk_error(current, last));
   // With O_PATH, O_NOFOLLOW opens a link itself instead of refusing it.
   struct stat info {};
@@ -110,7 +113,7 @@ std::expected<UniqueFd, std::error_code> open_parts(int dir_fd,
   if (openat2_works.load(std::memory_order_relaxed)) {
     const std::string path = joined(parts, count);
     open_how how{};
-    how.flags = static_cast<std::uint64_t>(flags | kAlways);
+    how.flags = static_cast<std::uint64_t>(with_defaults(flags));
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
     long fd = -1;
     do {

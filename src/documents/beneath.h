@@ -14,7 +14,7 @@ namespace vorlin::documents {
 // a name swapped for a link between a check and the open cannot lead elsewhere: openat2 with
 // RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS, or a walk of O_NOFOLLOW opens where the kernel lacks
 // it. A link anywhere on the path fails with ELOOP. `flags` are the open flags of the last
-// component (O_CLOEXEC and O_NOCTTY are added).
+// component (O_CLOEXEC is added, and O_NOCTTY unless O_PATH).
 std::expected<UniqueFd, std::error_code> open_beneath(int dir_fd, std::string_view relative,
                                                       int flags);
 
