@@ -57,9 +57,9 @@ shell::CommandResult<documents::FileRecord> read_code_preview(std::string_view f
   const auto size = static_cast<std::uint64_t>(measured->st_size);
   if (size > kMaxPreviewBytes) return std::unexpected(too_large());
 
-  // Opened from the project folder following no link: the file measured may have been swapped
-  // for a link since.
-  auto fd = documents::open_in_folder(folder, path, O_RDONLY | O_NONBLOCK);
+  // Opened by its canonical path beneath the project folder following no link: the file measured
+  // may have been swapped for a link since.
+  auto fd = documents::open_project_file(folder, path, O_RDONLY | O_NONBLOCK);
   if (!fd) {
     if (documents::is_link_refusal(fd.error())) {
       return std::unexpected(shell::command_error(403, "Access denied"));

@@ -52,16 +52,17 @@ bool has_parent_piece(std::string_view reference) {
   return found;
 }
 
-std::optional<std::string> resolve_absolute(std::string_view folder, int root_fd,
+std::optional<std::string> resolve_absolute(std::string_view folder,
+                                            const documents::ProjectRoot& root,
                                             std::string_view reference) {
-  std::string root = with_forward_slashes(folder);
-  while (root.ends_with('/')) root.pop_back();
-  if (!reference.starts_with(root) || reference.size() < root.size() + 2 ||
-      reference[root.size()] != '/') {
+  std::string prefix = with_forward_slashes(folder);
+  while (prefix.ends_with('/')) prefix.pop_back();
+  if (!reference.starts_with(prefix) || reference.size() < prefix.size() + 2 ||
+      reference[prefix.size()] != '/') {
     return std::nullopt;
   }
-  auto joined = join_relative_path({}, reference.substr(root.size() + 1));
-  if (!joined || !is_project_file_at(root_fd, *joined)) return std::nullopt;
+  auto joined = join_relative_path({}, reference.substr(prefix.size() + 1));
+  if (!joined || !is_project_file_at(root, *joined)) return std::nullopt;
   return joined;
 }
 
@@ -72,9 +73,10 @@ struct FirstLook {
   std::optional<std::string_view> relative;
 };
 
-FirstLook look_at(std::string_view folder, int root_fd, std::string_view reference) {
+FirstLook look_at(std::string_view folder, const documents::ProjectRoot& root,
+                  std::string_view reference) {
   if (is_unusable_reference(reference)) return {};
-  if (reference.starts_with('/')) return {resolve_absolute(folder, root_fd, reference), {}};
+  if (reference.starts_with('/')) return {resolve_absolute(folder, root, reference), {}};
   while (reference.starts_with("./")) reference.remove_prefix(2);
   if (reference.empty()) return {};
   return {std::nullopt, reference};
@@ -130,17 +132,16 @@ std::vector<std::string> candidate_ref_paths(const std::vector<std::string>& dir
 }
 
 bool is_project_file(std::string_view folder, std::string_view candidate) {
-  const auto root = documents::open_folder(folder);
-  return root && is_project_file_at(root->get(), candidate);
+  const auto root = documents::open_project_root(folder);
+  return root && is_project_file_at(*root, candidate);
 }
 
 CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
                                 const std::vector<std::string>& refs) {
   const std::vector<std::string> from_dir = referring_directory(from);
   CodeRefMap resolved;
-  // The project folder is opened once; every test starts from it, never from its path.
-  const auto root = documents::open_folder(folder);
-  const int root_fd = root ? root->get() : -1;
+  // The project folder is resolved and opened once; every test starts from it.
+  const auto root = documents::open_project_root(folder);
   // The references left for the suffix search: the normalised text and where the relative
   // reference sits in it (an offset, since the vector moves its texts).
   struct Pending {
@@ -159,7 +160,7 @@ CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
     if (!root) continue;
     std::string text = with_forward_slashes(sent);
     const std::string_view trimmed = util::trim_unicode_white_space(text);
-    FirstLook look = look_at(folder, root_fd, trimmed);
+    FirstLook look = look_at(folder, *root, trimmed);
     if (look.relative) {
       const auto offset = static_cast<std::size_t>(look.relative->data() - text.data());
       const std::size_t length = look.relative->size();
@@ -169,11 +170,13 @@ CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
     }
   }
 
+  if (!root) return resolved;
+
   // The candidates in the referring file's folders, all references at once.
   std::vector<std::string_view> references;
   references.reserve(relative.size());
   for (const auto& item : relative) references.push_back(item.search());
-  auto direct = first_project_files(root_fd, from_dir, references);
+  auto direct = first_project_files(*root, from_dir, references);
   std::vector<Pending> pending;
   for (std::size_t r = 0; r < relative.size(); ++r) {
     if (direct[r]) {
@@ -194,7 +197,7 @@ CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
       [&index](std::string_view prefix, std::string_view name) { index.add(prefix, name); });
   for (const auto& item : pending) {
     const auto best = index.best_match(item.search(), from_dir);
-    if (best && is_project_file_at(root_fd, *best)) item.slot->second = std::string(*best);
+    if (best && is_project_file_at(*root, *best)) item.slot->second = std::string(*best);
   }
   return resolved;
 }

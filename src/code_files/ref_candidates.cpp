@@ -10,10 +10,13 @@
 namespace vorlin::code_files {
 namespace {
 
-bool names_regular_file(int dir_fd, std::string_view relative) {
-  const auto fd = documents::open_beneath(dir_fd, relative, O_PATH);
+bool is_regular(const std::expected<documents::UniqueFd, std::error_code>& fd) {
   struct stat info {};
   return fd && ::fstat(fd->get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool is_link_on_the_way(const std::expected<documents::UniqueFd, std::error_code>& fd) {
+  return !fd && fd.error() == std::errc::too_many_symbolic_link_levels;
 }
 
 // The pieces of a reference that join_relative_path applies: no empty ones, no ".".
@@ -67,12 +70,16 @@ std::string candidate_text(const std::vector<std::string>& from_dir, const Candi
 
 }  // namespace
 
-bool is_project_file_at(int root_fd, std::string_view candidate) {
-  return documents::is_plain_relative_path(candidate) && names_regular_file(root_fd, candidate);
+bool is_project_file_at(const documents::ProjectRoot& root, std::string_view candidate) {
+  if (!documents::is_plain_relative_path(candidate)) return false;
+  // Most candidates hold no link: only those that do are resolved, and must stay inside.
+  auto fd = documents::open_beneath(root.fd.get(), candidate, O_PATH);
+  if (is_link_on_the_way(fd)) fd = documents::open_project_file(root, candidate, O_PATH);
+  return is_regular(fd);
 }
 
 std::vector<std::optional<std::string>> first_project_files(
-    int root_fd, const std::vector<std::string>& from_dir,
+    const documents::ProjectRoot& root, const std::vector<std::string>& from_dir,
     const std::vector<std::string_view>& references) {
   const std::size_t depth = from_dir.size();
   // Which reference tries which base, grouped by the deepest referring folder its candidate
@@ -104,15 +111,22 @@ std::vector<std::optional<std::string>> first_project_files(
   // The deepest base that named a file, per reference.
   std::vector<std::optional<std::size_t>> found(references.size());
   documents::UniqueFd folder;
-  int folder_fd = root_fd;
+  int folder_fd = root.fd.get();
+  // Below a referring folder that is a link, candidates are resolved one by one.
+  bool through_link = false;
   for (std::size_t shared = 0; shared <= depth; ++shared) {
-    if (shared > 0) {
-      // Each folder from its parent; a folder that is missing or a link ends the chain, and
-      // every candidate below it with it.
+    if (shared > 0 && !through_link) {
+      // Each folder from its parent; a folder that is missing ends the chain, and every
+      // candidate below it with it.
       auto next = documents::open_beneath(folder_fd, from_dir[shared - 1], O_PATH | O_DIRECTORY);
-      if (!next) break;
-      folder = std::move(*next);
-      folder_fd = folder.get();
+      if (is_link_on_the_way(next)) {
+        through_link = true;
+      } else if (!next) {
+        break;
+      } else {
+        folder = std::move(*next);
+        folder_fd = folder.get();
+      }
     }
     for (const Try& attempt : by_folder[shared]) {
       auto& best = found[attempt.reference];
@@ -132,7 +146,14 @@ std::vector<std::optional<std::string>> first_project_files(
         rest.push_back('/');
       }
       if (!rest.empty()) rest.pop_back();
-      if (names_regular_file(folder_fd, rest)) best = attempt.base;
+      auto fd = through_link ? std::expected<documents::UniqueFd, std::error_code>(
+                                   std::unexpect,
+                                   std::make_error_code(std::errc::too_many_symbolic_link_levels))
+                             : documents::open_beneath(folder_fd, rest, O_PATH);
+      if (is_link_on_the_way(fd)) {
+        fd = documents::open_project_file(root, candidate_text(from_dir, *candidate), O_PATH);
+      }
+      if (is_regular(fd)) best = attempt.base;
     }
   }
 

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorlin::documents {
@@ -166,6 +169,102 @@ std::expected<UniqueFd, std::error_code> open_in_folder(std::string_view folder,
   auto root = open_folder(folder);
   if (!root) return std::unexpected(root.error());
   return open_beneath(root->get(), relative, flags);
+}
+
+namespace {
+
+std::expected<std::string, std::error_code> real_path(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  if (!resolved) return std::unexpected(last_os_error());
+  return std::string(resolved.get());
+}
+
+// `canonical` below `root` compared by whole components: the part after it ("" for the root
+// itself), or none.
+std::optional<std::string> below(const std::string& canonical, const std::string& root) {
+  if (root == "/") return canonical.substr(1);
+  if (!canonical.starts_with(root)) return std::nullopt;
+  if (canonical.size() == root.size()) return std::string();
+  if (canonical[root.size()] != '/') return std::nullopt;
+  return canonical.substr(root.size() + 1);
+}
+
+std::string with_parts(const std::string& root, const std::vector<std::string>& parts,
+                       std::size_t count) {
+  std::string path = root;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path += parts[i];
+  }
+  return path;
+}
+
+}  // namespace
+
+std::expected<ProjectRoot, std::error_code> open_project_root(std::string_view folder) {
+  auto canonical = real_path(std::string(folder));
+  if (!canonical) return std::unexpected(canonical.error());
+  auto fd = open_folder(*canonical);
+  if (!fd) return std::unexpected(fd.error());
+  return ProjectRoot{std::move(*fd), std::move(*canonical)};
+}
+
+std::expected<CanonicalTarget, std::error_code> canonical_target(const ProjectRoot& root,
+                                                                 std::string_view relative) {
+  const auto parts = components_of(relative);
+  if (!is_plain(parts, parts.size())) return std::unexpected(outside());
+  auto canonical = real_path(with_parts(root.canonical, parts, parts.size()));
+  if (canonical) {
+    auto inside = below(*canonical, root.canonical);
+    if (!inside) return std::unexpected(outside());
+    const std::size_t slash = inside->rfind('/');
+    if (slash == std::string::npos) return CanonicalTarget{"", std::move(*inside), true};
+    return CanonicalTarget{inside->substr(0, slash), inside->substr(slash + 1), true};
+  }
+  const std::error_code error = canonical.error();
+  if (parts.empty() ||
+      (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)) {
+    return std::unexpected(error);
+  }
+  const auto missing = std::make_error_code(std::errc::no_such_file_or_directory);
+  auto folder = real_path(with_parts(root.canonical, parts, parts.size() - 1));
+  if (!folder) return std::unexpected(missing);
+  auto inside = below(*folder, root.canonical);
+  if (!inside) return std::unexpected(missing);
+  return CanonicalTarget{std::move(*inside), parts.back(), false};
+}
+
+std::expected<UniqueFd, std::error_code> open_project_file(const ProjectRoot& root,
+                                                           std::string_view relative, int flags) {
+  auto target = canonical_target(root, relative);
+  if (!target) return std::unexpected(target.error());
+  if (target->exists) {
+    return open_beneath(root.fd.get(), target->folder + "/" + target->name, flags);
+  }
+  auto folder = open_beneath(root.fd.get(), target->folder, O_PATH | O_DIRECTORY);
+  if (!folder) return std::unexpected(folder.error());
+  return open_beneath(folder->get(), target->name, flags);
+}
+
+std::expected<UniqueFd, std::error_code> open_project_file(std::string_view folder,
+                                                           std::string_view relative, int flags) {
+  auto root = open_project_root(folder);
+  if (!root) return std::unexpected(root.error());
+  return open_project_file(*root, relative, flags);
+}
+
+std::expected<ParentFolder, std::error_code> open_project_parent(std::string_view folder,
+                                                                 std::string_view relative) {
+  auto root = open_project_root(folder);
+  if (!root) return std::unexpected(root.error());
+  auto target = canonical_target(*root, relative);
+  if (!target) return std::unexpected(target.error());
+  if (target->name.empty())
+    return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+  auto opened = open_beneath(root->fd.get(), target->folder, O_RDONLY | O_DIRECTORY);
+  if (!opened) return std::unexpected(opened.error());
+  return ParentFolder{std::move(*opened), std::move(target->name)};
 }
 
 bool is_link_refusal(const std::error_code& error) {

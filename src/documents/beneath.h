@@ -41,6 +41,39 @@ std::expected<UniqueFd, std::error_code> open_folder(std::string_view path);
 std::expected<UniqueFd, std::error_code> open_in_folder(std::string_view folder,
                                                         std::string_view relative, int flags);
 
+// The project folder, canonical (links on its own path resolved) and opened.
+struct ProjectRoot {
+  UniqueFd fd;
+  std::string canonical;
+};
+std::expected<ProjectRoot, std::error_code> open_project_root(std::string_view folder);
+
+// A project path with its links resolved: `folder` (below the root, "" for the root itself) and
+// `name` of the canonical target, or of the canonical parent folder and the last name when the
+// target does not exist. A target leading outside the project fails with EXDEV; a missing
+// parent, or one outside, with ENOENT (nothing there to refuse).
+struct CanonicalTarget {
+  std::string folder;
+  std::string name;
+  bool exists = false;
+};
+std::expected<CanonicalTarget, std::error_code> canonical_target(const ProjectRoot& root,
+                                                                 std::string_view relative);
+
+// Opens a project path following the links that stay inside the project: the canonical path is
+// opened beneath the root without following any link, so a link swapped in after it was
+// resolved fails with ELOOP instead of leading elsewhere. A missing target's last name is
+// opened in its canonical folder with O_NOFOLLOW.
+std::expected<UniqueFd, std::error_code> open_project_file(const ProjectRoot& root,
+                                                           std::string_view relative, int flags);
+std::expected<UniqueFd, std::error_code> open_project_file(std::string_view folder,
+                                                           std::string_view relative, int flags);
+
+// The canonical target's folder, opened readable the same way, and its name: a save through a
+// link inside the project writes the link's target.
+std::expected<ParentFolder, std::error_code> open_project_parent(std::string_view folder,
+                                                                 std::string_view relative);
+
 // True for the errors that say the path went through a link or out of the folder.
 bool is_link_refusal(const std::error_code& error);
 

@@ -73,9 +73,9 @@ shell::CommandResult<FileRecord> read_markdown_file_at(std::string_view root,
     return std::unexpected(shell::command_error(400, "Only .md files are allowed"));
   }
   if (!is_regular_file_at(*resolved)) return std::unexpected(file_not_found());
-  // Opened from the project folder, not by the resolved path: what the guard saw may have been
-  // swapped for a link since.
-  auto fd = open_in_folder(root, path, O_RDONLY | O_NONBLOCK);
+  // Opened by its canonical path beneath the project folder, following no link: what the guard
+  // saw may have been swapped for a link since.
+  auto fd = open_project_file(root, path, O_RDONLY | O_NONBLOCK);
   if (!fd) return std::unexpected(open_failure(fd.error()));
   auto opened = read_open_document(*fd);
   if (!opened) return std::unexpected(std::move(opened.error()));
@@ -102,11 +102,10 @@ shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, st
   auto resolved = check_document_write(root, path, content);
   if (!resolved) return std::unexpected(std::move(resolved.error()));
   if (!is_regular_file_at(*resolved)) return std::unexpected(file_not_found());
-  // The folder is opened from the project folder and the file is written by name inside it, so
-  // a link swapped in anywhere on the way is never written through and no folder is created.
-  auto root_fd = open_folder(root);
-  if (!root_fd) return std::unexpected(open_failure(root_fd.error()));
-  auto folder = open_parent_beneath(root_fd->get(), path);
+  // The canonical target's folder is opened beneath the project folder and the file is written
+  // by name inside it: a link inside the project is saved through to its target, a link swapped
+  // in after it was resolved is never written through, and no folder is created.
+  auto folder = open_project_parent(root, path);
   if (!folder) return std::unexpected(open_failure(folder.error()));
   const char* name = folder->name.c_str();
   struct stat info {};

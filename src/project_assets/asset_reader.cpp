@@ -32,9 +32,9 @@ shell::CommandResult<AssetFile> read_asset(std::string_view project_folder,
   if (!info) return std::unexpected(shell::command_error(404, "Asset not found"));
   if (!S_ISREG(info->st_mode)) return std::unexpected(not_a_file());
 
-  // Opened from the project folder following no link: the file looked at may have been swapped
-  // for a link since.
-  auto fd = documents::open_in_folder(project_folder, requested_path, O_RDONLY | O_NONBLOCK);
+  // Opened by its canonical path beneath the project folder following no link: the file looked at
+  // may have been swapped for a link since.
+  auto fd = documents::open_project_file(project_folder, requested_path, O_RDONLY | O_NONBLOCK);
   if (!fd) {
     if (documents::is_link_refusal(fd.error())) {
       return std::unexpected(shell::command_error(403, "Access denied"));

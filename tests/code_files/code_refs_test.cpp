@@ -185,11 +185,23 @@ TEST(ResolveCodeRefsLinks, NeverFoundThroughLinks) {
       resolve_code_refs_in(tree.path().string(), "docs/a.md", {"outside.ts", "alias.ts", "x.ts"});
   EXPECT_EQ(Resolved(resolved.begin(), resolved.end()),
             (Resolved{{"alias.ts", kNull}, {"outside.ts", kNull}, {"x.ts", "real/x.ts"}}));
-  // A direct candidate is not followed through a link either, even one that stays inside.
+  // A direct candidate through a link that stays inside the project still counts.
   EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"lib/alias.ts"}).at("lib/alias.ts"),
-            kNull);
+            "lib/alias.ts");
+  // One that leaves it does not.
   EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"ext/outside.ts"}).at("ext/outside.ts"),
             kNull);
+}
+
+TEST(ResolveCodeRefsLinks, CandidatesBelowAReferringFolderLinkInsideCount) {
+  testing_support::TempDir tree;
+  tree.write_file("docs/x.ts", "x");
+  tree.write_file("docs/sub/y.ts", "y");
+  tree.symlink(tree / "docs", "docs-link");
+  const auto resolved =
+      resolve_code_refs_in(tree.path().string(), "docs-link/a.md", {"x.ts", "sub/y.ts"});
+  EXPECT_EQ(Resolved(resolved.begin(), resolved.end()),
+            (Resolved{{"sub/y.ts", "docs-link/sub/y.ts"}, {"x.ts", "docs-link/x.ts"}}));
 }
 
 TEST(ResolveCodeRefsLinks, BestMatchMustBeARegularFile) {

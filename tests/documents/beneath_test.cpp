@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,85 @@ TEST(OpenParentBeneath, AnswersTheFolderAndTheLastName) {
   EXPECT_EQ(::fstatat(parent->fd.get(), "b.md", &info, 0), 0);
   EXPECT_FALSE(open_parent_beneath(root->get(), "linked/b.md"));
   EXPECT_FALSE(open_parent_beneath(root->get(), "./"));
+}
+
+}  // namespace
+}  // namespace vorlin::documents
+
+namespace vorlin::documents {
+namespace {
+
+struct ProjectFileCase {
+  const char* name;
+  std::string path;
+  std::string content;  // empty: fails with `error`
+  int error = 0;
+};
+
+// Links that stay inside the project are followed, by openat2 and by the walk alike.
+class OpenProjectFile : public ::testing::TestWithParam<std::tuple<ProjectFileCase, bool>> {
+ protected:
+  OpenProjectFile() {
+    tree.write_file("proj/guide/b.md", "b");
+    tree.write_file("outside/secret.md", "secret");
+    tree.symlink("guide/b.md", "proj/link-in.md");
+    tree.symlink("link-in.md", "proj/chain.md");
+    tree.symlink("guide", "proj/guide-link");
+    tree.symlink(tree / "outside", "proj/link-out");
+    tree.symlink("../../outside/secret.md", "proj/guide/up.md");
+  }
+  void TearDown() override { allow_openat2(true); }
+  TempDir tree;
+};
+
+TEST_P(OpenProjectFile, FollowsOnlyLinksThatStayInside) {
+  const auto& [c, by_walk] = GetParam();
+  allow_openat2(!by_walk);
+  const auto opened = open_project_file((tree / "proj").string(), c.path, O_RDONLY);
+  if (c.content.empty()) {
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().value(), c.error) << opened.error().message();
+    return;
+  }
+  ASSERT_TRUE(opened) << opened.error().message();
+  char buffer[16] = {};
+  EXPECT_EQ(std::string(buffer, ::read(opened->get(), buffer, sizeof buffer)), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenProjectFile,
+    ::testing::Combine(
+        ::testing::Values(
+            ProjectFileCase{"plain", "guide/b.md", "b"},
+            ProjectFileCase{"link_inside", "link-in.md", "b"},
+            ProjectFileCase{"chain_of_links_inside", "chain.md", "b"},
+            ProjectFileCase{"folder_link_inside", "guide-link\\b.md", "b"},
+            ProjectFileCase{"missing", "guide/none.md", "", ENOENT},
+            ProjectFileCase{"link_leading_out", "guide/up.md", "", EXDEV},
+            ProjectFileCase{"through_folder_link_out", "link-out/secret.md", "", EXDEV},
+            ProjectFileCase{"missing_through_folder_link_out", "link-out/none.md", "", ENOENT},
+            ProjectFileCase{"parent", "guide/../guide/b.md", "", EXDEV}),
+        ::testing::Bool()),
+    [](const auto& p) {
+      return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "_walk" : "");
+    });
+
+TEST(OpenProjectParent, AnswersTheFolderOfTheLinksTarget) {
+  TempDir tree;
+  tree.write_file("guide/b.md", "b");
+  tree.symlink("guide/b.md", "link-in.md");
+  auto parent = open_project_parent(tree.path().string(), "link-in.md");
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->name, "b.md");
+  struct stat info {};
+  EXPECT_EQ(::fstatat(parent->fd.get(), "b.md", &info, AT_SYMLINK_NOFOLLOW), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  // A name that is not there yet is answered in its folder; no folder is made for it.
+  parent = open_project_parent(tree.path().string(), "guide/new.md");
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->name, "new.md");
+  EXPECT_FALSE(open_project_parent(tree.path().string(), "gone/new.md"));
+  EXPECT_FALSE(std::filesystem::exists(tree / "gone"));
 }
 
 }  // namespace

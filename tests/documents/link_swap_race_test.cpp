@@ -35,7 +35,18 @@ struct RaceCase {
   const char* name;
   Operation operation;
   bool swap_folder = false;  // the folder "sub" is swapped instead of race.md
+  bool link_inside = false;  // race.md's other state is a link to sub/in.md, not a file
 };
+
+std::string read_document(const std::string& root) {
+  const auto record = read_markdown_file_at(root, "race.md");
+  return record ? record->content : std::string();
+}
+
+std::string save_document(const std::string& root) {
+  (void)save_markdown_file_at(root, "race.md", Json("PWNED\n"));
+  return std::string();
+}
 
 std::string listed_contents(const std::string& root) {
   std::string all;
@@ -86,7 +97,11 @@ TEST_P(LinkSwapRace, NoOutsideByteIsReadOrWritten) {
       ::rename(parked.c_str(), folder.c_str());
     }
     while (!stop.load()) {
-      testing_support::write_bytes(staged_file, "inside\n");
+      if (c.link_inside) {
+        ::symlink("sub/in.md", staged_file.c_str());
+      } else {
+        testing_support::write_bytes(staged_file, "inside\n");
+      }
       ::rename(staged_file.c_str(), race.c_str());
       ::symlink(secret.c_str(), staged_link.c_str());
       ::rename(staged_link.c_str(), race.c_str());
@@ -109,28 +124,20 @@ TEST_P(LinkSwapRace, NoOutsideByteIsReadOrWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, LinkSwapRace,
-    ::testing::Combine(::testing::Values(RaceCase{"read_markdown_file",
-                                                  [](const std::string& root) {
-                                                    const auto record =
-                                                        read_markdown_file_at(root, "race.md");
-                                                    return record ? record->content : std::string();
-                                                  }},
-                                         RaceCase{"save_markdown_file",
-                                                  [](const std::string& root) {
-                                                    (void)save_markdown_file_at(root, "race.md",
-                                                                                Json("PWNED\n"));
-                                                    return std::string();
-                                                  }},
-                                         RaceCase{"read_asset", read_whole_asset},
-                                         RaceCase{"read_code_file",
-                                                  [](const std::string& root) {
-                                                    const auto record =
-                                                        code_files::read_code_preview(root,
-                                                                                      "race.md");
-                                                    return record ? record->content : std::string();
-                                                  }},
-                                         RaceCase{"list_markdown_files", listed_contents, true}),
-                       ::testing::Bool()),
+    ::testing::Combine(
+        ::testing::Values(RaceCase{"read_markdown_file", read_document},
+                          RaceCase{"save_markdown_file", save_document},
+                          RaceCase{"read_through_inner_link", read_document, false, true},
+                          RaceCase{"save_through_inner_link", save_document, false, true},
+                          RaceCase{"read_asset", read_whole_asset},
+                          RaceCase{"read_code_file",
+                                   [](const std::string& root) {
+                                     const auto record =
+                                         code_files::read_code_preview(root, "race.md");
+                                     return record ? record->content : std::string();
+                                   }},
+                          RaceCase{"list_markdown_files", listed_contents, true}),
+        ::testing::Bool()),
     [](const auto& p) {
       return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "_walk" : "");
     });

@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"leading_blank_names_the_file", " a.md", 0, "blank first\n", " a.md"},
         ReadCase{"leading_dot_echoed", "./guide/a.md", 0, "# Guide A\n", "a.md"},
         ReadCase{"backslash_echoed", "guide\\a.md", 0, "# Guide A\n", "a.md"},
+        ReadCase{"link_inside", "link-in.md", 0, "# Intro\n", "link-in.md"},
         ReadCase{"name_not_utf8", "bad\xFF.md", 0, "fine text\n", "bad\uFFFD.md"},
         ReadCase{"blank", " \t", 400, "No file path provided"},
         ReadCase{"parent", "../outside/secret.md", 403, "Access denied"},
         ReadCase{"nul", "x.sh\0.md"s, 403, "Access denied"},
-        ReadCase{"link_inside_is_not_followed", "link-in.md", 403, "Access denied"},
-        ReadCase{"dir_link_inside_is_not_followed", "guide-link/a.md", 403, "Access denied"},
+        ReadCase{"dir_link_inside", "guide-link/a.md", 0, "# Guide A\n", "a.md"},
         ReadCase{"link_out", "link-outfile.md", 403, "Access denied"},
         ReadCase{"dir_link_out", "link-out/secret.md", 403, "Access denied"},
         ReadCase{"upper_case_ext", "README.MD", 400, "Only .md files are allowed"},
@@ -119,9 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "Request body must include string content"},
         SaveCase{"parent", "../outside/secret.md", Json("x"), 403, "Access denied"},
         SaveCase{"nul_does_not_overwrite_x_sh", "x.sh\0.md"s, Json("pwned"), 403, "Access denied"},
-        SaveCase{"link_inside_is_not_followed", "link-in.md", Json("x"), 403, "Access denied"},
-        SaveCase{"dir_link_inside_is_not_followed", "guide-link/a.md", Json("x"), 403,
-                 "Access denied"},
         SaveCase{"link_out", "link-outfile.md", Json("x"), 403, "Access denied"},
         SaveCase{"dir_link_out", "link-out/secret.md", Json("x"), 403, "Access denied"},
         SaveCase{"not_markdown", "x.sh", Json("x"), 400, "Only .md files are allowed"},
@@ -138,13 +135,23 @@ TEST(SaveMarkdownFileDisk, WritesTheBytesWhereTheGuardResolved) {
   testing::DocumentTree tree;
   ASSERT_TRUE(save_markdown_file_at(tree.root(), "guide\\a.md", Json("one")).has_value());
   EXPECT_EQ(tree.read("guide/a.md"), "one");
-  EXPECT_FALSE(save_markdown_file_at(tree.root(), "link-in.md", Json("two")).has_value());
-  EXPECT_EQ(tree.read("guide/intro.md"), "# Intro\n");
+  ASSERT_TRUE(save_markdown_file_at(tree.root(), "link-in.md", Json("two")).has_value());
+  EXPECT_EQ(tree.read("guide/intro.md"), "two");
   EXPECT_TRUE(std::filesystem::is_symlink(tree.root() + "/link-in.md"));
   const auto saved = save_markdown_file_at(tree.root(), "a.md", Json(""));
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(tree.read("a.md"), "");
   EXPECT_EQ(saved->size, 0u);
+}
+
+TEST(SaveMarkdownFileDisk, ThroughAFolderLinkInsideWritesItsTarget) {
+  testing::DocumentTree tree;
+  const auto saved = save_markdown_file_at(tree.root(), "guide-link/a.md", Json("three"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->name, "a.md");
+  EXPECT_EQ(saved->size, 5u);
+  EXPECT_EQ(tree.read("guide/a.md"), "three");
+  EXPECT_TRUE(std::filesystem::is_symlink(tree.root() + "/guide-link"));
 }
 
 TEST(FileRecordJson, KeepsKeyOrderAndMilliseconds) {
