@@ -1,5 +1,6 @@
 #include "code_files/code_preview.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "documents/beneath.h"
 #include "documents/file_io.h"
 #include "documents/path_guard.h"
 #include "util/utf8.h"
@@ -55,14 +57,27 @@ shell::CommandResult<documents::FileRecord> read_code_preview(std::string_view f
   const auto size = static_cast<std::uint64_t>(measured->st_size);
   if (size > kMaxPreviewBytes) return std::unexpected(too_large());
 
-  auto fd = documents::open_for_reading(resolved);
-  if (!fd) return std::unexpected(shell::command_error_from_io(fd.error()));
+  // Opened by its canonical path beneath the project folder following no link: the file measured
+  // may have been swapped for a link since.
+  auto fd = documents::open_project_file(folder, path, O_RDONLY | O_NONBLOCK);
+  if (!fd) {
+    if (documents::is_link_refusal(fd.error())) {
+      return std::unexpected(shell::command_error(403, "Access denied"));
+    }
+    if (fd.error() == std::errc::no_such_file_or_directory) {
+      return std::unexpected(shell::command_error(404, "File not found"));
+    }
+    return std::unexpected(shell::command_error_from_io(fd.error()));
+  }
   // Checked again on what was opened: a FIFO or device put in its place is never read.
   struct stat opened {};
   if (::fstat(fd->get(), &opened) != 0) {
     return std::unexpected(shell::command_error_from_io(documents::last_os_error()));
   }
   if (!S_ISREG(opened.st_mode)) return std::unexpected(not_a_file());
+  if (static_cast<std::uint64_t>(opened.st_size) > kMaxPreviewBytes) {
+    return std::unexpected(too_large());
+  }
   // One byte past the limit shows a file that grew after it was measured.
   auto bytes = read_at_most(fd->get(), static_cast<std::size_t>(size), kMaxPreviewBytes + 1);
   if (!bytes) return std::unexpected(shell::command_error_from_io(bytes.error()));
@@ -72,7 +87,7 @@ shell::CommandResult<documents::FileRecord> read_code_preview(std::string_view f
     return std::unexpected(shell::command_error(415, "Binary files cannot be previewed"));
   }
   std::string text = util::is_valid_utf8(*bytes) ? std::move(*bytes) : util::lossy_utf8(*bytes);
-  return documents::build_file_record(path, resolved, std::move(text));
+  return documents::build_file_record(path, resolved, std::move(text), opened);
 }
 
 }  // namespace vorlin::code_files

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "code_files/code_walk.h"
+#include "code_files/ref_candidates.h"
 #include "code_files/suffix_index.h"
+#include "documents/beneath.h"
 #include "documents/file_io.h"
-#include "documents/path_guard.h"
 #include "util/unicode_space.h"
 
 namespace vorlin::code_files {
@@ -51,37 +52,33 @@ bool has_parent_piece(std::string_view reference) {
   return found;
 }
 
-std::optional<std::string> resolve_absolute(std::string_view folder, std::string_view reference) {
-  std::string root = with_forward_slashes(folder);
-  while (root.ends_with('/')) root.pop_back();
-  if (!reference.starts_with(root) || reference.size() < root.size() + 2 ||
-      reference[root.size()] != '/') {
+std::optional<std::string> resolve_absolute(std::string_view folder,
+                                            const documents::ProjectRoot& root,
+                                            std::string_view reference) {
+  std::string prefix = with_forward_slashes(folder);
+  while (prefix.ends_with('/')) prefix.pop_back();
+  if (!reference.starts_with(prefix) || reference.size() < prefix.size() + 2 ||
+      reference[prefix.size()] != '/') {
     return std::nullopt;
   }
-  auto joined = join_relative_path({}, reference.substr(root.size() + 1));
-  if (!joined || !is_project_file(folder, *joined)) return std::nullopt;
+  auto joined = join_relative_path({}, reference.substr(prefix.size() + 1));
+  if (!joined || !is_project_file_at(root, *joined)) return std::nullopt;
   return joined;
 }
 
-// What the direct tries of one reference give: its value, or the relative reference that is
-// left for the suffix search.
-struct DirectTry {
+// What the first look at one reference gives: its value, or the relative reference whose
+// candidates are tried next.
+struct FirstLook {
   std::optional<std::string> value;
-  std::optional<std::string_view> search;
+  std::optional<std::string_view> relative;
 };
 
-DirectTry try_directly(std::string_view folder, const std::vector<std::string>& from_dir,
-                       std::string_view reference) {
+FirstLook look_at(std::string_view folder, const documents::ProjectRoot& root,
+                  std::string_view reference) {
   if (is_unusable_reference(reference)) return {};
-  if (reference.starts_with('/')) return {resolve_absolute(folder, reference), std::nullopt};
-
+  if (reference.starts_with('/')) return {resolve_absolute(folder, root, reference), {}};
   while (reference.starts_with("./")) reference.remove_prefix(2);
   if (reference.empty()) return {};
-
-  for (auto& candidate : candidate_ref_paths(from_dir, reference)) {
-    if (is_project_file(folder, candidate)) return {std::move(candidate), std::nullopt};
-  }
-  if (has_parent_piece(reference)) return {};
   return {std::nullopt, reference};
 }
 
@@ -135,17 +132,16 @@ std::vector<std::string> candidate_ref_paths(const std::vector<std::string>& dir
 }
 
 bool is_project_file(std::string_view folder, std::string_view candidate) {
-  if (candidate.find('\0') != std::string_view::npos) return false;
-  const auto guarded = documents::resolve_project_path(folder, candidate);
-  if (!guarded) return false;
-  struct stat info {};
-  return ::stat(guarded->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  const auto root = documents::open_project_root(folder);
+  return root && is_project_file_at(*root, candidate);
 }
 
 CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
                                 const std::vector<std::string>& refs) {
   const std::vector<std::string> from_dir = referring_directory(from);
   CodeRefMap resolved;
+  // The project folder is resolved and opened once; every test starts from it.
+  const auto root = documents::open_project_root(folder);
   // The references left for the suffix search: the normalised text and where the relative
   // reference sits in it (an offset, since the vector moves its texts).
   struct Pending {
@@ -155,21 +151,38 @@ CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
     std::size_t length;
     std::string_view search() const { return std::string_view(text).substr(offset, length); }
   };
-  std::vector<Pending> pending;
+  std::vector<Pending> relative;
   const std::size_t count = std::min(refs.size(), kMaxCodeRefs);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& sent = refs[i];
     if (resolved.contains(sent)) continue;
     const auto slot = resolved.emplace(sent, std::nullopt).first;
+    if (!root) continue;
     std::string text = with_forward_slashes(sent);
     const std::string_view trimmed = util::trim_unicode_white_space(text);
-    DirectTry tried = try_directly(folder, from_dir, trimmed);
-    if (tried.search) {
-      const auto offset = static_cast<std::size_t>(tried.search->data() - text.data());
-      const std::size_t length = tried.search->size();
-      pending.push_back({slot, std::move(text), offset, length});
+    FirstLook look = look_at(folder, *root, trimmed);
+    if (look.relative) {
+      const auto offset = static_cast<std::size_t>(look.relative->data() - text.data());
+      const std::size_t length = look.relative->size();
+      relative.push_back({slot, std::move(text), offset, length});
     } else {
-      slot->second = std::move(tried.value);
+      slot->second = std::move(look.value);
+    }
+  }
+
+  if (!root) return resolved;
+
+  // The candidates in the referring file's folders, all references at once.
+  std::vector<std::string_view> references;
+  references.reserve(relative.size());
+  for (const auto& item : relative) references.push_back(item.search());
+  auto direct = first_project_files(*root, from_dir, references);
+  std::vector<Pending> pending;
+  for (std::size_t r = 0; r < relative.size(); ++r) {
+    if (direct[r]) {
+      relative[r].slot->second = std::move(direct[r]);
+    } else if (!has_parent_piece(relative[r].search())) {
+      pending.push_back(std::move(relative[r]));
     }
   }
   if (pending.empty()) return resolved;
@@ -184,7 +197,7 @@ CodeRefMap resolve_code_refs_in(std::string_view folder, std::string_view from,
       [&index](std::string_view prefix, std::string_view name) { index.add(prefix, name); });
   for (const auto& item : pending) {
     const auto best = index.best_match(item.search(), from_dir);
-    if (best && is_project_file(folder, *best)) item.slot->second = std::string(*best);
+    if (best && is_project_file_at(*root, *best)) item.slot->second = std::string(*best);
   }
   return resolved;
 }

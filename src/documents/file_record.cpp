@@ -24,13 +24,18 @@ shell::CommandResult<FileRecord> build_file_record(std::string_view requested_pa
                                                    std::string content) {
   const auto info = stat_path(resolved);
   if (!info) return std::unexpected(shell::command_error_from_io(info.error()));
+  return build_file_record(requested_path, resolved, std::move(content), *info);
+}
+
+FileRecord build_file_record(std::string_view requested_path, const std::filesystem::path& resolved,
+                             std::string content, const struct stat& info) {
   FileRecord record;
   // The requested path came from JSON text and so is UTF-8; name_text only guards the writer.
   record.path = name_text(requested_path);
   record.name = final_component_text(resolved.native());
   record.content = std::move(content);
-  record.size = static_cast<std::uint64_t>(info->st_size);
-  record.last_modified = last_modified_text(*info);
+  record.size = static_cast<std::uint64_t>(info.st_size);
+  record.last_modified = last_modified_text(info);
   return record;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,5 +30,10 @@ OrderedJson to_json(FileRecord&& record);
 shell::CommandResult<FileRecord> build_file_record(std::string_view requested_path,
                                                    const std::filesystem::path& resolved,
                                                    std::string content);
+
+// The same from metadata the caller already holds (taken from the open file, so nothing is
+// looked up by path again).
+FileRecord build_file_record(std::string_view requested_path, const std::filesystem::path& resolved,
+                             std::string content, const struct stat& info);
 
 }  // namespace vorlin::documents

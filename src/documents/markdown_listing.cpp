@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <variant>
 
+#include "documents/beneath.h"
 #include "documents/file_io.h"
 #include "util/json_writer.h"
 #include "util/parallel.h"
@@ -34,6 +35,7 @@ using Item = std::variant<MarkdownFileEntry, std::size_t>;
 struct Subfolder {
   std::string path;    // on disk
   std::string prefix;  // project-relative
+  std::string raw;     // project-relative as on disk; empty for the project folder
 };
 
 struct Folder {
@@ -47,6 +49,7 @@ struct Walk {
   const DocumentScan* scan;
   const FolderVisit* visit;
   std::stop_token stop;
+  int root_fd = -1;  // the project folder, which every subfolder is opened from
 };
 
 // The document entry for a regular file of the directory, or none when it is not one (a FIFO, a
@@ -94,8 +97,11 @@ std::vector<Item> list_directory(const Subfolder& where, const Walk& walk, const
   std::vector<Subfolder> subfolders;
   std::vector<std::size_t> subfolder_items;
   if (walk.visit != nullptr) (*walk.visit)(where.path);
-  const int fd = ::open(where.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return items;
+  // A subfolder is opened from the project folder following no link: one swapped for a link
+  // since its parent was listed is not walked.
+  auto opened = open_beneath(walk.root_fd, where.raw, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+  if (!opened) return items;
+  const int fd = opened->release();
   DirHandle dir(::fdopendir(fd));
   if (!dir) {
     ::close(fd);
@@ -121,7 +127,11 @@ std::vector<Item> list_directory(const Subfolder& where, const Walk& walk, const
       std::string child = where.path;
       if (child.empty() || child.back() != '/') child.push_back('/');
       child.append(raw);
-      subfolders.push_back(Subfolder{std::move(child), std::move(relative)});
+      std::string raw_relative = where.raw;
+      if (!raw_relative.empty()) raw_relative.push_back('/');
+      raw_relative.append(raw);
+      subfolders.push_back(
+          Subfolder{std::move(child), std::move(relative), std::move(raw_relative)});
       subfolder_items.push_back(items.size());
       items.emplace_back(std::size_t{0});
       continue;
@@ -148,7 +158,7 @@ std::vector<Item> list_directory(const Subfolder& where, const Walk& walk, const
 class ParallelWalk {
  public:
   ParallelWalk(std::string_view root, const Walk& walk) : walk_(walk) {
-    folders_.push_back(Folder{Subfolder{std::string(root), ""}, {}});
+    folders_.push_back(Folder{Subfolder{std::string(root), "", ""}, {}});
     queue_.push_back(&folders_.back());
     pending_ = 1;
   }
@@ -241,7 +251,11 @@ class ParallelWalk {
 
 std::vector<MarkdownFileEntry> collect(std::string_view root, const Walk& walk,
                                        std::size_t threads) {
-  return ParallelWalk(root, walk).run(std::max<std::size_t>(threads, 1));
+  const auto root_fd = open_folder(root);
+  if (!root_fd) return {};
+  Walk opened = walk;
+  opened.root_fd = root_fd->get();
+  return ParallelWalk(root, opened).run(std::max<std::size_t>(threads, 1));
 }
 
 }  // namespace

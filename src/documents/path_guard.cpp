@@ -59,9 +59,15 @@ shell::CommandError access_denied() {
   return shell::command_error(403, "Access denied");
 }
 
-// The text-only test, before any file-system access: plain names and "." only. A drive prefix
-// (C:), a root or a double-separator (network) start, and ".." anywhere are refused. NUL is
-// refused too: the system would cut the path there ("x.sh\0.md" would name x.sh).
+bool is_inside(const std::string& canonical, const std::string& canonical_root) {
+  if (canonical_root == "/") return true;
+  if (!canonical.starts_with(canonical_root)) return false;
+  return canonical.size() == canonical_root.size() || canonical[canonical_root.size()] == '/';
+}
+
+}  // namespace
+
+// NUL is refused too: the system would cut the path there ("x.sh\0.md" would name x.sh).
 bool is_plain_relative_path(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return false;
   if (!path.empty() && is_separator(path.front())) return false;
@@ -75,14 +81,6 @@ bool is_plain_relative_path(std::string_view path) {
   }
   return true;
 }
-
-bool is_inside(const std::string& canonical, const std::string& canonical_root) {
-  if (canonical_root == "/") return true;
-  if (!canonical.starts_with(canonical_root)) return false;
-  return canonical.size() == canonical_root.size() || canonical[canonical_root.size()] == '/';
-}
-
-}  // namespace
 
 bool is_blank_path(std::string_view path) {
   for (std::size_t i = 0; i < path.size();) {

@@ -11,6 +11,10 @@ namespace vorlin::documents {
 // True when nothing but Unicode white space is left of the path.
 bool is_blank_path(std::string_view path);
 
+// The guard's test on the text alone, before any file-system access: plain names and "."
+// only; a drive prefix, a root, a network start, ".." or a NUL byte fail.
+bool is_plain_relative_path(std::string_view path);
+
 // The one gate between a project-relative path from the page and the file system: only plain
 // names and "." and the canonical result must stay inside the project folder, else
 // "Access denied" (403). "/" and "\" both separate; the result is the project folder joined with

@@ -1,10 +1,12 @@
 #include "project_assets/asset_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "documents/beneath.h"
 #include "documents/path_guard.h"
 #include "project_assets/mime_types.h"
 
@@ -30,8 +32,18 @@ shell::CommandResult<AssetFile> read_asset(std::string_view project_folder,
   if (!info) return std::unexpected(shell::command_error(404, "Asset not found"));
   if (!S_ISREG(info->st_mode)) return std::unexpected(not_a_file());
 
-  auto fd = documents::open_for_reading(*resolved);
-  if (!fd) return std::unexpected(shell::command_error_from_io(fd.error()));
+  // Opened by its canonical path beneath the project folder following no link: the file looked at
+  // may have been swapped for a link since.
+  auto fd = documents::open_project_file(project_folder, requested_path, O_RDONLY | O_NONBLOCK);
+  if (!fd) {
+    if (documents::is_link_refusal(fd.error())) {
+      return std::unexpected(shell::command_error(403, "Access denied"));
+    }
+    if (fd.error() == std::errc::no_such_file_or_directory) {
+      return std::unexpected(shell::command_error(404, "Asset not found"));
+    }
+    return std::unexpected(shell::command_error_from_io(fd.error()));
+  }
   // Checked again on the open file: it may have been replaced since it was looked at.
   struct stat opened {};
   if (::fstat(fd->get(), &opened) != 0) {

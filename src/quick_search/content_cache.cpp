@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "documents/beneath.h"
 #include "documents/file_io.h"
 #include "util/parallel.h"
 #include "util/utf8.h"
@@ -94,8 +95,8 @@ bool apply_few_changes(SearchIndex& index, const std::string& folder,
 
 std::optional<documents::MarkdownFileEntry> read_listed_document(const std::string& folder,
                                                                  const std::string& path) {
-  const std::filesystem::path full = std::filesystem::path(folder) / path;
-  auto fd = documents::open_for_reading_at(AT_FDCWD, full.c_str(), false);
+  // From the project folder following no link, as the listing found it.
+  auto fd = documents::open_in_folder(folder, path, O_RDONLY | O_NONBLOCK);
   if (!fd) return std::nullopt;
   struct stat info {};
   if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

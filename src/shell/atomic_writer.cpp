@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/stale_temporaries.h"
 #include "util/utf8.h"
 
 namespace vorlin::shell {
@@ -44,7 +45,7 @@ std::expected<fs::path, std::error_code> resolve_target(const fs::path& target) 
 
 // ".{name}.{pid}.{nanos}.tmp", with the name shortened when the whole would not fit in a
 // file name component.
-std::string temporary_name(const fs::path& resolved) {
+std::string temporary_name(const std::string& target_name) {
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   const long long nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
   std::string suffix(1, '.');
@@ -52,7 +53,7 @@ std::string temporary_name(const fs::path& resolved) {
   suffix += '.';
   suffix += std::to_string(nanos < 0 ? 0ULL : static_cast<unsigned long long>(nanos));
   suffix += ".tmp";
-  std::string name = util::path_to_text(resolved.filename());
+  std::string name = util::path_to_text(fs::path(target_name));
   const std::size_t room = kNameMax - 1 - suffix.size();
   if (name.size() > room) {
     name.resize(room);
@@ -62,8 +63,8 @@ std::string temporary_name(const fs::path& resolved) {
   return name + suffix;
 }
 
-// The temporary file this call created, named inside a folder (AT_FDCWD: `name` is a whole
-// path); removed unless it was renamed over the target.
+// The temporary file this call created, named inside a folder; removed unless it was renamed
+// over the target.
 class TemporaryFile {
  public:
   TemporaryFile(int directory_fd, std::string name, int fd)
@@ -92,15 +93,12 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-// `directory` is a path below `directory_fd` (or a whole path with AT_FDCWD), empty for the
-// open folder itself.
 std::expected<TemporaryFile, std::error_code> create_temporary(int directory_fd,
-                                                               const fs::path& directory,
-                                                               const fs::path& resolved) {
+                                                               const std::string& target_name) {
   // Exclusive creation: an existing file or a planted link of that name is never opened.
   // The mode 0666 is narrowed by the umask, which gives a new target the usual mode.
   for (int attempt = 1;; ++attempt) {
-    std::string name = (directory / temporary_name(resolved)).string();
+    std::string name = temporary_name(target_name);
     const int fd = ::openat(directory_fd, name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
@@ -124,15 +122,11 @@ std::error_code write_all(int fd, std::string_view contents) {
   return {};
 }
 
-// Makes the rename itself durable.
-std::error_code sync_directory(const fs::path& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return last_error();
-  std::error_code error;
-  // Some file systems cannot flush a folder; the rename is then as durable as they make it.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = last_error();
-  ::close(fd);
-  return error;
+// Makes the rename itself durable. Some file systems cannot flush a folder; the rename is then
+// as durable as they make it.
+std::error_code sync_directory(int directory_fd) {
+  if (::fsync(directory_fd) != 0 && errno != EINVAL && errno != ENOTSUP) return last_error();
+  return {};
 }
 
 }  // namespace
@@ -140,8 +134,7 @@ std::error_code sync_directory(const fs::path& directory) {
 std::expected<void, std::error_code> create_file_atomically_at(int directory_fd,
                                                                const std::string& name,
                                                                std::string_view contents) {
-  std::expected<TemporaryFile, std::error_code> file =
-      create_temporary(directory_fd, fs::path(), fs::path(name));
+  std::expected<TemporaryFile, std::error_code> file = create_temporary(directory_fd, name);
   if (!file) return std::unexpected(file.error());
   if (std::error_code error = write_all(file->fd(), contents)) return std::unexpected(error);
   if (::fsync(file->fd()) != 0) return std::unexpected(last_error());
@@ -152,9 +145,37 @@ std::expected<void, std::error_code> create_file_atomically_at(int directory_fd,
     return std::unexpected(last_error());
   }
   file->mark_renamed();
-  if (::fsync(directory_fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+  if (std::error_code error = sync_directory(directory_fd)) return std::unexpected(error);
+  return {};
+}
+
+std::expected<void, std::error_code> write_file_atomically_at(int directory_fd,
+                                                              const std::string& name,
+                                                              std::string_view contents) {
+  // One name inside the folder, never a path through others.
+  if (name.empty() || name.find('/') != std::string::npos) {
+    return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+  }
+  remove_stale_temporary_files(directory_fd);
+  std::expected<TemporaryFile, std::error_code> file = create_temporary(directory_fd, name);
+  if (!file) return std::unexpected(file.error());
+  if (std::error_code error = write_all(file->fd(), contents)) return std::unexpected(error);
+
+  // The target's permission bits; set-user-id and set-group-id are not carried over to a file
+  // that now belongs to this process's user.
+  struct stat target_status {};
+  if (::fstatat(directory_fd, name.c_str(), &target_status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(target_status.st_mode) && ::fchmod(file->fd(), target_status.st_mode & 01777) != 0) {
     return std::unexpected(last_error());
   }
+  if (::fsync(file->fd()) != 0) return std::unexpected(last_error());
+  if (std::error_code error = file->close()) return std::unexpected(error);
+
+  if (::renameat(directory_fd, file->name().c_str(), directory_fd, name.c_str()) != 0) {
+    return std::unexpected(last_error());
+  }
+  file->mark_renamed();
+  if (std::error_code error = sync_directory(directory_fd)) return std::unexpected(error);
   return {};
 }
 
@@ -167,26 +188,12 @@ std::expected<void, std::error_code> write_file_atomically(const fs::path& targe
   std::error_code error;
   fs::create_directories(directory, error);
   if (error) return std::unexpected(error);
-
-  std::expected<TemporaryFile, std::error_code> file =
-      create_temporary(AT_FDCWD, directory, *resolved);
-  if (!file) return std::unexpected(file.error());
-  if ((error = write_all(file->fd(), contents))) return std::unexpected(error);
-
-  // The target's permission bits; set-user-id and set-group-id are not carried over to a file
-  // that now belongs to this process's user.
-  struct stat target_status {};
-  if (::stat(resolved->c_str(), &target_status) == 0 &&
-      ::fchmod(file->fd(), target_status.st_mode & 01777) != 0) {
-    return std::unexpected(last_error());
-  }
-  if (::fsync(file->fd()) != 0) return std::unexpected(last_error());
-  if ((error = file->close())) return std::unexpected(error);
-
-  if (::rename(file->name().c_str(), resolved->c_str()) != 0) return std::unexpected(last_error());
-  file->mark_renamed();
-  if ((error = sync_directory(directory))) return std::unexpected(error);
-  return {};
+  const int directory_fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd < 0) return std::unexpected(last_error());
+  const auto written =
+      write_file_atomically_at(directory_fd, resolved->filename().string(), contents);
+  ::close(directory_fd);
+  return written;
 }
 
 }  // namespace vorlin::shell

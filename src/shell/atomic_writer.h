@@ -17,6 +17,14 @@ namespace vorlin::shell {
 std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& target,
                                                            std::string_view contents);
 
+// The same for the file `name` inside an open folder, which the temporary file is created and
+// renamed in, so nothing on a path is looked up again. A link of that name is replaced by the
+// file (a caller that follows links resolves them first). No folder is created. Before writing,
+// temporary files that killed saves left in the folder are removed.
+std::expected<void, std::error_code> write_file_atomically_at(int directory_fd,
+                                                              const std::string& name,
+                                                              std::string_view contents);
+
 // The same for a file that must not exist yet, named inside an open folder: the temporary file is
 // moved into place only while nothing has that name (std::errc::file_exists otherwise), and
 // nothing on the way is followed, so neither an existing file nor a link is ever written through.

@@ -80,6 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "README.md",
                     {"src/main.py", "B.ts", "src/main.py", "a.ts"},
                     {{"B.ts", "B.ts"}, {"a.ts", kNull}, {"src/main.py", "src/main.py"}}},
+        ResolveCase{"candidates_climbing_and_repeating_the_referring_folders",
+                    {"a/b/x.ts", "a/b/c/y.ts", "a/b/z.ts", "a/b/c/w.ts", "a/b/c/d/v.ts", "a/u.ts",
+                     "a/b/c/d/c/t.ts", "c/t.ts"},
+                    "a/b/c/d/doc.md",
+                    {"../../x.ts", "c/y.ts", "../../../b/z.ts", "x/../../w.ts", "./v.ts",
+                     "../../../u.ts", "c/t.ts", "../../../../../u.ts", "a/b/c/d/v.ts"},
+                    {{"../../../../../u.ts", kNull},
+                     {"../../../b/z.ts", "a/b/z.ts"},
+                     {"../../../u.ts", "a/u.ts"},
+                     {"../../x.ts", "a/b/x.ts"},
+                     {"./v.ts", "a/b/c/d/v.ts"},
+                     {"a/b/c/d/v.ts", "a/b/c/d/v.ts"},
+                     {"c/t.ts", "a/b/c/d/c/t.ts"},
+                     {"c/y.ts", "a/b/c/y.ts"},
+                     {"x/../../w.ts", "a/b/c/w.ts"}}},
+        ResolveCase{"referring_folder_missing_or_odd",
+                    {"q/z.cpp", "C:/k.ts"},
+                    "gone/deeper/doc.md",
+                    {"q/z.cpp", "k.ts"},
+                    {{"k.ts", kNull}, {"q/z.cpp", "q/z.cpp"}}},
         ResolveCase{"blank_and_dot_slash_alone",
                     {"a.ts"},
                     "",
@@ -171,6 +191,17 @@ TEST(ResolveCodeRefsLinks, NeverFoundThroughLinks) {
   // One that leaves it does not.
   EXPECT_EQ(resolve_code_refs_in(tree.path().string(), "", {"ext/outside.ts"}).at("ext/outside.ts"),
             kNull);
+}
+
+TEST(ResolveCodeRefsLinks, CandidatesBelowAReferringFolderLinkInsideCount) {
+  testing_support::TempDir tree;
+  tree.write_file("docs/x.ts", "x");
+  tree.write_file("docs/sub/y.ts", "y");
+  tree.symlink(tree / "docs", "docs-link");
+  const auto resolved =
+      resolve_code_refs_in(tree.path().string(), "docs-link/a.md", {"x.ts", "sub/y.ts"});
+  EXPECT_EQ(Resolved(resolved.begin(), resolved.end()),
+            (Resolved{{"sub/y.ts", "docs-link/sub/y.ts"}, {"x.ts", "docs-link/x.ts"}}));
 }
 
 TEST(ResolveCodeRefsLinks, BestMatchMustBeARegularFile) {

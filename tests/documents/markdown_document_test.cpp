@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"blank", " \t", 400, "No file path provided"},
         ReadCase{"parent", "../outside/secret.md", 403, "Access denied"},
         ReadCase{"nul", "x.sh\0.md"s, 403, "Access denied"},
+        ReadCase{"dir_link_inside", "guide-link/a.md", 0, "# Guide A\n", "a.md"},
         ReadCase{"link_out", "link-outfile.md", 403, "Access denied"},
         ReadCase{"dir_link_out", "link-out/secret.md", 403, "Access denied"},
         ReadCase{"upper_case_ext", "README.MD", 400, "Only .md files are allowed"},
@@ -141,6 +142,16 @@ TEST(SaveMarkdownFileDisk, WritesTheBytesWhereTheGuardResolved) {
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(tree.read("a.md"), "");
   EXPECT_EQ(saved->size, 0u);
+}
+
+TEST(SaveMarkdownFileDisk, ThroughAFolderLinkInsideWritesItsTarget) {
+  testing::DocumentTree tree;
+  const auto saved = save_markdown_file_at(tree.root(), "guide-link/a.md", Json("three"));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->name, "a.md");
+  EXPECT_EQ(saved->size, 5u);
+  EXPECT_EQ(tree.read("guide/a.md"), "three");
+  EXPECT_TRUE(std::filesystem::is_symlink(tree.root() + "/guide-link"));
 }
 
 TEST(FileRecordJson, KeepsKeyOrderAndMilliseconds) {

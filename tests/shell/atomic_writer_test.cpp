@@ -1,5 +1,6 @@
 #include "shell/atomic_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -183,6 +184,29 @@ TEST_F(AtomicWriter, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_FALSE(over_fresh);
   EXPECT_EQ(read_file(existing), "old");
   EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_TRUE(leftovers().empty());
+}
+
+// Inside an open folder: the temporary file and the rename stay in that folder, a link of the
+// name is replaced rather than written through, the permissions are kept.
+TEST_F(AtomicWriter, InAnOpenFolderTheNameItselfIsReplaced) {
+  fs::create_directories(dir_ / "proj");
+  write_bytes(dir_ / "outside.md", "outside");
+  write_bytes(dir_ / "proj" / "doc.md", "old");
+  ::chmod((dir_ / "proj" / "doc.md").c_str(), 0640);
+  fs::create_symlink(dir_ / "outside.md", dir_ / "proj" / "link.md");
+  const int folder = ::open((dir_ / "proj").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  EXPECT_TRUE(write_file_atomically_at(folder, "doc.md", "new"));
+  EXPECT_TRUE(write_file_atomically_at(folder, "link.md", "not through"));
+  EXPECT_FALSE(write_file_atomically_at(folder, "gone/doc.md", "no folder is made"));
+  ::close(folder);
+  EXPECT_EQ(read_file(dir_ / "proj" / "doc.md"), "new");
+  EXPECT_EQ(mode_of(dir_ / "proj" / "doc.md"), 0640u);
+  EXPECT_EQ(read_file(dir_ / "outside.md"), "outside");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "proj" / "link.md"));
+  EXPECT_EQ(read_file(dir_ / "proj" / "link.md"), "not through");
+  EXPECT_FALSE(fs::exists(dir_ / "proj" / "gone"));
   EXPECT_TRUE(leftovers().empty());
 }
 
