@@ -8,8 +8,8 @@ import {
   buildSearchIndex,
   buildSearchQuery,
   searchDocuments,
-} from '../client/src/lib/quickSearch';
-import { QuickSearchEngine } from '../client/src/lib/quickSearchEngine';
+} from '../client/src/features/search/quickSearch';
+import { QuickSearchEngine } from '../client/src/features/search/quickSearchEngine';
 import { listDocuments } from './lib/corpus_documents';
 
 const FRAME_MS = 16;

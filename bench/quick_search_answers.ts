@@ -2,7 +2,7 @@
 // JSON line each, for comparing the two implementations on a corpus.
 //
 //   vite-node bench/quick_search_answers.ts CORPUS_DIR
-import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments } from '../client/src/lib/quickSearch';
+import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments } from '../client/src/features/search/quickSearch';
 import { listDocuments } from './lib/corpus_documents';
 
 const CASES = [

@@ -2,7 +2,7 @@
 // that run the web UI's search in Node.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
-import type { SearchableFile } from '../../client/src/lib/quickSearch';
+import type { SearchableFile } from '../../client/src/features/search/quickSearch';
 
 const SKIPPED = new Set(['.git', '.tmp', 'Pods', 'dist', 'build', '.idea', '.cache', '.gradle', '.vscode', '__pycache__', 'node_modules']);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "app/run_state.h"
 #include "assets/early_answers.h"
 #include "assets/embedded_table.h"
 #include "config/app_config.h"
@@ -20,7 +21,6 @@
 #include "shell/command_line.h"
 #include "shell/command_routes.h"
 #include "shell/malloc_tuning.h"
-#include "shell/run_state.h"
 #include "shell/startup.h"
 #include "shell/web_process_env.h"
 #include "util/parallel.h"

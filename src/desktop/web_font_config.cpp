@@ -11,9 +11,9 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/atomic_writer.h"
 #include "shell/lean_font_config.h"
 #include "shell/web_process_env.h"
+#include "util/atomic_writer.h"
 
 namespace vorlin::desktop {
 namespace {

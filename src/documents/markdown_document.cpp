@@ -6,7 +6,7 @@
 #include "documents/beneath.h"
 #include "documents/file_io.h"
 #include "documents/path_guard.h"
-#include "shell/atomic_writer.h"
+#include "util/atomic_writer.h"
 #include "util/byte_size.h"
 #include "util/utf8.h"
 

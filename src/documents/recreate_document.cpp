@@ -9,7 +9,7 @@
 #include "documents/file_io.h"
 #include "documents/markdown_document.h"
 #include "documents/markdown_listing.h"
-#include "shell/atomic_writer.h"
+#include "util/atomic_writer.h"
 
 namespace vorlin::documents {
 namespace {

@@ -1,6 +1,6 @@
 #include "export/save_export.h"
 
-#include "shell/atomic_writer.h"
+#include "util/atomic_writer.h"
 #include "util/percent.h"
 #include "util/utf8.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "projects/registry.h"
-#include "shell/atomic_writer.h"
+#include "util/atomic_writer.h"
 #include "util/byte_size.h"
 #include "util/json.h"
 #include "util/json_limits.h"

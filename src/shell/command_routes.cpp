@@ -7,8 +7,8 @@
 #include "project_assets/asset_commands.h"
 #include "projects/project_commands.h"
 #include "quick_search/quick_search_commands.h"
-#include "shell/shell_commands.h"
 #include "start_screen/start_screen_commands.h"
+#include "updater/unsaved_changes_commands.h"
 #include "watcher/watch_commands.h"
 
 namespace vorlin::shell {

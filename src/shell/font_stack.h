@@ -6,7 +6,7 @@
 
 namespace vorlin::shell {
 
-// The web UI's --font-body (client/src/styles.css).
+// The web UI's --font-body (client/src/app/styles.css).
 inline constexpr std::string_view kBodyFontStack =
     R"(-apple-system, BlinkMacSystemFont, "Segoe UI", sans-serif)";
 

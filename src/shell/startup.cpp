@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/run_state.h"
 #include "projects/registry.h"
-#include "shell/run_state.h"
 #include "start_screen/screen_store.h"
 
 namespace vorlin::shell {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "documents/markdown_document.h"
-#include "shell/atomic_writer.h"
+#include "util/atomic_writer.h"
 #include "util/json.h"
 #include "util/json_limits.h"
 

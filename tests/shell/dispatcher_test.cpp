@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "shell/shell_commands.h"
 #include "support/fake_app_handle.h"
 #include "support/one_answer.h"
+#include "updater/unsaved_changes_commands.h"
 #include "updater/update_state.h"
 
 namespace vorlin::shell {

@@ -51,7 +51,7 @@ TEST(FontStack, LeavesOutOnlyTheNamedFamiliesNotAtHand) {
 // The stack the program narrows is the one the web UI declares.
 TEST(FontStack, IsTheWebUisBodyStack) {
   std::ifstream file(std::string(VORLIN_TEST_DATA_DIR) + "/../../client/src/styles.css");
-  ASSERT_TRUE(file) << "client/src/styles.css";
+  ASSERT_TRUE(file) << "client/src/app/styles.css";
   std::stringstream text;
   text << file.rdbuf();
   const std::string declared = "--font-body: " + std::string(kBodyFontStack) + ";";

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/atomic_writer.h"
 #include "support/temp_dir.h"
+#include "util/atomic_writer.h"
 
 namespace vorlin::shell {
 namespace {

@@ -1,6 +1,6 @@
 // A stand-in for the desktop program's bridge object, installed on window for one test.
 import { vi, type Mock } from 'vitest';
-import type { DesktopHost, HostDragDropEvent, Unlisten } from '../lib/desktopHost';
+import type { DesktopHost, HostDragDropEvent, Unlisten } from '../shared/bridge/desktopHost';
 
 export type CommandHandler = (args: Record<string, unknown>) => unknown;
 

@@ -1,7 +1,7 @@
 // The backend's quick search commands for a fake host, answered by the web UI's own scan over
 // the files the test holds (the two implementations share one case table).
-import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments } from '../lib/quickSearch';
-import type { MarkdownFileEntry } from '../lib/markdownFiles';
+import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments } from '../features/search/quickSearch';
+import type { MarkdownFileEntry } from '../shared/documents/markdownFiles';
 import type { CommandHandler } from './fakeHost';
 
 export function quickSearchCommands(files: () => readonly MarkdownFileEntry[]): Record<string, CommandHandler> {

@@ -1,4 +1,4 @@
-import type { MarkdownFileEntry } from '../lib/markdownFiles';
+import type { MarkdownFileEntry } from '../shared/documents/markdownFiles';
 
 // A listing entry as list_markdown_files answers it, built from its project-relative path.
 export function markdownEntry(

@@ -1,5 +1,5 @@
 // An in-memory stand-in for the backend's project commands, answering like the real ones do.
-import type { Project } from '../lib/project';
+import type { Project } from '../shared/projects/project';
 import { installFakeHost, type FakeHost } from './fakeHost';
 import { project } from './projects';
 

@@ -1,4 +1,4 @@
-import type { Project } from '../lib/project';
+import type { Project } from '../shared/projects/project';
 
 export function project(id: string, enabled = true, name = `Project ${id}`): Project {
   return {

@@ -1,10 +1,10 @@
 import { render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
-import { ProjectProvider } from '../components/ProjectProvider';
-import { ThemeProvider } from '../components/ThemeProvider';
-import type { Project } from '../lib/project';
-import { ROUTER_FUTURE } from '../lib/routerFuture';
+import { ProjectProvider } from '../shared/projects/ProjectProvider';
+import { ThemeProvider } from '../shared/theme/ThemeProvider';
+import type { Project } from '../shared/projects/project';
+import { ROUTER_FUTURE } from '../shared/routerFuture';
 import { project } from './projects';
 
 function LocationProbe() {

@@ -1,8 +1,0 @@
-import { useContext } from 'react';
-import { ProjectContext, type ProjectContextValue } from '../components/ProjectProvider';
-
-export function useProjects(): ProjectContextValue {
-  const value = useContext(ProjectContext);
-  if (!value) throw new Error('useProjects must be used within a ProjectProvider');
-  return value;
-}

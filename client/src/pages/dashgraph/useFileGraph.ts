@@ -1,6 +1,0 @@
-import { useServerResource } from '../../hooks/server/useServerResource';
-
-export function useFileGraph() {
-  const { data, loading, error } = useServerResource<unknown>('/api/file-graph', null, (body) => body ?? null);
-  return { answer: data, loading, error };
-}
