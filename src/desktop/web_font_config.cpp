@@ -174,7 +174,7 @@ void WebFontConfig::remake() {
     if (config.empty()) return;
     std::error_code error;
     std::filesystem::create_directories(target_.parent_path(), error);
-    if (!error) (void)shell::write_file_atomically(target_, config);
+    if (!error) (void)util::write_file_atomically(target_, config);
   });
 }
 

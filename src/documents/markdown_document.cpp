@@ -118,7 +118,7 @@ shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, st
     return std::unexpected(access_denied());
   }
   const auto& text = content->get_ref<const std::string&>();
-  if (auto written = shell::write_file_atomically_at(folder->fd.get(), folder->name, text);
+  if (auto written = util::write_file_atomically_at(folder->fd.get(), folder->name, text);
       !written) {
     return std::unexpected(shell::command_error_from_io(written.error()));
   }

@@ -82,7 +82,7 @@ shell::CommandResult<FileRecord> recreate_markdown_file_at(
     return std::unexpected(shell::command_error(409, "File already exists"));
   }
   const auto& text = content->get_ref<const std::string&>();
-  if (auto written = shell::create_file_atomically_at(folder.get(), name, text); !written) {
+  if (auto written = util::create_file_atomically_at(folder.get(), name, text); !written) {
     if (written.error() == std::errc::file_exists) {
       return std::unexpected(shell::command_error(409, "File already exists"));
     }

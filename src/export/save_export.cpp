@@ -41,7 +41,7 @@ std::expected<ExportSaveResult, std::string> save_export(shell::AppHandle& app,
 
   auto path = location_path(**chosen);
   if (!path) return std::unexpected(std::move(path.error()));
-  if (auto written = shell::write_file_atomically(*path, html); !written) {
+  if (auto written = util::write_file_atomically(*path, html); !written) {
     return std::unexpected(written.error().message());
   }
   return ExportSaveResult{util::path_to_text(*path)};

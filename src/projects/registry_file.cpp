@@ -233,7 +233,7 @@ CommandResult<void> save_projects(const std::filesystem::path& registry_path,
                                                          util::byte_size_text(kMaxRegistryBytes) +
                                                          "; nothing was saved"));
   }
-  const auto written = shell::write_file_atomically(registry_path, text);
+  const auto written = util::write_file_atomically(registry_path, text);
   // Counted even when the write failed half-way: a cache must not trust what it read before.
   registry_saves.fetch_add(1, std::memory_order_release);
   if (!written) return std::unexpected(shell::command_error_from_io(written.error()));

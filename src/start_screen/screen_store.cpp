@@ -37,7 +37,7 @@ bool ScreenStore::write(const KeptScreen& screen) const {
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
   if (error) return false;
-  return shell::write_file_atomically(
+  return util::write_file_atomically(
              file_, json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace))
       .has_value();
 }

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/stale_temporaries.h"
+#include "util/stale_temporaries.h"
 #include "util/utf8.h"
 
-namespace vorlin::shell {
+namespace vorlin::util {
 namespace {
 
 namespace fs = std::filesystem;
@@ -196,4 +196,4 @@ std::expected<void, std::error_code> write_file_atomically(const fs::path& targe
   return written;
 }
 
-}  // namespace vorlin::shell
+}  // namespace vorlin::util

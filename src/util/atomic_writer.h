@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace vorlin::shell {
+namespace vorlin::util {
 
 // The only way the program writes a file: a temporary file beside the target, flushed to the
 // device, given the target's permissions and renamed over it, so readers see the whole old or the
@@ -32,4 +32,4 @@ std::expected<void, std::error_code> create_file_atomically_at(int directory_fd,
                                                                const std::string& name,
                                                                std::string_view contents);
 
-}  // namespace vorlin::shell
+}  // namespace vorlin::util

@@ -13,7 +13,7 @@
 
 #include "support/temp_dir.h"
 
-namespace vorlin::shell {
+namespace vorlin::util {
 namespace {
 
 namespace fs = std::filesystem;
@@ -211,4 +211,4 @@ TEST_F(AtomicWriter, InAnOpenFolderTheNameItselfIsReplaced) {
 }
 
 }  // namespace
-}  // namespace vorlin::shell
+}  // namespace vorlin::util

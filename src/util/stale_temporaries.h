@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace vorlin::shell {
+namespace vorlin::util {
 
 // The process id in a temporary file name the writer makes (".{name}.{pid}.{nanos}.tmp"), or
 // none for any other name.
@@ -21,4 +21,4 @@ inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
 // have not changed for kStaleTemporaryAge; never one of a live process. Failures are ignored.
 void remove_stale_temporary_files(int directory_fd);
 
-}  // namespace vorlin::shell
+}  // namespace vorlin::util

@@ -1,4 +1,4 @@
-#include "shell/stale_temporaries.h"
+#include "util/stale_temporaries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "util/atomic_writer.h"
 
-namespace vorlin::shell {
+namespace vorlin::util {
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,4 +101,4 @@ TEST_F(StaleTemporaries, AreRemovedFromAnOpenFolder) {
 }
 
 }  // namespace
-}  // namespace vorlin::shell
+}  // namespace vorlin::util

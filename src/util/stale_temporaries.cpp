@@ -1,4 +1,4 @@
-#include "shell/stale_temporaries.h"
+#include "util/stale_temporaries.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace vorlin::shell {
+namespace vorlin::util {
 namespace {
 
 bool all_digits(std::string_view text) {
@@ -81,4 +81,4 @@ void remove_stale_temporary_files(int directory_fd) {
   for (const std::string& name : stale) ::unlinkat(directory_fd, name.c_str(), 0);
 }
 
-}  // namespace vorlin::shell
+}  // namespace vorlin::util
