@@ -10,9 +10,9 @@
 #include "updater/update_state.h"
 #include "watcher/watch_state.h"
 
-namespace vorlin::shell {
+namespace vorlin::app {
 
-void manage_run_state(ManagedState& state) {
+void manage_run_state(shell::ManagedState& state) {
   auto watch = std::make_shared<watcher::WatchState>();
   auto search_texts = std::make_shared<quick_search::ContentCache>();
   watch->set_observer({[search_texts](const projects::Project& project) {
@@ -28,9 +28,9 @@ void manage_run_state(ManagedState& state) {
   state.manage(std::make_shared<exports::PreviewState>());
 }
 
-void manage_setup_state(ManagedState& state, const std::filesystem::path& registry_path) {
+void manage_setup_state(shell::ManagedState& state, const std::filesystem::path& registry_path) {
   state.manage(std::make_shared<projects::AppState>(registry_path));
   state.manage(std::make_shared<documents::StartListing>());
 }
 
-}  // namespace vorlin::shell
+}  // namespace vorlin::app

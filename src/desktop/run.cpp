@@ -4,7 +4,9 @@
 #include <optional>
 #include <span>
 
+#include "app/command_table.h"
 #include "app/run_state.h"
+#include "app/setup.h"
 #include "assets/early_answers.h"
 #include "assets/embedded_table.h"
 #include "config/app_config.h"
@@ -19,7 +21,6 @@
 #include "documents/start_listing.h"
 #include "projects/app_state.h"
 #include "shell/command_line.h"
-#include "shell/command_routes.h"
 #include "shell/malloc_tuning.h"
 #include "shell/startup.h"
 #include "shell/web_process_env.h"
@@ -44,13 +45,13 @@ int run(int argc, char** argv) {
   options.software_compositing = choose_painting();
   Application app;
   // The native dialogs and the updater are set up by their own areas as they arrive.
-  shell::manage_run_state(app.state());
+  app::manage_run_state(app.state());
   shell::add_event_builtins(app.builtins());
   add_open_dialog_builtin(
       app.builtins(), [&app] { return app.main_view(); }, test_pick_folder(options.automation));
   std::shared_ptr<updater::UpdateEnvironment> updates;
   app.set_setup([&updates](Application& application, const shell::AppContext& context) {
-    auto ready = shell::setup_app(application.state(), *context.config);
+    auto ready = app::setup_app(application.state(), *context.config);
     if (ready) {
       start_startup_update_check(updates);
       auto& state = application.state();
@@ -64,7 +65,7 @@ int run(int argc, char** argv) {
   });
   MainMenuTarget menu_target(app.windows(), app.handle(),
                              [&updates] { start_manual_update_check(updates); });
-  app.set_command_routes(shell::all_command_routes());
+  app.set_command_routes(app::all_command_routes());
 
   auto context = shell::build_context_on_thread(assets::embedded_table());
   if (!context) {

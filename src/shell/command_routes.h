@@ -84,9 +84,6 @@ inline Reply reply_from(CommandResult<void> result) {
   return OrderedJson(nullptr);
 }
 
-// Every command, from all areas, in one table.
-CommandRoutes all_command_routes();
-
 }  // namespace vorlin::shell
 
 // Lets a handler take its arguments in order and stop at the first that fails:

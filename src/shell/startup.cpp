@@ -9,10 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/run_state.h"
-#include "projects/registry.h"
-#include "start_screen/screen_store.h"
-
 namespace vorlin::shell {
 namespace {
 
@@ -114,18 +110,6 @@ std::expected<std::filesystem::path, std::string> app_data_dir(std::string_view 
 std::expected<std::filesystem::path, std::string> app_cache_dir(std::string_view identifier,
                                                                 const EnvLookup& env) {
   return xdg_dir("XDG_CACHE_HOME", ".cache", identifier, env);
-}
-
-std::expected<void, std::string> setup_app(ManagedState& state, const config::AppConfig& config,
-                                           const EnvLookup& env) {
-  auto data_dir = app_data_dir(config.identifier, env);
-  if (!data_dir) return std::unexpected(std::move(data_dir.error()));
-  manage_setup_state(state, projects::projects_config_path(*data_dir));
-  // Without a cache folder no screen is kept: each start draws its own.
-  if (auto cache_dir = app_cache_dir(config.identifier, env)) {
-    state.manage(std::make_shared<start_screen::ScreenStore>(*cache_dir / "start-screen.json"));
-  }
-  return {};
 }
 
 }  // namespace vorlin::shell

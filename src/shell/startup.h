@@ -57,8 +57,4 @@ std::expected<std::filesystem::path, std::string> app_data_dir(std::string_view 
 std::expected<std::filesystem::path, std::string> app_cache_dir(std::string_view identifier,
                                                                 const EnvLookup& env = process_env);
 
-// The set-up step, on the main thread once the window exists: the registry path and AppState.
-std::expected<void, std::string> setup_app(ManagedState& state, const config::AppConfig& config,
-                                           const EnvLookup& env = process_env);
-
 }  // namespace vorlin::shell

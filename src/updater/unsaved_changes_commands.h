@@ -2,9 +2,9 @@
 
 #include "shell/command_routes.h"
 
-namespace vorlin::shell {
+namespace vorlin::updater {
 
 // set_unsaved_changes, whose whole body is the flag exchange.
-void add_shell_commands(CommandRoutes& routes);
+void add_unsaved_changes_commands(shell::CommandRoutes& routes);
 
-}  // namespace vorlin::shell
+}  // namespace vorlin::updater

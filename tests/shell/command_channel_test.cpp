@@ -28,7 +28,7 @@ class CommandChannelTest : public testing::Test {
  protected:
   CommandChannelTest() {
     state_.manage(std::make_shared<updater::UpdateState>());
-    add_shell_commands(routes_);
+    updater::add_unsaved_changes_commands(routes_);
     routes_.add("slow_echo", CommandMode::async,
                 [](const CommandCall& call) -> Reply { return call.args().text("text"); });
     routes_.add("ordered", CommandMode::async, [](const CommandCall&) -> Reply {

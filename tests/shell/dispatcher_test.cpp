@@ -94,7 +94,7 @@ class DispatcherTest : public testing::Test {
  protected:
   DispatcherTest() {
     state_.manage(std::make_shared<updater::UpdateState>());
-    add_shell_commands(routes_);
+    updater::add_unsaved_changes_commands(routes_);
     routes_.add("boom", CommandMode::async,
                 [](const CommandCall&) -> Reply { throw std::runtime_error("disk on fire"); });
     routes_.add_text("written", CommandMode::async, [](const CommandCall& call) -> TextReply {

@@ -7,7 +7,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "projects/app_state.h"
 #include "support/fake_env.h"
 
 namespace vorlin::shell {
@@ -75,15 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
                                 "/h/.local/share/com.velmora.vorlin"}),
     [](const auto& p) { return std::string(p.param.label); });
-
-TEST(SetupApp, RegistersAppStateWithTheRegistryInTheDataFolder) {
-  ::unsetenv("VORLIN_PROJECTS_CONFIG");
-  ManagedState state;
-  ASSERT_TRUE(setup_app(state, config::app_config(), fake_env({{"XDG_DATA_HOME", "/d"}})));
-  const auto app_state = state.get<projects::AppState>();
-  ASSERT_NE(app_state, nullptr);
-  EXPECT_EQ(app_state->registry_path, "/d/com.velmora.vorlin/projects.json");
-}
 
 }  // namespace
 }  // namespace vorlin::shell
