@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "desktop/automation.h"
+#include "desktop/export_preview_scheme.h"
 #include "desktop/main_thread.h"
 #include "desktop/navigation.h"
+#include "desktop/project_asset_scheme.h"
 #include "desktop/save_dialog.h"
 #include "desktop/uri_scheme.h"
 #include "desktop/web_context.h"
@@ -17,10 +19,6 @@
 #include "shell/app_origin.h"
 
 namespace vorlin::desktop {
-void register_project_asset_scheme(WebKitWebContext* context,
-                                   std::optional<project_assets::AssetService>& service);
-void register_export_preview_scheme(WebKitWebContext* context, shell::ManagedState& state,
-                                    WindowLabelOf label_of);
 namespace {
 
 constexpr const char* kAppAddress = "vorlin://localhost/";

@@ -1,4 +1,6 @@
 // The "export-preview" scheme: the print windows' pages, answered at once on the main thread.
+#include "desktop/export_preview_scheme.h"
+
 #include <webkit2/webkit2.h>
 
 #include "desktop/uri_scheme.h"

@@ -1,6 +1,8 @@
 // The "project-asset" scheme on WebKitGTK: the request path goes to the core's asset service,
 // which answers from its own small pool; the answer is finished on the main thread, and a file
 // body is streamed from its descriptor rather than read into memory.
+#include "desktop/project_asset_scheme.h"
+
 #include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
