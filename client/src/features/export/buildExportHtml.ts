@@ -1,4 +1,5 @@
-import { buildHeadingTree, extractHeadings } from '../markdown/headings/headings';
+import { buildHeadingTree } from '../markdown/headings/headingMap';
+import { extractHeadings } from '../markdown/headings/headings';
 import { layoutExportPage, type ExportMode } from './exportPage';
 import { normalizeExportTheme, type ExportTheme } from './exportTheme';
 import { renderDocumentMapHtml } from './exportMarkup';

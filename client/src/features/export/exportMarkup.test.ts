@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { buildHeadingTree, extractHeadings } from '../markdown/headings/headings';
+import { buildHeadingTree } from '../markdown/headings/headingMap';
+import { extractHeadings } from '../markdown/headings/headings';
 import { escapeHtml, escapeHtmlAttribute, renderDocumentMapHtml } from './exportMarkup';
 
 describe('export markup', () => {

@@ -1,7 +1,7 @@
 import { memo, useMemo } from 'react';
 import { useProgressiveCount } from '../../../shared/useProgressiveCount';
 import type { HeadingNode } from '../../markdown/headings/headings';
-import { HeadingTreeRow } from './HeadingTreeRow';
+import { HeadingMapRow } from './HeadingMapRow';
 
 // A long document has thousands of headings side by side: the first rows come at once, the rest
 // in pieces after them, so that the map never holds the page's thread for long.
@@ -9,6 +9,14 @@ const FIRST_ROWS = 100;
 // Rows go into the page in blocks that render once: a new piece, or a new active heading, costs
 // the blocks it touches, not every row already shown.
 const BLOCK_ROWS = 100;
+
+interface HeadingTreeRowProps {
+  node: HeadingNode;
+  activeHeadingId: string;
+  expandedIds: ReadonlySet<string>;
+  onToggle: (id: string) => void;
+  onJump: (id: string) => void;
+}
 
 interface HeadingTreeRowsProps {
   nodes: HeadingNode[];
@@ -76,3 +84,30 @@ export function HeadingTreeRows({ nodes, activeHeadingId, expandedIds, onToggle,
     </>
   );
 }
+
+// Rows that stay as they were skip the render when more rows join them.
+export const HeadingTreeRow = memo(function HeadingTreeRow({
+  node,
+  activeHeadingId,
+  expandedIds,
+  onToggle,
+  onJump,
+}: HeadingTreeRowProps) {
+  const open = node.children.length > 0 && expandedIds.has(node.id);
+  return (
+    <div className="document-map-node">
+      <HeadingMapRow node={node} open={open} active={node.id === activeHeadingId} onToggle={onToggle} onJump={onJump} />
+      {open && (
+        <div className="document-map-children">
+          <HeadingTreeRows
+            nodes={node.children}
+            activeHeadingId={activeHeadingId}
+            expandedIds={expandedIds}
+            onToggle={onToggle}
+            onJump={onJump}
+          />
+        </div>
+      )}
+    </div>
+  );
+});

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { useMeasuredRows } from '../../../shared/useMeasuredRows';
 import type { MapRow } from '../../markdown/headings/headingMap';
 import type { HeadingNode } from '../../markdown/headings/headings';
-import { HeadingMapRow } from './HeadingTreeRow';
+import { HeadingMapRow } from './HeadingMapRow';
 
 // A row of one line; rows of longer headings are measured as they are drawn.
 const ROW_ESTIMATE = 22;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { buildHeadingMap, HeadingMapBuild } from './headingMap';
-import { buildHeadingTree, extractHeadings } from './headings';
+import { buildHeadingMap, buildHeadingTree, HeadingMapBuild } from './headingMap';
+import { extractHeadings } from './headings';
 
 const CASES: Array<[string, string, string[], Array<[string, number]>]> = [
   ['no headings', 'text', [], []],

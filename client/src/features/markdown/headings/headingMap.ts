@@ -58,3 +58,7 @@ export function buildHeadingMap(headings: readonly HeadingEntry[]): HeadingMap {
   build.advance();
   return build.map;
 }
+
+export function buildHeadingTree(entries: readonly HeadingEntry[]): HeadingNode[] {
+  return buildHeadingMap(entries).tree;
+}

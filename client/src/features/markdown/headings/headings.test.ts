@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
-import { buildHeadingTree, cleanHeadingText, extractHeadings, slugify, type HeadingNode } from './headings';
+import { buildHeadingTree } from './headingMap';
+import { cleanHeadingText, extractHeadings, slugify, type HeadingNode } from './headings';
 
 test.each([
   ['Setup & Install', 'setup-and-install'],

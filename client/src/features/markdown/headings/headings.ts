@@ -1,6 +1,5 @@
 // Heading ids computed once from the Markdown source, so that the rendered headings, the
 // document map and in-page links written as "#slug" agree.
-import { buildHeadingMap } from './headingMap';
 import { LINES_PER_CLOCK_READ } from '../../../shared/backgroundSlices';
 
 export interface HeadingEntry {
@@ -200,8 +199,4 @@ export function headingScan(markdown: string, maxDepth = DEFAULT_HEADING_DEPTH):
 
 export function extractHeadings(markdown: string, maxDepth = DEFAULT_HEADING_DEPTH): HeadingEntry[] {
   return headingScan(markdown, maxDepth).all();
-}
-
-export function buildHeadingTree(entries: readonly HeadingEntry[]): HeadingNode[] {
-  return buildHeadingMap(entries).tree;
 }

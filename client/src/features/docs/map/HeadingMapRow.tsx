@@ -1,15 +1,5 @@
 import { ChevronDown, ChevronRight } from 'lucide-react';
-import { memo } from 'react';
 import type { HeadingNode } from '../../markdown/headings/headings';
-import { HeadingTreeRows } from './HeadingTreeRows';
-
-interface HeadingTreeRowProps {
-  node: HeadingNode;
-  activeHeadingId: string;
-  expandedIds: ReadonlySet<string>;
-  onToggle: (id: string) => void;
-  onJump: (id: string) => void;
-}
 
 interface HeadingMapRowProps {
   node: HeadingNode;
@@ -53,30 +43,3 @@ export function HeadingMapRow({ node, open, active, onToggle, onJump }: HeadingM
     </div>
   );
 }
-
-// Rows that stay as they were skip the render when more rows join them.
-export const HeadingTreeRow = memo(function HeadingTreeRow({
-  node,
-  activeHeadingId,
-  expandedIds,
-  onToggle,
-  onJump,
-}: HeadingTreeRowProps) {
-  const open = node.children.length > 0 && expandedIds.has(node.id);
-  return (
-    <div className="document-map-node">
-      <HeadingMapRow node={node} open={open} active={node.id === activeHeadingId} onToggle={onToggle} onJump={onJump} />
-      {open && (
-        <div className="document-map-children">
-          <HeadingTreeRows
-            nodes={node.children}
-            activeHeadingId={activeHeadingId}
-            expandedIds={expandedIds}
-            onToggle={onToggle}
-            onJump={onJump}
-          />
-        </div>
-      )}
-    </div>
-  );
-});
