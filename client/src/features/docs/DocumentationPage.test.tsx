@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import App from '../../app/App';
 import { startDesktopPage } from '../start/desktopStart';
-import { sendEarlyRequests } from '../../shared/bridge/earlyRequests';
+import { sendEarlyRequests } from '../start/sendEarlyRequests';
 import type { Project } from '../../shared/projects/project';
 import { deferred } from '../../test/deferred';
 import { installFakeHost } from '../../test/fakeHost';

@@ -1,5 +1,5 @@
 import { docRoute } from '../../shared/bridge/docPaths';
-import { earlyDocumentPath, sendEarlyRequests } from '../../shared/bridge/earlyRequests';
+import { earlyDocumentPath, sendEarlyRequests } from './sendEarlyRequests';
 import { showStartScreen } from './startScreen';
 
 // How long the first render waits for the start's answers. They are usually in well before; a

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { dropEarlyAnswers, sendEarlyRequests, takeEarlyAnswer } from './earlyRequests';
-import { ACTIVE_PROJECT_STORAGE_KEY, type Project } from '../projects/project';
+import { sendEarlyRequests } from './sendEarlyRequests';
+import { dropEarlyAnswers, takeEarlyAnswer } from '../../shared/bridge/earlyRequests';
+import { ACTIVE_PROJECT_STORAGE_KEY, type Project } from '../../shared/projects/project';
 import { installFakeHost, uninstallFakeHost } from '../../test/fakeHost';
 import { markdownEntry } from '../../test/markdownEntries';
 import { project } from '../../test/projects';
