@@ -33,7 +33,7 @@ export default defineConfig({
     environment: 'jsdom',
     globals: true,
     setupFiles: ['./src/test/setup.ts'],
-    // The Markdown blocks' rules are read as text by the export as well.
-    css: { include: [/markdownBlocks\.css/] },
+    // The Markdown blocks' and the lightbox's rules are read as text by the export as well.
+    css: { include: [/markdownBlocks\.css/, /lightbox\.css/] },
   },
 });

@@ -8,6 +8,7 @@ import '@fontsource/jetbrains-mono/400.css';
 import '@fontsource/jetbrains-mono/500.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './app/styles.css';
+import './features/markdown/lightbox/lightbox.css';
 import './features/markdown/markdownBlocks.css';
 import { showStartScreen } from './features/start/startScreen';
 import { applyTheme, readStoredTheme } from './shared/theme/themes';

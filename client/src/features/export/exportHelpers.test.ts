@@ -27,7 +27,7 @@ describe('export theme', () => {
     expect(theme.colorScheme).toBe('light');
     const names = Object.keys(theme.variables);
     expect(names).toEqual([...Object.keys(DEFAULT_EXPORT_THEME), '--extra']);
-    expect(names).toHaveLength(26);
+    expect(names).toHaveLength(30);
     expect(theme.variables['--accent']).toBe('');
     expect(normalizeExportTheme().variables['--bg-base']).toBe('#07111f');
   });

@@ -25,4 +25,10 @@ describe('exportStylesheet', () => {
     }
     expect(exported).toEqual(app);
   });
+
+  it("carries the app's lightbox rules as they are written", () => {
+    const lightbox = readFileSync(join(__dirname, '../markdown/lightbox/lightbox.css'), 'utf8');
+    expect(lightbox).toContain('.md-lightbox-overlay {');
+    expect(exportStylesheet('--accent: #123456;', 'dark')).toContain(lightbox);
+  });
 });

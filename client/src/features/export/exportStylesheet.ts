@@ -1,3 +1,4 @@
+import lightbox from '../markdown/lightbox/lightbox.css?raw';
 import markdownBlocks from '../markdown/markdownBlocks.css?raw';
 
 // The exported page's one stylesheet; the variable block of the frozen theme opens it.
@@ -186,89 +187,10 @@ ${markdownBlocks}
 }
 mark[data-export-search-match="true"] { background: rgba(125, 211, 252, 0.24); color: inherit; }
 mark[data-export-search-match="true"].is-active { background: rgba(125, 211, 252, 0.5); }
-.md-zoomable { position: relative; cursor: zoom-in; }
-.md-zoomable:hover { outline: 2px solid var(--accent); outline-offset: 2px; }
-.md-zoomable-hint {
-  position: absolute;
-  top: 8px;
-  right: 8px;
-  width: 26px;
-  height: 26px;
-  display: none;
-  align-items: center;
-  justify-content: center;
-  border-radius: 8px;
-  background: var(--bg-elevated);
-  color: var(--text-primary);
-  font-size: 14px;
-}
-.md-zoomable:hover .md-zoomable-hint { display: flex; }
-.md-lightbox-overlay {
-  position: fixed;
-  inset: 0;
-  z-index: 1000;
-  display: flex;
-  align-items: center;
-  justify-content: center;
-  background: rgba(4, 10, 19, 0.84);
-  backdrop-filter: blur(6px);
-  cursor: zoom-out;
-}
+${lightbox}
+/* The exported page's lightbox waits in the page, hidden; its buttons start bare, as the app's do. */
 .md-lightbox-overlay[hidden] { display: none; }
-.md-lightbox-content {
-  width: min(1600px, 100%);
-  height: 100%;
-  overflow: auto;
-  border-radius: 16px;
-  padding: 24px;
-  cursor: grab;
-}
-.md-lightbox-content.is-panning { cursor: grabbing; }
-.md-lightbox-zoom-wrap { margin: auto; transition: width 0.12s, height 0.12s; }
-.md-lightbox-zoom-wrap img { width: 100%; height: 100%; object-fit: contain; }
-.md-lightbox-zoom-wrap svg { width: 100% !important; height: 100% !important; }
-.md-lightbox-zoom-wrap:has(.flow-playbar) { display: flex; flex-direction: column; }
-.md-lightbox-zoom-wrap:has(.flow-playbar) > :not(.flow-playbar) { flex: 1; min-height: 0; }
-.md-lightbox-zoom-wrap .flow-playbar { flex: none; }
-.md-lightbox-close {
-  position: fixed;
-  top: 20px;
-  right: 24px;
-  z-index: 1001;
-  width: 40px;
-  height: 40px;
-  border-radius: 50%;
-  border: 1px solid var(--border-strong);
-  background: var(--bg-elevated);
-  color: var(--text-primary);
-  font-size: 20px;
-  cursor: pointer;
-}
-.md-lightbox-toolbar {
-  position: fixed;
-  top: 20px;
-  right: 76px;
-  z-index: 1001;
-  display: flex;
-  align-items: center;
-  gap: 4px;
-  padding: 4px;
-  border-radius: 999px;
-  background: var(--bg-elevated);
-  border: 1px solid var(--border-strong);
-}
-.md-lightbox-zoom-btn {
-  width: 32px;
-  height: 32px;
-  border-radius: 50%;
-  border: none;
-  background: none;
-  color: var(--text-primary);
-  font-size: 16px;
-  cursor: pointer;
-}
-.md-lightbox-zoom-btn:disabled { opacity: 0.4; cursor: default; }
-.md-lightbox-zoom-level { width: 44px; text-align: center; font: 12px var(--font-mono); color: var(--text-primary); }
+:where(.md-lightbox-overlay) button { border: none; background: none; font: inherit; color: inherit; cursor: pointer; }
 .flow-playbar {
   display: flex;
   align-items: center;
