@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_DESKTOP=ON
 
-.PHONY: all deps client build run package test test-cpp test-client test-e2e test-package bench sanitize clean
+.PHONY: all deps client build run package test test-layout test-cpp test-client test-e2e test-package bench sanitize clean
 
 all: build
 
@@ -24,8 +24,12 @@ run: build
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-test: build
+test: test-layout build
 	$(MAKE) --no-print-directory test-client test-cpp test-e2e test-package
+
+# The layout by feature, read from the imports: no circles, the layers one way, no crowded folder.
+test-layout:
+	scripts/check-layout
 
 test-client:
 	cd client && npm run --silent typecheck && npm test --silent
