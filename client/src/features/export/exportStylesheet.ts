@@ -146,7 +146,8 @@ body {
   min-width: 0;
 }
 @media (max-width: 980px) {
-  .export-layout { grid-template-columns: minmax(0, 1fr); }
+  /* One column, and a plain block: the print engine keeps blocks whole only outside a grid. */
+  .export-layout { grid-template-columns: minmax(0, 1fr); display: block; }
   .export-map { position: static; max-height: none; }
 }
 .markdown-body { font-size: 14px; line-height: 1.75; }
@@ -215,23 +216,61 @@ ${lightbox}
 .flow-svg-edge--live { stroke: var(--accent); stroke-width: 2.2px; }
 @page { size: auto; margin: 0; }
 @media print {
+  /* Paper colours whatever the theme: the document's own rules, two classes deep, read these. Code
+     blocks keep theirs (--code-bg, --markdown-code, --hljs-*). */
+  :root {
+    --bg-base: #ffffff;
+    --bg-surface: #ffffff;
+    --bg-surface-strong: #ffffff;
+    --bg-elevated: #f2f2f2;
+    --bg-soft: #f5f5f5;
+    --text-primary: #111111;
+    --text-secondary: #1a1a1a;
+    --text-muted: #555555;
+    --border: #cccccc;
+    --border-strong: #cccccc;
+    --accent: #0b62c4;
+    --markdown-link: #0b62c4;
+    color-scheme: light;
+  }
   .md-zoomable-hint, .md-lightbox-overlay, .md-lightbox-toolbar, .flow-playbar, button, .export-print-note, .export-map { display: none !important; }
   html, body { background: #ffffff !important; color: #1a1a1a; -webkit-print-color-adjust: economy; print-color-adjust: economy; }
   a { color: #0b62c4; }
   .export-shell { width: 100%; padding: 14mm; }
-  .export-layout { grid-template-columns: minmax(0, 1fr); }
+  /* One column, and a plain block: the print engine keeps blocks whole only outside a grid. */
+  .export-layout { grid-template-columns: minmax(0, 1fr); display: block; }
   .export-header { border: none; border-bottom: 1px solid #d0d0d0; border-radius: 0; background: none; backdrop-filter: none; padding: 0 0 12px; margin-bottom: 18px; }
   .export-kicker, .export-meta { color: #555; }
   .export-title { color: #111; }
   .export-paper { border: none; background: none; padding: 0; border-radius: 0; }
   /* The renderer's heading classes colour them two classes deep. */
   .markdown-body h1, .markdown-body h2, .markdown-body h3, .markdown-body h4 { color: #111 !important; }
-  .markdown-body th { color: #111; background: #f2f2f2; }
-  .markdown-body th, .markdown-body td { border-color: #cccccc; }
-  .markdown-body blockquote { border-left-color: #cccccc; color: #555; }
-  .markdown-body :not(pre) > code { background: #f0f0f0; }
+  .markdown-body th, .markdown-body .md-th { color: #111 !important; background: #f2f2f2 !important; }
+  .markdown-body th, .markdown-body td { border-color: #cccccc !important; }
+  .markdown-body blockquote, .markdown-body .md-blockquote { border-left-color: #cccccc; color: #555 !important; }
+  .markdown-body :not(pre) > code, .markdown-body .md-code { color: #1a1a1a; background: #f0f0f0 !important; }
   .markdown-body pre { border: 1px solid #d0d0d0; box-shadow: none; }
   .markdown-body pre, .markdown-body pre *, .hljs, [class^="hljs-"] { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+  /* A Mermaid diagram is drawn in the theme's colours: it keeps the code blocks' ground. */
+  .markdown-body [data-mermaid-state="ready"] { background: var(--code-bg) !important; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+  /* Both states of a task box print: the unchecked one is only its border otherwise. */
+  .markdown-body input[type="checkbox"] { -webkit-appearance: none; appearance: none; display: inline-block; width: 0.9em; height: 0.9em; margin: 0 0.4em 0 0; border: 1.5px solid #333; border-radius: 2px; background: #ffffff; vertical-align: -0.1em; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+  .markdown-body input[type="checkbox"]:checked { background: #333333; box-shadow: inset 0 0 0 2px #ffffff; }
+  /* Nothing is cut across pages; a heading near the foot of a page goes over with what follows. A
+     long table breaks between its rows: kept whole, it would leave the rest of a page blank. A
+     scrolling box is printed as one piece, so the table's wrap does not scroll on paper. */
+  .markdown-body table { break-inside: auto; page-break-inside: auto; }
+  .markdown-body .md-table-wrap { overflow: visible !important; }
+  .markdown-body tr, .markdown-body td, .markdown-body th, .markdown-body figure, .markdown-body svg, .md-zoomable,
+  .markdown-body [data-mermaid-state], .markdown-body [data-drawio-state], .markdown-body [data-flow-state] { break-inside: avoid; page-break-inside: avoid; }
+  /* Its own formatting context: the spacer's negative margin stays inside the heading. */
+  .markdown-body h1, .markdown-body h2, .markdown-body h3, .markdown-body h4 { display: flow-root; break-inside: avoid; page-break-inside: avoid; }
+  .markdown-body h1::after, .markdown-body h2::after, .markdown-body h3::after, .markdown-body h4::after {
+    content: "";
+    display: block;
+    height: 120px;
+    margin-bottom: -120px;
+  }
 }
 `;
 }
