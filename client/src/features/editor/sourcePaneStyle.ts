@@ -51,6 +51,9 @@ export const textareaStyle: CSSProperties = {
   color: 'var(--text-primary)',
   caretColor: 'var(--accent)',
   fontFamily: 'var(--font-mono)',
+  // The source shows the characters typed: the monospace face would join "<!--" or "->".
+  fontVariantLigatures: 'none',
+  fontFeatureSettings: '"liga" 0, "clig" 0, "calt" 0',
   fontSize: 13,
   lineHeight: LINE_HEIGHT,
   tabSize: 2,
