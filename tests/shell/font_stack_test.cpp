@@ -50,7 +50,7 @@ TEST(FontStack, LeavesOutOnlyTheNamedFamiliesNotAtHand) {
 
 // The stack the program narrows is the one the web UI declares.
 TEST(FontStack, IsTheWebUisBodyStack) {
-  std::ifstream file(std::string(VORLIN_TEST_DATA_DIR) + "/../../client/src/styles.css");
+  std::ifstream file(std::string(VORLIN_TEST_DATA_DIR) + "/../../client/src/app/styles.css");
   ASSERT_TRUE(file) << "client/src/app/styles.css";
   std::stringstream text;
   text << file.rdbuf();
