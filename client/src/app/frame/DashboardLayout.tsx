@@ -2,6 +2,7 @@ import { useRef, useState, type CSSProperties } from 'react';
 import { Outlet } from 'react-router-dom';
 import { useDesktopIntegration } from '../useDesktopIntegration';
 import { useTopbarHeight } from './useTopbarHeight';
+import { isNarrowWindow } from '../../shared/narrowWindow';
 import { DesktopNotice } from './DesktopNotice';
 import { DropOverlay } from './DropOverlay';
 import { Sidebar } from './Sidebar';
@@ -10,15 +11,8 @@ import { Topbar } from './Topbar';
 import { TopbarSlotContext } from '../../shared/topbar/TopbarSlotContext';
 import { UpdateProgressToast } from './UpdateProgressToast';
 
-// Same breakpoint as the stylesheet's narrow-window rules.
-const NARROW_WINDOW_PX = 900;
-
-function startsCollapsed(): boolean {
-  return typeof window !== 'undefined' && window.innerWidth <= NARROW_WINDOW_PX;
-}
-
 export function DashboardLayout() {
-  const [collapsed, setCollapsed] = useState(startsCollapsed);
+  const [collapsed, setCollapsed] = useState(isNarrowWindow);
   const [slot, setSlot] = useState<HTMLElement | null>(null);
   const { isDragging, notice, dismissNotice } = useDesktopIntegration();
   const main = useRef<HTMLDivElement>(null);
@@ -26,7 +20,10 @@ export function DashboardLayout() {
   const rootStyle = topbarHeight ? ({ '--topbar-offset': `${topbarHeight}px` } as CSSProperties) : undefined;
 
   return (
-    <div className="dashboard-layout-root" style={rootStyle}>
+    <div
+      className={`dashboard-layout-root${collapsed ? ' dashboard-layout-root--sidebar-collapsed' : ''}`}
+      style={rootStyle}
+    >
       <div className="ambient-orb ambient-orb--primary" aria-hidden />
       <div className="ambient-orb ambient-orb--secondary" aria-hidden />
       {!collapsed && (

@@ -16,14 +16,16 @@ export const Topbar = memo(function Topbar({ sidebarCollapsed = true, slotRef }:
   const { pathname } = useLocation();
   const { activeProject } = useProjects();
   const title = pageTitleFor(pathname);
+  // Cut with an ellipsis when the bar is short of room; the whole of it stays in the tooltip.
+  const breadcrumb = activeProject ? `${activeProject.name} / ${title}` : title;
   return (
     <header className="dashboard-topbar">
       <div className="dashboard-topbar-primary">
         {sidebarCollapsed && <TopbarBrand />}
         <div className="dashboard-topbar-slot" ref={slotRef} />
         <ProjectChip />
-        <span className="topbar-breadcrumb">
-          {activeProject ? `${activeProject.name} / ${title}` : title}
+        <span className="topbar-breadcrumb" title={breadcrumb}>
+          {breadcrumb}
         </span>
       </div>
       <ThemePicker />

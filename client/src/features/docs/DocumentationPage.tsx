@@ -40,6 +40,7 @@ import { isDesktopApp } from '../../shared/bridge/api';
 import { docRoute } from '../../shared/bridge/docPaths';
 import { DISCARD_QUESTION } from '../../shared/documents/docsPage';
 import { installLeaveGuard } from '../../shared/leaveGuard';
+import { isNarrowWindow } from '../../shared/narrowWindow';
 import { useProjects } from '../../shared/projects/useProjects';
 import { useTheme } from '../../shared/theme/useTheme';
 import { useTopbarSlot } from '../../shared/topbar/useTopbarSlot';
@@ -53,7 +54,8 @@ export function DocumentationPage() {
   const slot = useTopbarSlot();
 
   const [readingFullscreen, setReadingFullscreen] = useReadingFullscreen();
-  const [mapCollapsed, setMapCollapsed] = useState(false);
+  // In a narrow window the map waits behind its toggle, so the text starts on the first screen.
+  const [mapCollapsed, setMapCollapsed] = useState(isNarrowWindow);
   const [scrollContainer, setScrollContainer] = useState<HTMLElement | null>(null);
   const [renderedContainer, setRenderedContainer] = useState<HTMLElement | null>(null);
   const [previewScroll, setPreviewScroll] = useState<HTMLElement | null>(null);

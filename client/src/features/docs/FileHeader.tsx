@@ -45,7 +45,9 @@ export function FileHeader({
       <div className="markdown-file-header-path">
         {toolbar}
         <FileText size={16} aria-hidden />
-        <span className="markdown-file-path">{path}</span>
+        <span className="markdown-file-path" title={path}>
+          {path}
+        </span>
         {unsaved && <span className="docs-badge">Unsaved</span>}
       </div>
       <div className="markdown-file-header-actions">
