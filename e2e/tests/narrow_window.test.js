@@ -85,7 +85,10 @@ test('at 900 px a long map above the text draws only the rows the scrolled colum
     { what: 'long-map.md in the tree' });
   await row.click();
   // At this width the map starts behind its toggle.
-  await driver.findElement(By.css('button[aria-label="Expand document map"]')).click();
+  await waitFor(() => script('return document.querySelector(".markdown-file-path")?.textContent === "long-map.md"'),
+    { what: 'long-map.md open' });
+  await (await waitFor(() => driver.findElement(By.css('button[aria-label="Expand document map"]')),
+    { what: 'the map toggle' })).click();
   await waitFor(() => script('return document.querySelector(".document-map-count")?.textContent === arguments[0]', `${MAP_HEADINGS + 1} headings`),
     { what: 'the long map', timeout: 30000 });
   const mapRows = () => script('return document.querySelectorAll(".markdown-document-map a").length');
