@@ -260,7 +260,7 @@ ${lightbox}
      long table breaks between its rows: kept whole, it would leave the rest of a page blank. A
      scrolling box is printed as one piece, so the table's wrap does not scroll on paper. */
   .markdown-body table { break-inside: auto; page-break-inside: auto; }
-  .markdown-body .md-table-wrap { overflow: visible !important; }
+  .export-paper .markdown-body .md-table-wrap { overflow: visible !important; }
   .markdown-body tr, .markdown-body td, .markdown-body th, .markdown-body figure, .markdown-body svg, .md-zoomable,
   .markdown-body [data-mermaid-state], .markdown-body [data-drawio-state], .markdown-body [data-flow-state] { break-inside: avoid; page-break-inside: avoid; }
   /* Its own formatting context: the spacer's negative margin stays inside the heading. */
