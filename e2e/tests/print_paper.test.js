@@ -177,6 +177,12 @@ test('code blocks and diagrams are not cut across pages, and headings keep their
     const block = n % 2 ? new RegExp(`^Diag${n}node`) : new RegExp(`^listing${n}line`);
     const on = pagesOf(block);
     assert.equal(on.size, 1, `block ${n} lies on pages ${[...on]}`);
+    if (n % 2 === 0) {
+      // A listing goes with its language label, the last word before it.
+      const first = words.findIndex((w) => block.test(w.text));
+      const label = words.slice(0, first).findLast((w) => /^js$/i.test(w.text));
+      assert.ok(on.has(label.page), `listing ${n} on page ${[...on]}, its label on ${label.page}`);
+    }
     // The heading, and the first words after it, on one page and close together.
     const heading = words.find((w) => w.text === `Section${n}`);
     const start = words.find((w) => w.text === `Section${n}start`);

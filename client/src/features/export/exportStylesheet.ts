@@ -261,7 +261,7 @@ ${lightbox}
      scrolling box is printed as one piece, so the table's wrap does not scroll on paper. */
   .markdown-body table { break-inside: auto; page-break-inside: auto; }
   .export-paper .markdown-body .md-table-wrap { overflow: visible !important; }
-  .markdown-body tr, .markdown-body td, .markdown-body th, .markdown-body figure, .markdown-body svg, .md-zoomable,
+  .markdown-body tr, .markdown-body td, .markdown-body th, .markdown-body figure, .markdown-body .md-code-block, .markdown-body svg, .md-zoomable,
   .markdown-body [data-mermaid-state], .markdown-body [data-drawio-state], .markdown-body [data-flow-state] { break-inside: avoid; page-break-inside: avoid; }
   /* Its own formatting context: the spacer's negative margin stays inside the heading. */
   .markdown-body h1, .markdown-body h2, .markdown-body h3, .markdown-body h4 { display: flow-root; break-inside: avoid; page-break-inside: avoid; }
