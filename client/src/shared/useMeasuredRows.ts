@@ -196,6 +196,7 @@ export function useMeasuredRows({
   }, [keptInView, rows]);
 
   // After each drawing: watch the drawn rows' sizes, then bring the kept row into view.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every drawing; its updates settle
   useLayoutEffect(() => {
     const scroller = scrollerRef.current;
     const list = listRef.current;
@@ -226,7 +227,9 @@ export function useMeasuredRows({
     else if (bottom > view.top + view.height) shift = bottom - view.top - view.height;
     if (shift !== 0) {
       scroller.scrollTop += shift;
-      setView(viewOf(list, boundsRef.current));
+      // A scroll held at its end moves nothing: the same view renders nothing again.
+      const moved = viewOf(list, boundsRef.current);
+      setView((old) => (sameView(old, moved) ? old : moved));
     } else if (changed) {
       setMeasured((n) => n + 1);
     }

@@ -104,6 +104,7 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
   const query = foldCase(deferredFilter.trim());
   const filtering = query !== '';
   // The rows' folded texts, made on the first filter and kept while the rows stay the same.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- new rows start an empty cache
   const searchCache = useMemo<{ texts: string[] | null }>(() => ({ texts: null }), [dataRows]);
   // Filtering keeps the order, so the sorted list is filtered rather than sorted again per keystroke.
   const sorted = useMemo(

@@ -175,12 +175,14 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     parked.current = null;
     wide.current = null;
   }
+  // Every change of the window replaces its object, so it stands for the window in the list.
+  const windowNow = win.current;
   useLayoutEffect(() => {
-    if (area.current && area.current.value !== win.current.text) area.current.value = win.current.text;
-    if (shown.startLine !== win.current.startLine || shown.lines !== countLines(win.current.text)) {
-      setShown({ startLine: win.current.startLine, lines: countLines(win.current.text) });
+    if (area.current && area.current.value !== windowNow.text) area.current.value = windowNow.text;
+    if (shown.startLine !== windowNow.startLine || shown.lines !== countLines(windowNow.text)) {
+      setShown({ startLine: windowNow.startLine, lines: countLines(windowNow.text) });
     }
-  });
+  }, [windowNow, shown.startLine, shown.lines]);
 
   const onInput = () => {
     const element = area.current;

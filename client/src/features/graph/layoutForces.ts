@@ -242,8 +242,14 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
         if (first === i && next[first] < 0) continue;
         let px = dx;
         let py = dy;
-        if (px === 0) (px = jiggle(random)), (l += px * px);
-        if (py === 0) (py = jiggle(random)), (l += py * py);
+        if (px === 0) {
+          px = jiggle(random);
+          l += px * px;
+        }
+        if (py === 0) {
+          py = jiggle(random);
+          l += py * py;
+        }
         if (l < DISTANCE_MIN2) l = Math.sqrt(DISTANCE_MIN2 * l);
         const scale = (strength * alpha) / l;
         for (let p = first; p >= 0; p = next[p]) {
@@ -322,8 +328,14 @@ export function flatCollide<N extends ForceNode>(radius: number): Force<N> {
       let dy = ys[i] - other.y - (other.vy ?? 0);
       let l = dx * dx + dy * dy;
       if (l >= reach2) return;
-      if (dx === 0) (dx = jiggle(random)), (l += dx * dx);
-      if (dy === 0) (dy = jiggle(random)), (l += dy * dy);
+      if (dx === 0) {
+        dx = jiggle(random);
+        l += dx * dx;
+      }
+      if (dy === 0) {
+        dy = jiggle(random);
+        l += dy * dy;
+      }
       l = Math.sqrt(l);
       l = (reach - l) / l;
       // Equal radii: each node takes half of the push.

@@ -172,6 +172,28 @@ describe('QuickSearchDialog', () => {
     vi.restoreAllMocks();
   }, 20000);
 
+  test('settles when the list cannot scroll to the selected row', async () => {
+    // A list 400 px high of 100 px rows whose scroll stays at the top (not laid out to its height yet).
+    vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains('quick-search-results') ? 400 : 0;
+    });
+    vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.hasAttribute('data-quick-search-index') ? 100 : 0;
+    });
+    vi.spyOn(HTMLElement.prototype, 'scrollTop', 'get').mockReturnValue(0);
+    vi.spyOn(HTMLElement.prototype, 'scrollTop', 'set').mockImplementation(() => {});
+    const user = userEvent.setup();
+    const many = Array.from({ length: 120 }, (_, n) => entry(`d${String(n).padStart(3, '0')}.md`, 'common text'));
+    render(<Page files={many} />);
+    await openDialog(user);
+    await user.type(input(), 'common');
+    await waitFor(() => expect(status()).toHaveTextContent('100+ matches'));
+    // Up wraps to the last row, out of reach; down comes back to the first.
+    await user.keyboard('{ArrowUp}{ArrowDown}');
+    expect(selectedPath()).toContain('d000.md');
+    vi.restoreAllMocks();
+  }, 20000);
+
   test('an empty result names the typed text', async () => {
     const user = userEvent.setup();
     render(<Page />);

@@ -109,6 +109,7 @@ export function buildSearchQuery(text: string, options: SearchOptions): SearchQu
 // the normalised text between such characters too. Beyond ASCII, lower-casing and the regex's
 // case folding disagree on some characters (final sigma, for one): no hint then.
 function exactContentHint(phrase: string): string | null {
+  // eslint-disable-next-line no-control-regex -- the whole ASCII range, controls included
   if (!/^[\u0000-\u007f]*$/.test(phrase)) return null;
   return normalizeSearchText(phrase, false) || null;
 }

@@ -21,6 +21,7 @@ const TEXT_FIELDS: { field: keyof FeatureForm; label: string }[] = [
 ];
 
 export function FeatureEditor({ feature, form, saving, error, success, onChange, onSave }: FeatureEditorProps) {
+  const id = useId();
   if (!feature) {
     return (
       <section className="server-panel">
@@ -31,7 +32,6 @@ export function FeatureEditor({ feature, form, saving, error, success, onChange,
     );
   }
   const priority = PRIORITY_OPTIONS.find((option) => option.value === form.priority);
-  const id = useId();
   return (
     <form
       className="server-panel"

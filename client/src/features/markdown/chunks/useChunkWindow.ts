@@ -202,7 +202,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     const { inView: before, view: seenView } = latest.current;
     const now = estimatedOffsets(current, heights.current);
     if (!sameRange(chunksInView(now, seenView, seenView.height * MARGIN_VIEWS), before)) setMeasured((count) => count + 1);
-  }, [scroller, wrapper]);
+  }, [scroller, wrapper, catchUp, keepAtEnd, scrollBy]);
 
   const resizes = useMemo(
     () => (typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(() => measure())),
@@ -212,6 +212,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
 
   // Heights come from the size observer, after the page's own layout: measuring here would lay
   // the page out once more at every commit.
+  // The offsets are summed anew at each render, so this runs after every drawing.
   useLayoutEffect(() => {
     if (!active || !scroller || !wrapper) return;
     catchUp();
@@ -267,7 +268,7 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       reveal.current = null;
       wanted.done(box);
     }
-  });
+  }, [active, scroller, wrapper, catchUp, chunks, keepAtEnd, offsets, shown, inView, pinned, scrollBy]);
 
   useEffect(() => {
     if (!active || !wrapper || !scroller) return undefined;

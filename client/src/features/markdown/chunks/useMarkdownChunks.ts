@@ -39,6 +39,7 @@ export function useMarkdownChunks(
 ): { chunks: readonly MarkdownChunk[]; done: boolean } {
   const shownKey = useRef<string | null>(null);
   // Whether it is the same document is asked only when the text changes.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- a new key with the same text cuts nothing anew
   const first = useMemo(() => firstScreen(content, whole || shownKey.current === documentKey), [content, whole]);
   useEffect(() => {
     shownKey.current = documentKey;

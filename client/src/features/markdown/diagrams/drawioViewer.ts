@@ -153,6 +153,7 @@ const VIEWER_ACTION = /^data:action\/json,/i;
 
 function unsafeLink(value: string): boolean {
   // Browsers ignore control characters and blanks inside a scheme.
+  // eslint-disable-next-line no-control-regex -- control characters are what it removes
   const compact = value.replace(/[\u0000-\u0020]/g, '');
   return UNSAFE_LINK.test(compact) && !VIEWER_ACTION.test(compact);
 }

@@ -51,13 +51,13 @@ export function scrollHeadingIntoContainer(element: HTMLElement, container: HTML
 }
 
 /**
- * Calls `use` with the heading's element: at once when it is in the page, else once the chunk of
+ * Calls `onFound` with the heading's element: at once when it is in the page, else once the chunk of
  * a long document that holds it has come in. False when the document has no such heading.
  */
-export function withHeadingElement(rendered: ParentNode | null, id: string, use: (element: HTMLElement) => void): boolean {
+export function withHeadingElement(rendered: ParentNode | null, id: string, onFound: (element: HTMLElement) => void): boolean {
   const element = findHeadingElement(rendered, id);
   if (element) {
-    use(element);
+    onFound(element);
     return true;
   }
   const chunks = chunkWindowIn(rendered);
@@ -65,7 +65,7 @@ export function withHeadingElement(rendered: ParentNode | null, id: string, use:
   if (!chunks || line === undefined) return false;
   chunks.reveal(chunks.chunkOf(line), (box) => {
     const found = findHeadingElement(box, id);
-    if (found) use(found);
+    if (found) onFound(found);
   });
   return true;
 }
