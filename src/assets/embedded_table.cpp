@@ -30,14 +30,14 @@ std::optional<std::string> decompress_file(const EmbeddedFile& file) {
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!decoder) return std::nullopt;
 
-  auto next_in = reinterpret_cast<const std::uint8_t*>(file.data.data());
+  const auto* next_in = reinterpret_cast<const std::uint8_t*>(file.data.data());
   std::size_t available_in = file.data.size();
   std::string out;
   for (;;) {
     // Grow by one block and let the decoder write straight into it.
     const std::size_t used = out.size();
     out.resize(used + kBlockSize);
-    auto next_out = reinterpret_cast<std::uint8_t*>(out.data() + used);
+    auto* next_out = reinterpret_cast<std::uint8_t*>(out.data() + used);
     std::size_t available_out = kBlockSize;
     const BrotliDecoderResult result = BrotliDecoderDecompressStream(
         decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);

@@ -83,6 +83,7 @@ shell::CommandResult<documents::FileRecord> read_code_preview(std::string_view f
   if (!bytes) return std::unexpected(shell::command_error_from_io(bytes.error()));
   if (bytes->size() > kMaxPreviewBytes) return std::unexpected(too_large());
 
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): looks for a zero byte, copies nothing
   if (std::memchr(bytes->data(), 0, std::min(bytes->size(), kBinaryProbeBytes)) != nullptr) {
     return std::unexpected(shell::command_error(415, "Binary files cannot be previewed"));
   }

@@ -9,7 +9,7 @@
 namespace vorlin::code_files {
 
 // The largest file the code viewer is served.
-inline constexpr std::size_t kMaxPreviewBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t kMaxPreviewBytes = std::size_t{2} * 1024 * 1024;
 // A zero byte among the first this many bytes marks a binary file.
 inline constexpr std::size_t kBinaryProbeBytes = 8000;
 

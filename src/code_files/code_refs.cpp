@@ -43,7 +43,7 @@ std::vector<std::string> referring_directory(std::string_view from) {
 bool is_unusable_reference(std::string_view reference) {
   return reference.empty() || reference.starts_with('~') ||
          util::contains_unicode_white_space(reference) ||
-         reference.find_first_of(std::string_view("\"'*<>?|\0", 9)) != std::string_view::npos;
+         reference.find_first_of(std::string_view("\"'*<>?|\0", 8)) != std::string_view::npos;
 }
 
 bool has_parent_piece(std::string_view reference) {

@@ -183,7 +183,10 @@ SplitName split(std::string_view name) {
 
 bool window_pattern_matches(std::string_view pattern, std::string_view label) {
   // Iterative glob with one backtrack point: linear in practice, no recursion.
-  std::size_t p = 0, l = 0, star = std::string_view::npos, resume = 0;
+  std::size_t p = 0;
+  std::size_t l = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
   while (l < label.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;

@@ -76,7 +76,7 @@ class MenuBuilder {
  private:
   void bind(GtkWidget* item, const std::string& accelerator, bool bind_key) {
     guint key = 0;
-    GdkModifierType mods = GdkModifierType(0);
+    auto mods = GdkModifierType(0);
     gtk_accelerator_parse(accelerator.c_str(), &key, &mods);
     if (key == 0) return;
     if (bind_key) {

@@ -73,10 +73,11 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
                    [this](shell::UriSchemeRequest request, shell::UriSchemeResponder respond) {
                      channel_->handle(std::move(request), std::move(respond));
                    });
-  schemes_.emplace(schemes_.begin(), "vorlin",
-                   [this](shell::UriSchemeRequest request, shell::UriSchemeResponder respond) {
-                     shell::serve_app_origin(*context_, request, respond);
-                   });
+  schemes_.emplace(
+      schemes_.begin(), "vorlin",
+      [this](const shell::UriSchemeRequest& request, const shell::UriSchemeResponder& respond) {
+        shell::serve_app_origin(*context_, request, respond);
+      });
   for (auto& [scheme, handler] : schemes_) {
     allow_scheme_from_app_origin(web.get(), scheme);
     desktop::register_uri_scheme(web.get(), scheme, std::move(handler), label_of);

@@ -16,7 +16,7 @@ void register_export_preview_scheme(WebKitWebContext* context, shell::ManagedSta
   auto previews = state.get<exports::PreviewState>();
   register_uri_scheme(
       context, std::string(exports::kExportPreviewScheme),
-      [previews](shell::UriSchemeRequest request, shell::UriSchemeResponder respond) {
+      [previews](const shell::UriSchemeRequest& request, const shell::UriSchemeResponder& respond) {
         if (!previews) {
           shell::UriSchemeResponse missing;
           missing.status = 404;

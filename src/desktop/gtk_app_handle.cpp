@@ -52,7 +52,7 @@ std::expected<void, std::string> GtkAppHandle::open_print_window(
   using Opened = std::expected<void, std::string>;
   auto shared = std::make_shared<shell::PrintWindowRequest>(std::move(request));
   return waits_.wait<Opened>(
-      [this, shared](std::function<void(Opened)> settle) {
+      [this, shared](const std::function<void(Opened)>& settle) {
         settle(desktop::open_print_window(windows_, desk_.print, std::move(*shared)));
       },
       Opened(std::unexpected(std::string("The program is quitting"))));

@@ -9,7 +9,7 @@ namespace {
 constexpr int kReadPriority = GDK_PRIORITY_REDRAW + 1;
 // Each block crosses to the page as one message: after this much, the sender rests so the page's
 // process gets the cores to take the blocks in and to draw its frames.
-constexpr gsize kBurst = 128 * 1024;
+constexpr gsize kBurst = gsize{128} * 1024;
 constexpr guint kPauseMs = 2;
 
 struct PacedStream {
@@ -49,7 +49,7 @@ void paced_read_async(GInputStream* stream, void* buffer, gsize count, int /*io_
   g_timeout_add(
       kPauseMs,
       [](gpointer pending) {
-        GTask* later = static_cast<GTask*>(pending);
+        auto* later = static_cast<GTask*>(pending);
         g_task_return_int(later,
                           static_cast<gssize>(GPOINTER_TO_SIZE(g_task_get_task_data(later))));
         g_object_unref(later);

@@ -69,7 +69,8 @@ int run(int argc, char** argv) {
 
   auto context = shell::build_context_on_thread(assets::embedded_table());
   if (!context) {
-    std::fprintf(stderr, "%s\n", shell::context_failure_message(context.error()).data());
+    const std::string_view message = shell::context_failure_message(context.error());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     return shell::kStartupFailureExit;
   }
   // The page's first answers and the web processes' font configuration are made while the

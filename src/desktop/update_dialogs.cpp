@@ -91,20 +91,20 @@ std::optional<bool> GtkUpdateDialogs::confirm(std::string_view title, std::strin
              {std::string(ok_label), std::string(cancel_label)});
 }
 
-bool GtkUpdateDialogs::answer_for_test(updater::MessageKind kind, std::string_view title,
-                                       std::string_view text,
+bool GtkUpdateDialogs::answer_for_test(const TestDialogAnswers& test, updater::MessageKind kind,
+                                       std::string_view title, std::string_view text,
                                        const std::vector<std::string>& buttons) {
   std::lock_guard lock(test_mutex_);
   std::string answer = buttons.empty() ? "OK" : buttons.back();
-  if (!buttons.empty() && next_answer_ < test_->answers.size()) {
-    answer = test_->answers[next_answer_++];
+  if (!buttons.empty() && next_answer_ < test.answers.size()) {
+    answer = test.answers[next_answer_++];
   }
   OrderedJson line{{"kind", kind_name(kind)},
                    {"title", title},
                    {"text", text},
                    {"buttons", buttons},
                    {"answer", answer}};
-  std::ofstream(test_->log, std::ios::app)
+  std::ofstream(test.log, std::ios::app)
       << line.dump(-1, ' ', false, OrderedJson::error_handler_t::replace) << '\n';
   return !buttons.empty() && answer == buttons.front();
 }
@@ -123,7 +123,7 @@ std::optional<bool> GtkUpdateDialogs::ask(updater::MessageKind kind, std::string
     gtk_window_deiconify(parent);
     gtk_window_present(parent);
     if (test_) {
-      pending->settle(answer_for_test(kind, title, text, buttons));
+      pending->settle(answer_for_test(*test_, kind, title, text, buttons));
       return;
     }
     // "%s": outside text (release notes, server messages) is never read as markup.

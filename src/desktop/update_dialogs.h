@@ -40,7 +40,8 @@ class GtkUpdateDialogs final : public updater::UpdateDialogs {
   // nullopt without the window "main"; else whether the first button was chosen.
   std::optional<bool> ask(updater::MessageKind kind, std::string_view title, std::string_view text,
                           std::vector<std::string> buttons);
-  bool answer_for_test(updater::MessageKind kind, std::string_view title, std::string_view text,
+  bool answer_for_test(const TestDialogAnswers& test, updater::MessageKind kind,
+                       std::string_view title, std::string_view text,
                        const std::vector<std::string>& buttons);
 
   Windows& windows_;

@@ -48,6 +48,7 @@ std::function<void()> restart_with(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   return [arguments] {
     std::vector<char*> raw;
+    raw.reserve(arguments.size() + 1);
     for (const auto& argument : arguments) raw.push_back(const_cast<char*>(argument.c_str()));
     raw.push_back(nullptr);
     GError* error = nullptr;

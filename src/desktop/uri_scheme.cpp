@@ -32,7 +32,7 @@ void finish(WebKitURISchemeRequest* request, shell::UriSchemeResponse&& answer) 
   const auto length = static_cast<gint64>(answer.body.size());
   GBytes* bytes = take_body(std::move(answer.body));
   // The page's own files and the start's answers stay below this and reach the page at once.
-  constexpr gint64 kPacedFrom = 1024 * 1024;
+  constexpr gint64 kPacedFrom = gint64{1024} * 1024;
   auto stream = GObjectPtr<GInputStream>::adopt(
       length >= kPacedFrom ? paced_stream_new(bytes) : g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
@@ -102,7 +102,7 @@ struct BodyReader {
 
   static void start(std::unique_ptr<BodyReader> reader) {
     GInputStream* stream = reader->stream.get();
-    g_input_stream_read_bytes_async(stream, 64 * 1024, G_PRIORITY_DEFAULT, nullptr, on_read,
+    g_input_stream_read_bytes_async(stream, gsize{64} * 1024, G_PRIORITY_DEFAULT, nullptr, on_read,
                                     reader.release());
   }
 

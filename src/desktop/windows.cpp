@@ -28,6 +28,7 @@ std::string Windows::label_of(WebKitWebView* view) const {
 
 std::vector<AppWindow*> Windows::all() const {
   std::vector<AppWindow*> result;
+  result.reserve(windows_.size());
   for (const auto& window : windows_) result.push_back(window.get());
   return result;
 }

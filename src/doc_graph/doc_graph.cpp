@@ -160,7 +160,9 @@ DocGraph build_doc_graph(std::string_view folder, const std::vector<std::string>
   const auto listing = documents::scan_markdown_files(folder, excluded, scan);
   std::vector<const std::string*> targets;
   targets.reserve(listing.size());
-  for (const auto& entry : listing) targets.push_back(&*entry.content);
+  for (const auto& entry : listing) {
+    targets.push_back(entry.content ? &*entry.content : nullptr);
+  }
   return link(listing, targets);
 }
 

@@ -117,6 +117,7 @@ shell::CommandResult<FileRecord> save_markdown_file_at(std::string_view root, st
   if (::fstatat(folder->fd.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
     return std::unexpected(access_denied());
   }
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): check_document_write refused none
   const auto& text = content->get_ref<const std::string&>();
   if (auto written = util::write_file_atomically_at(folder->fd.get(), folder->name, text);
       !written) {

@@ -81,6 +81,7 @@ shell::CommandResult<FileRecord> recreate_markdown_file_at(
     if (S_ISLNK(info.st_mode)) return std::unexpected(access_denied());
     return std::unexpected(shell::command_error(409, "File already exists"));
   }
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): check_document_write refused none
   const auto& text = content->get_ref<const std::string&>();
   if (auto written = util::create_file_atomically_at(folder.get(), name, text); !written) {
     if (written.error() == std::errc::file_exists) {

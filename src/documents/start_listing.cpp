@@ -30,7 +30,7 @@ bool same_listing(const projects::Project& a, const projects::Project& b) {
 bool any_change(int changes) {
   std::array<char, 4096> events{};
   const auto read = ::read(changes, events.data(), events.size());
-  return !(read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+  return read >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 }  // namespace

@@ -37,9 +37,10 @@ std::expected<ExportSaveResult, std::string> save_export(shell::AppHandle& app,
   request.extensions = {"html"};
   auto chosen = app.ask_save_location(request);
   if (!chosen) return std::unexpected(std::move(chosen.error()));
-  if (!*chosen) return ExportSaveResult{};
+  const auto& picked = *chosen;
+  if (!picked) return ExportSaveResult{};
 
-  auto path = location_path(**chosen);
+  auto path = location_path(*picked);
   if (!path) return std::unexpected(std::move(path.error()));
   if (auto written = util::write_file_atomically(*path, html); !written) {
     return std::unexpected(written.error().message());

@@ -12,7 +12,7 @@ namespace vorlin::project_assets {
 namespace {
 
 // A multiple of 3, so every full chunk encodes without padding.
-constexpr std::size_t kChunkBytes = 3 * 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{3} * 64 * 1024;
 
 void append_base64(std::string& out, const char* bytes, std::size_t length) {
   if (length == 0) return;

@@ -76,7 +76,7 @@ void handle_project_asset_request(ProjectResolver resolve, std::string request_p
           AssetResponse response = serve_project_asset(resolve, request_path);
           try {
             (*responder)(std::move(response));
-          } catch (...) {
+          } catch (...) {  // NOLINT(bugprone-empty-catch): nothing is left to do
             // A worker thread must not end the program; the desktop answers a dropped request.
           }
         });

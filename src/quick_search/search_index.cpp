@@ -534,7 +534,8 @@ std::vector<SearchHit> SearchIndex::search(std::string_view text, SearchOptions 
 
 std::vector<SearchHit> SearchIndex::search(const std::optional<SearchQuery>& query,
                                            std::size_t threads) {
-  return *search(query, threads, std::stop_token());
+  // A token that never stops: the search always finishes.
+  return search(query, threads, std::stop_token()).value_or(std::vector<SearchHit>{});
 }
 
 std::optional<std::vector<SearchHit>> SearchIndex::search(const std::optional<SearchQuery>& query,

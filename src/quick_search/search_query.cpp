@@ -28,12 +28,12 @@ std::u32string code_points(std::string_view text, bool fold) {
 // white space characters. The end of the match, or none.
 std::optional<std::size_t> match_at(std::string_view text, std::size_t at,
                                     const std::u32string& pattern, bool fold, bool spaces) {
-  for (std::size_t p = 0; p < pattern.size(); ++p) {
+  for (const char32_t wanted : pattern) {
     if (at >= text.size()) return std::nullopt;
     std::size_t length = 1;
-    const unsigned char byte = static_cast<unsigned char>(text[at]);
+    const auto byte = static_cast<unsigned char>(text[at]);
     char32_t c = byte < 0x80 ? byte : decode_at(text, at, length);
-    if (spaces && pattern[p] == U' ') {
+    if (spaces && wanted == U' ') {
       if (!is_script_space(c)) return std::nullopt;
       // Greedy is exact here: the phrase never has a space before another space or its end.
       do {
@@ -44,7 +44,7 @@ std::optional<std::size_t> match_at(std::string_view text, std::size_t at,
       } while (is_script_space(c));
       continue;
     }
-    if ((fold ? fold_case(c) : c) != pattern[p]) return std::nullopt;
+    if ((fold ? fold_case(c) : c) != wanted) return std::nullopt;
     at += length;
   }
   return at;

@@ -62,6 +62,7 @@ class AppHandle {
   }
 
   // Opens a print window and returns once it exists. Not from the main thread.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides take the request over
   virtual std::expected<void, std::string> open_print_window(PrintWindowRequest request) {
     (void)request;
     return std::unexpected(std::string("No print window is available"));

@@ -88,7 +88,7 @@ void CommandChannel::handle(UriSchemeRequest request, UriSchemeResponder respond
                                          is_app_page(request.page_uri) &&
                                          (!request.origin || *request.origin == kAppOrigin)};
   if (name.starts_with("plugin:")) {
-    return call_builtin(name, std::move(args), caller, std::move(respond));
+    return call_builtin(name, args, caller, respond);
   }
   if (caller.window_label != "main" || !caller.local) {
     return respond(channel_response(
@@ -105,8 +105,9 @@ void CommandChannel::handle(UriSchemeRequest request, UriSchemeResponder respond
   }
 }
 
-void CommandChannel::call_builtin(const std::string& name, Json args,
-                                  const config::CommandCaller& caller, UriSchemeResponder respond) {
+void CommandChannel::call_builtin(const std::string& name, const Json& args,
+                                  const config::CommandCaller& caller,
+                                  const UriSchemeResponder& respond) {
   switch (permissions_.check(name, caller)) {
     case config::BuiltinAccess::unknown:
       return respond(channel_response(404, Json(command_not_found(name))));

@@ -31,8 +31,8 @@ class CommandChannel {
   void handle(UriSchemeRequest request, UriSchemeResponder respond);
 
  private:
-  void call_builtin(const std::string& name, Json args, const config::CommandCaller& caller,
-                    UriSchemeResponder respond);
+  void call_builtin(const std::string& name, const Json& args, const config::CommandCaller& caller,
+                    const UriSchemeResponder& respond);
 
   Dispatcher& dispatcher_;
   const BuiltinCommands& builtins_;

@@ -88,7 +88,9 @@ inline Reply reply_from(CommandResult<void> result) {
 
 // Lets a handler take its arguments in order and stop at the first that fails:
 //   VORLIN_TAKE(path, call.args().text("path"));
+// NOLINTBEGIN(bugprone-macro-parentheses): `name` names the variable it declares
 #define VORLIN_TAKE(name, expr)                                               \
   auto name##_taken = (expr);                                                 \
   if (!name##_taken) return std::unexpected(std::move(name##_taken.error())); \
   auto name = std::move(*name##_taken)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -17,6 +17,7 @@ struct Invocation {
   Json args;
   std::function<void(Reply)> respond;
   // When set, commands that write their own text answer through it instead of `respond`.
+  // NOLINTNEXTLINE(readability-redundant-member-init): aggregates may leave it out (-Wextra)
   std::function<void(TextReply)> respond_text = {};
 };
 

@@ -25,7 +25,8 @@ Arg<OpenDialogOptions> read_open_dialog_options(const Json& args) {
 
   options.directory = directory->value_or(false);
   options.multiple = multiple->value_or(false);
-  if (*default_path && !(*default_path)->empty()) options.default_path = std::move(*default_path);
+  auto& path = *default_path;
+  if (path && !path->empty()) options.default_path = std::move(path);
   options.title = std::move(*title);
   return options;
 }

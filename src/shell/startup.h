@@ -26,7 +26,7 @@ struct AppContext {
 
 AppContext generate_context(const assets::EmbeddedTable& table);
 
-inline constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+inline constexpr std::size_t kContextStackSize = std::size_t{8} * 1024 * 1024;
 
 enum class ContextFailure { thread_not_created, build_failed };
 

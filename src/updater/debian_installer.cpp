@@ -125,6 +125,7 @@ std::expected<void, UpdaterError> install_debian_package(const InstallerCommand&
   }
   arguments.insert(arguments.end(), command.install.begin(), command.install.end());
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 

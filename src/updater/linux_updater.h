@@ -19,8 +19,8 @@ inline constexpr const char* kUpdatePubkeyVariable = "VORLIN_UPDATE_PUBKEY";
 inline constexpr const char* kUpdateCaVariable = "VORLIN_UPDATE_CA";
 inline constexpr const char* kUpdateInstallerVariable = "VORLIN_UPDATE_INSTALLER";
 
-inline constexpr std::size_t kMaxManifestBytes = 1024 * 1024;
-inline constexpr std::size_t kMaxPackageBytes = 512 * 1024 * 1024;
+inline constexpr std::size_t kMaxManifestBytes = std::size_t{1024} * 1024;
+inline constexpr std::size_t kMaxPackageBytes = std::size_t{512} * 1024 * 1024;
 
 struct LinuxUpdaterSettings {
   std::string endpoint;  // empty: updates are not configured

@@ -69,14 +69,15 @@ std::expected<void, UpdaterError> check_and_install_update(UpdateEnvironment& en
 
   auto found = (*updater)->check();
   if (!found) return std::unexpected(std::move(found.error()));
-  if (!*found) {
+  const std::optional<UpdateRecord>& record = *found;
+  if (!record) {
     if (manual) {
       show_update_message(dialogs, MessageKind::info,
                           "Vorlin " + env.running_version + " is the latest version.");
     }
     return {};
   }
-  const UpdateRecord& update = **found;
+  const UpdateRecord& update = *record;
   const std::string& version = update.version;
 
   const std::string question = "Vorlin " + version + " is available (you have " +

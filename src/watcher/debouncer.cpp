@@ -1,6 +1,8 @@
 #include "watcher/debouncer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace vorlin::watcher {
@@ -109,16 +111,20 @@ void Debouncer::tick() {
     // The thread must outlive a handler that fails; the batch is lost either way.
     try {
       handler_(batch);
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "vorlin: a change of the watched files was not delivered: %s\n",
+                   failure.what());
     } catch (...) {
+      std::fprintf(stderr, "vorlin: a change of the watched files was not delivered\n");
     }
   }
 }
 
 void Debouncer::start() {
-  thread_ = std::jthread([this](std::stop_token stop) { run(std::move(stop)); });
+  thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
-void Debouncer::run(std::stop_token stop) {
+void Debouncer::run(const std::stop_token& stop) {
   // Ticks on a fixed schedule, so waking late once does not push every later check back.
   auto next = std::chrono::steady_clock::now() + tick_rate_;
   while (!stop.stop_requested()) {

@@ -83,7 +83,7 @@ class Debouncer final : public ChangeSink {
   std::chrono::milliseconds tick_rate() const { return tick_rate_; }
 
  private:
-  void run(std::stop_token stop);
+  void run(const std::stop_token& stop);
 
   const std::chrono::milliseconds tick_rate_;
   const Clock& clock_;

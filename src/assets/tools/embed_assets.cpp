@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   {
     std::vector<std::jthread> workers;
+    workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
       workers.emplace_back([&] {
         for (std::size_t i = next++; i < order.size(); i = next++) process(*order[i]);
