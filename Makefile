@@ -1,9 +1,12 @@
-# make run: set everything up, build and start Vorlin.  make test: the same, then every test layer.
+# make run: set everything up, build and start Vorlin.  make test: the same, then the lint checks
+# and every test layer.  make lint: the formatters' checks, then the linters (make lint-code alone
+# skips the formatting); make format rewrites what format-check would fail on.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLIN_BUILD_DESKTOP=ON
 
-.PHONY: all deps client build run package test test-layout test-cpp test-client test-e2e test-package bench sanitize clean
+.PHONY: all deps client build run package test test-layout test-cpp test-client test-e2e test-package bench sanitize clean \
+	lint lint-code format-check format eslint tidy shellcheck
 
 all: build
 
@@ -25,7 +28,29 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 test: test-layout build
+	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory test-client test-cpp test-e2e test-package
+
+lint: format-check lint-code
+
+lint-code: eslint tidy shellcheck
+
+# clang-format over src/ and tests/, Prettier over the web UI, e2e and bench scripts.
+format-check: deps
+	scripts/format-all --check
+
+format: deps
+	scripts/format-all
+
+eslint: deps
+	client/node_modules/.bin/eslint --max-warnings 0 client/src client/scripts client/vite.config.ts e2e bench eslint.config.js
+
+# The checks of .clang-tidy over every file of src/ that the build compiles (it generates headers).
+tidy: build
+	run-clang-tidy-19 -p $(BUILD_DIR) -quiet -j$(JOBS) '^$(CURDIR)/src/'
+
+shellcheck: deps
+	shellcheck $$(grep -lE '^#!.*\b(ba)?sh\b' scripts/*) .ci/run
 
 # The layout by feature, read from the imports: no circles, the layers one way, no crowded folder.
 test-layout:
