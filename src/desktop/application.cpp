@@ -69,10 +69,11 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
   dispatcher_.emplace(std::move(routes_), state_, handle_, pool_);
   channel_.emplace(*dispatcher_, builtins_, *context.permissions);
   const WindowLabelOf label_of = [this](WebKitWebView* view) { return windows_.label_of(view); };
-  schemes_.emplace(schemes_.begin(), "ipc",
-                   [this](shell::UriSchemeRequest request, shell::UriSchemeResponder respond) {
-                     channel_->handle(std::move(request), std::move(respond));
-                   });
+  schemes_.emplace(
+      schemes_.begin(), "ipc",
+      [this](shell::UriSchemeRequest request, const shell::UriSchemeResponder& respond) {
+        channel_->handle(std::move(request), respond);
+      });
   schemes_.emplace(
       schemes_.begin(), "vorlin",
       [this](const shell::UriSchemeRequest& request, const shell::UriSchemeResponder& respond) {

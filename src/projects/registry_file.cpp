@@ -41,7 +41,7 @@ std::expected<std::optional<std::string>, std::error_code> read_whole_file(
     return std::unexpected(last_error());
   }
   std::string text;
-  std::array<char, 64 * 1024> buffer{};
+  std::array<char, std::size_t{64} * 1024> buffer{};
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
@@ -159,8 +159,9 @@ CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& regist
   auto read = read_whole_file(registry_path, kMaxRegistryBytes);
   if (!read) return std::unexpected(shell::command_error_from_io(read.error()));
   ProjectRegistry registry;
-  if (!read->has_value()) return registry;
-  const std::string& text = **read;
+  const auto& contents = *read;
+  if (!contents) return registry;
+  const std::string& text = *contents;
   if (text.size() > kMaxRegistryBytes) {
     return std::unexpected(
         invalid_config("the file is larger than " + util::byte_size_text(kMaxRegistryBytes)));
@@ -180,7 +181,7 @@ CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& regist
 
   OrderedJson records;
   if (root.is_object()) {
-    for (auto& [key, value] : root.items()) {
+    for (const auto& [key, value] : root.items()) {
       if (key == "projects") {
         records = std::move(value);
       } else {

@@ -57,7 +57,7 @@ UriSchemeResponse channel_text_response(std::uint16_t status, std::string body) 
   return response;
 }
 
-void CommandChannel::handle(UriSchemeRequest request, UriSchemeResponder respond) {
+void CommandChannel::handle(UriSchemeRequest request, const UriSchemeResponder& respond) {
   const auto address = parse_scheme_address(request.uri);
   std::string raw_name = address ? address->path : request.path;
   if (!raw_name.empty() && raw_name.front() == '/') raw_name.erase(0, 1);

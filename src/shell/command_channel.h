@@ -28,7 +28,7 @@ class CommandChannel {
         permissions_(permissions),
         max_body_bytes_(max_body_bytes) {}
 
-  void handle(UriSchemeRequest request, UriSchemeResponder respond);
+  void handle(UriSchemeRequest request, const UriSchemeResponder& respond);
 
  private:
   void call_builtin(const std::string& name, const Json& args, const config::CommandCaller& caller,

@@ -1,5 +1,6 @@
 #include "shell/font_stack.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -48,10 +49,8 @@ std::string_view unquoted(std::string_view entry) {
 }
 
 bool is_generic(std::string_view entry) {
-  for (const std::string_view generic : kGenericFamilies) {
-    if (entry == generic) return true;
-  }
-  return false;
+  return std::ranges::any_of(kGenericFamilies,
+                             [entry](std::string_view generic) { return entry == generic; });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/main_queue.h"
 
+#include <ranges>
 #include <utility>
 
 namespace vorlin::shell {
@@ -29,7 +30,7 @@ void MainQueue::run_pending() {
     if (closed()) {
       // A task closed the queue: the rest waits for discard(), in order.
       std::lock_guard lock(mutex_);
-      for (auto it = batch.rbegin(); it != batch.rend(); ++it) tasks_.push_front(std::move(*it));
+      for (auto& waiting : std::ranges::reverse_view(batch)) tasks_.push_front(std::move(waiting));
       return;
     }
     auto task = std::move(batch.front());

@@ -11,7 +11,7 @@
 namespace vorlin::start_screen {
 
 // The largest screen kept: a start screen is a few tens of kilobytes.
-inline constexpr std::size_t kMaxScreenBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t kMaxScreenBytes = std::size_t{2} * 1024 * 1024;
 
 // Keeps the screen (its fingerprint is taken now) when its project is enabled, its document is in
 // the project's top folder and still holds `drawn_text`; false otherwise.

@@ -121,7 +121,7 @@ void Debouncer::tick() {
 }
 
 void Debouncer::start() {
-  thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+  thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
 }
 
 void Debouncer::run(const std::stop_token& stop) {

@@ -28,6 +28,7 @@ struct HandlerContext {
   shell::AppHandle* app = nullptr;  // the application outlives every watch
   std::string project_id;
   DocsFilter filter;
+  // NOLINTNEXTLINE(readability-redundant-member-init): aggregates may leave it out (-Wextra)
   DocsChangedListener listener = {};
 };
 
