@@ -1,5 +1,6 @@
 #include "shell/lean_font_config.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <set>
@@ -85,10 +86,8 @@ std::string family_key(std::string_view name) {
 
 bool is_generic_family(std::string_view name) {
   const std::string key = family_key(name);
-  for (const std::string_view generic : kGenericFamilies) {
-    if (key == family_key(generic)) return true;
-  }
-  return false;
+  return std::ranges::any_of(
+      kGenericFamilies, [&key](std::string_view generic) { return key == family_key(generic); });
 }
 
 std::map<std::string, int> families_to_leave_out(
@@ -112,7 +111,7 @@ std::map<std::string, int> families_to_leave_out(
     }
     for (const auto& [key, count] : here) {
       int& known = most[key];
-      if (count > known) known = count;
+      known = std::max(known, count);
     }
   }
   std::map<std::string, int> left_out;
@@ -138,7 +137,7 @@ std::string lean_font_config(std::string_view base, const std::map<std::string, 
   out += "</include>\n";
   for (const auto& [name, count] : left_out) {
     for (int i = 0; i < count; ++i) {
-      out += "  <match target=\"pattern\"><test name=\"family\" qual=\"not_first\"><string>";
+      out += R"(  <match target="pattern"><test name="family" qual="not_first"><string>)";
       append_escaped(out, name);
       out += "</string></test><edit name=\"family\" mode=\"delete\"/></match>\n";
     }

@@ -15,8 +15,6 @@
 
 #include "updater/update_flow.h"
 
-extern char** environ;
-
 namespace vorlin::updater {
 namespace {
 

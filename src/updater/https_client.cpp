@@ -53,7 +53,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* raw) 
   return length;
 }
 
-UpdaterError request_error(std::string text) {
+UpdaterError request_error(std::string_view text) {
   return {UpdaterErrorKind::request, strip_control_characters(text)};
 }
 

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 namespace vorlin::updater {
@@ -54,9 +55,9 @@ std::string key_id_text(const std::array<unsigned char, 8>& key_id) {
   // comment shows it.
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
-  for (auto byte = key_id.rbegin(); byte != key_id.rend(); ++byte) {
-    text.push_back(kHex[*byte >> 4]);
-    text.push_back(kHex[*byte & 0xf]);
+  for (const auto byte : std::ranges::reverse_view(key_id)) {
+    text.push_back(kHex[byte >> 4]);
+    text.push_back(kHex[byte & 0xf]);
   }
   const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
   return text.substr(first);
