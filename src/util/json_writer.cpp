@@ -33,10 +33,11 @@ void write_string(Writer& writer, std::string_view text, bool key) {
   const std::string replaced = is_valid_utf8(text) ? std::string() : lossy_utf8(text);
   const std::string_view valid = replaced.empty() ? text : replaced;
   const auto size = static_cast<rapidjson::SizeType>(valid.size());
+  // Both take the length: the view need not end in a zero.
   if (key) {
-    writer.Key(valid.data(), size);
+    writer.Key(valid.data(), size);  // NOLINT(bugprone-suspicious-stringview-data-usage)
   } else {
-    writer.String(valid.data(), size);
+    writer.String(valid.data(), size);  // NOLINT(bugprone-suspicious-stringview-data-usage)
   }
 }
 
@@ -111,6 +112,7 @@ class Pieces {
   // `count` new pieces in text order, followed by a fresh current one.
   std::vector<Buffer*> add_slices(std::size_t count) {
     std::vector<Buffer*> slices;
+    slices.reserve(count);
     for (std::size_t i = 0; i < count; ++i) slices.push_back(&add());
     add();
     return slices;

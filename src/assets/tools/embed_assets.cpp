@@ -135,7 +135,11 @@ std::string generate(const std::vector<Entry>& entries) {
     const std::string data = "kData" + std::to_string(i);
     out += "    {";
     append_literal(out, entries[i].key);
-    out += ", std::string_view(" + data + ", sizeof " + data + " - 1)},\n";
+    out += ", std::string_view(";
+    out += data;
+    out += ", sizeof ";
+    out += data;
+    out += " - 1)},\n";
   }
   out += "    {\"\", {}},  // keeps the array non-empty\n};\n\n";
 
@@ -225,6 +229,7 @@ int main(int argc, char** argv) {
 
   // Largest first, spread over a few threads: quality 11 is slow on multi-megabyte bundles.
   std::vector<Entry*> order;
+  order.reserve(entries.size());
   for (Entry& entry : entries) order.push_back(&entry);
   std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
     std::error_code ignored;
