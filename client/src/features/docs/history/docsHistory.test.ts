@@ -56,6 +56,42 @@ describe('recordVisit', () => {
   });
 });
 
+describe('recordVisit across projects', () => {
+  // Three projects whose top folders each hold a README.md: a switch that finds the same path in
+  // the next project keeps the router location (and its key); one that goes through the document
+  // list replaces it.
+  const [a, b, c] = ['A', 'B', 'C'];
+  test.each<[string, DocsHistoryEntry[], { previousPath: string; nextPath: string }]>([
+    ['switch, open, Back, switch again (same key throughout)',
+      [visit('k1', 'README.md', 0, a), visit('k1', 'README.md', 0, b), visit('k2', 'guide/intro.md', 1, b),
+        visit('k1', 'README.md', 0, b), visit('k1', 'README.md', 0, c)],
+      { previousPath: '', nextPath: '' }],
+    ['the same with two projects',
+      [visit('k1', 'README.md', 0, a), visit('k2', 'guide/intro.md', 1, a), visit('k1', 'README.md', 0, a),
+        visit('k1', 'README.md', 0, b)],
+      { previousPath: '', nextPath: '' }],
+    ['a switch back to the first project',
+      [visit('k1', 'README.md', 0, a), visit('k1', 'README.md', 0, b), visit('k2', 'guide/intro.md', 1, b),
+        visit('k1', 'README.md', 0, b), visit('k1', 'README.md', 0, c), visit('k1', 'README.md', 0, a)],
+      { previousPath: '', nextPath: '' }],
+    ['a switch that replaces the location',
+      [visit('k1', 'README.md', 0, a), visit('k2', 'guide/intro.md', 1, a), visit('k1', 'README.md', 0, a),
+        visit('k3', 'README.md', 0, b)],
+      { previousPath: '', nextPath: '' }],
+    ['documents opened after a switch have their own Back',
+      [visit('k1', 'README.md', 0, a), visit('k2', 'a.md', 1, a), visit('k2', 'a.md', 1, b), visit('k3', 'b.md', 2, b)],
+      { previousPath: 'a.md', nextPath: '' }],
+  ])('%s', (_, visits, neighbours) => {
+    let history = EMPTY_DOCS_HISTORY;
+    for (const step of visits) {
+      history = recordVisit(history, step);
+      // After every step the list holds only the current project's documents.
+      expect(history.entries.every((entry) => entry.projectId === step.projectId)).toBe(true);
+    }
+    expect(neighbourPaths(history)).toEqual(neighbours);
+  });
+});
+
 describe('historyMove', () => {
   const history = replay([visit('1', 'a.md', 1), visit('2', 'b.md', 3), visit('3', 'c.md')]);
 

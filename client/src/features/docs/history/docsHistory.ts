@@ -83,8 +83,13 @@ export function writeDocsHistory(history: DocsHistory): void {
 /** The history after the visit of one router location. */
 export function recordVisit(history: DocsHistory, visit: DocsHistoryEntry): DocsHistory {
   const known = history.entries.findIndex((entry) => entry.key === visit.key);
-  // A move through the web view's history lands on an entry that is already listed.
-  if (known >= 0) return { entries: history.entries, cursor: known };
+  // A move through the web view's history lands on an entry that is already listed. A project
+  // switch that keeps the location (the same path in both) lands on it too: the list then starts
+  // afresh, so that Back and Forward never name another project's document.
+  if (known >= 0) {
+    if (history.entries[known].projectId === visit.projectId) return { entries: history.entries, cursor: known };
+    return { entries: [visit], cursor: 0 };
+  }
 
   const current = history.entries[history.cursor];
   let entries =
