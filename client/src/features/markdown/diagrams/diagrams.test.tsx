@@ -55,6 +55,37 @@ describe('diagram blocks', () => {
   });
 });
 
+describe('draw.io blocks', () => {
+  it('render every time the document is shown, with a viewer loaded before', async () => {
+    const created: Element[] = [];
+    (window as { GraphViewer?: unknown }).GraphViewer = {
+      createViewerForElement: (element: Element, done?: (viewer: object) => void) => {
+        created.push(element);
+        element.innerHTML = '<svg width="40" height="30"></svg>';
+        done?.({});
+      },
+    };
+    const { resetDrawioViewerLoad } = await import('./drawioViewer');
+    resetDrawioViewerLoad();
+    try {
+      const block = fence('drawio', '<mxfile><diagram>x</diagram></mxfile>');
+      for (let shown = 1; shown <= 3; shown += 1) {
+        const { container, unmount } = renderDocument(`${block}
+Text ${shown}.`);
+        await waitFor(() => expect(container.querySelector('[data-drawio-state="ready"] svg')).not.toBeNull());
+        expect(screen.getByRole('button', { name: 'Expand diagram' })).toBeInTheDocument();
+        unmount();
+        // Leaving the document takes the diagram with it.
+        expect(created[created.length - 1].childElementCount).toBe(0);
+      }
+      expect(created).toHaveLength(3);
+    } finally {
+      delete (window as { GraphViewer?: unknown }).GraphViewer;
+      resetDrawioViewerLoad();
+    }
+  });
+});
+
 describe('lightbox', () => {
   it('opens an image, zooms within its limits, keeps focus inside and closes on Escape', async () => {
     const { container } = renderDocument('![Logo](img/logo.png)');
