@@ -186,6 +186,40 @@ test('the Mermaid and draw.io diagrams open in the lightbox', async () => {
   await waitFor(() => script('return document.querySelector(".md-lightbox-overlay") === null'));
 });
 
+test('the Mermaid diagram fills the lightbox and grows with the zoom', async () => {
+  await program.driver.findElement(By.css('[data-mermaid-state="ready"]')).click();
+  const measure = () =>
+    script(`const content = document.querySelector('.md-lightbox-content');
+      const style = getComputedStyle(content);
+      const inner = [content.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+        content.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom)];
+      const svg = content.querySelector('.md-lightbox-zoom-wrap svg');
+      const drawing = svg.querySelector(':scope > g').getBoundingClientRect();
+      return { inner, svg: svg.getBoundingClientRect().width, drawing: [drawing.width, drawing.height],
+        maxWidth: svg.style.maxWidth, zoom: document.querySelector('.md-lightbox-zoom-level').textContent };`);
+  const fitted = await measure();
+  // The drawing keeps its proportions: it meets the zoom area's width or its height.
+  const fills = Math.max(fitted.drawing[0] / fitted.inner[0], fitted.drawing[1] / fitted.inner[1]);
+  assert.ok(fills > 0.85, JSON.stringify(fitted));
+  assert.equal(fitted.maxWidth, '');
+  const zoomIn = await program.driver.findElement(By.css('button[aria-label="Zoom in"]'));
+  await zoomIn.click();
+  await zoomIn.click();
+  // The wrap's size is animated for a moment.
+  const zoomed = await waitFor(async () => {
+    const found = await measure();
+    return found.zoom === '150%' && Math.abs(found.svg / fitted.svg - 1.5) < 0.05 ? found : undefined;
+  }, { what: 'the diagram at 150 %' }).catch(async (error) => {
+    throw new Error(`${error.message}: ${JSON.stringify([fitted, await measure()])}`);
+  });
+  assert.ok(zoomed.drawing[0] > fitted.drawing[0] * 1.4, JSON.stringify([fitted, zoomed]));
+  console.log(`Mermaid lightbox: zoom area ${fitted.inner.map(Math.round).join(' x ')}, drawing ${fitted.drawing.map(Math.round).join(' x ')} at 100 %, ${zoomed.drawing.map(Math.round).join(' x ')} at 150 %`);
+  await program.waitForPaint();
+  await program.screenshot(path.join(artifacts, 'diagrams-mermaid-lightbox-zoomed.png'));
+  await program.driver.actions().sendKeys(Key.ESCAPE).perform();
+  await waitFor(() => script('return document.querySelector(".md-lightbox-overlay") === null'));
+});
+
 test('switching the theme re-colours the Mermaid diagram', async () => {
   const nodeFill = () =>
     script(`const shape = document.querySelector('[data-mermaid-state="ready"] svg .node rect, [data-mermaid-state="ready"] svg .node polygon');
@@ -247,4 +281,29 @@ test('a broken Mermaid block shows its error and the blocks after it still rende
   assert.deepEqual(await violations(), []);
   await program.waitForPaint();
   await program.screenshot(path.join(artifacts, 'diagrams-broken.png'));
+});
+
+test('the draw.io diagram renders again each time its document is shown', async () => {
+  const drawioReady = (how) =>
+    waitFor(async () => {
+      const found = await diagramStates();
+      return found.drawio.length === 1 && found.drawio[0][0] === 'ready' && found.drawio[0][1];
+    }, { what: `draw.io after ${how}`, timeout: 15000 }).then(() =>
+      script('return !!document.querySelector(".md-drawio button[aria-label=\\"Expand diagram\\"]")'));
+  const title = (text) =>
+    waitFor(() => script(`return document.querySelector(".markdown-body h1")?.textContent === ${JSON.stringify(text)}`), { what: text });
+  const row = (name) => program.driver.findElement(By.xpath(`//*[contains(@class,"file-tree-row")][normalize-space()="${name}"]`));
+
+  await (await row('diagrams.md')).click();
+  await title('Diagrams');
+  assert.equal(await drawioReady('the tree'), true);
+  await openDocument('broken one', 'Broken');
+  await program.driver.findElement(By.css('[role="group"][aria-label="Document history"] button:first-child')).click();
+  await title('Diagrams');
+  assert.equal(await drawioReady('Back'), true);
+  await (await row('README.md')).click();
+  await title('Start');
+  await openDocument('diagrams', 'Diagrams');
+  assert.equal(await drawioReady('a link'), true);
+  assert.deepEqual(await violations(), []);
 });

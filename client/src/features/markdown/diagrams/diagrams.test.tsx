@@ -6,7 +6,7 @@ import { MarkdownContent } from '../MarkdownContent';
 vi.mock('./mermaidRender', () => ({
   renderMermaid: vi.fn(async (_id: string, chart: string, theme: string) => {
     if (chart.includes('broken')) throw new Error('Parse error on line 2');
-    return { svg: `<svg data-theme-used="${theme}"><text>${chart.trim()}</text></svg>` };
+    return { svg: `<svg data-theme-used="${theme}" width="100%" style="max-width: 249px;"><text>${chart.trim()}</text></svg>` };
   }),
 }));
 
@@ -70,8 +70,7 @@ describe('draw.io blocks', () => {
     try {
       const block = fence('drawio', '<mxfile><diagram>x</diagram></mxfile>');
       for (let shown = 1; shown <= 3; shown += 1) {
-        const { container, unmount } = renderDocument(`${block}
-Text ${shown}.`);
+        const { container, unmount } = renderDocument(`${block}\nText ${shown}.`);
         await waitFor(() => expect(container.querySelector('[data-drawio-state="ready"] svg')).not.toBeNull());
         expect(screen.getByRole('button', { name: 'Expand diagram' })).toBeInTheDocument();
         unmount();
@@ -114,6 +113,15 @@ describe('lightbox', () => {
       fireEvent.keyDown(document, { key: 'Escape' });
     });
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('lets a Mermaid diagram fill the zoom area, while the page keeps its natural width', async () => {
+    const { container } = renderDocument(fence('mermaid', 'graph TD\nA --> B'));
+    await waitFor(() => expect(container.querySelector('[data-mermaid-state="ready"]')).not.toBeNull());
+    fireEvent.click(container.querySelector('[data-mermaid-state="ready"]')!);
+    const dialog = screen.getByRole('dialog', { name: 'Mermaid diagram' });
+    expect(dialog.querySelector<SVGSVGElement>('.md-lightbox-zoom-wrap svg')!.style.maxWidth).toBe('');
+    expect(container.querySelector<SVGSVGElement>('.markdown-body svg, svg')!.style.maxWidth).toBe('249px');
   });
 
   it('closes on a click on the surround', () => {

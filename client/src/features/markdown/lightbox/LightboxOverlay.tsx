@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type MouseEvent } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { nextFocusTarget } from '../../../shared/focusTrap';
 import type { LightboxPayload } from './LightboxContext';
@@ -16,6 +16,7 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
   const [zoom, setZoom] = useState(1);
   const overlayRef = useRef<HTMLDivElement>(null);
   const contentRef = useRef<HTMLDivElement>(null);
+  const htmlRef = useRef<HTMLDivElement>(null);
   const startPan = usePanning(contentRef);
   const isNode = payload.type === 'node';
 
@@ -44,6 +45,14 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
     overlayRef.current?.querySelector<HTMLElement>('.md-lightbox-close')?.focus();
     return () => before?.focus();
   }, []);
+
+  // Mermaid caps its SVG at its natural width inline; the copy fills the zoom area instead, so
+  // that it scales with the zoom.
+  useLayoutEffect(() => {
+    const svg = htmlRef.current?.querySelector('svg');
+    svg?.style.removeProperty('max-width');
+    svg?.style.removeProperty('max-height');
+  }, [payload]);
 
   const wrapStyle = isNode ? undefined : { width: `${zoom * 100}%`, height: `${zoom * 100}%` };
 
@@ -96,7 +105,7 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
               <img src={payload.src} alt={payload.alt ?? ''} draggable={false} />
             ) : (
               // Markup from our own renderers: Mermaid's strict output or a copy of the viewer's SVG.
-              <div className="md-lightbox-html" dangerouslySetInnerHTML={{ __html: payload.html ?? '' }} />
+              <div ref={htmlRef} className="md-lightbox-html" dangerouslySetInnerHTML={{ __html: payload.html ?? '' }} />
             )}
           </div>
         )}
