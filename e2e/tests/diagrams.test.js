@@ -35,7 +35,7 @@ const DRAWIO = `<mxfile><diagram id="d1" name="Page-1"><mxGraphModel><root>
 const DIAGRAMS = `# Diagrams
 
 ${fence('mermaid', 'flowchart LR\n  A[Write] --> B{Review}\n  B -->|ok| C[Ship]')}
-${fence('flow', 'Plan --> Build --> Test\nTest -->|fails| Build')}
+${fence('flow', 'Plan --> Build -->|ok| Test\nTest -->|fails| Build')}
 ${fence('drawio', DRAWIO)}
 The end; see the [broken one](broken.md).
 `;
@@ -246,6 +246,23 @@ test('switching the theme re-colours the Mermaid diagram', async () => {
     }
   }
   assert.deepEqual(await violations(), []);
+});
+
+test('a flow edge and its back edge show both labels, apart', async () => {
+  const labels = await waitFor(async () => {
+    const found = await script(`return [...document.querySelectorAll('.markdown-body .process-flow-diagram .react-flow__edge-text')]
+      .map((text) => { const box = text.getBoundingClientRect();
+        return { text: text.textContent, x: box.x, y: box.y, width: box.width, height: box.height }; })`);
+    return found.length === 2 && found.every((label) => label.width > 0) ? found : undefined;
+  }, { what: 'the two edge labels' });
+  assert.deepEqual(labels.map((label) => label.text).sort(), ['fails', 'ok']);
+  const [a, b] = labels;
+  const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  assert.ok(apart, JSON.stringify(labels));
+  console.log(`Flow labels in the page: ${labels.map((l) => `${l.text} at ${Math.round(l.x)},${Math.round(l.y)} ${Math.round(l.width)}x${Math.round(l.height)}`).join('; ')}`);
+  await program.driver.executeScript('document.querySelector(".markdown-body .process-flow-diagram").scrollIntoView({ block: "center" })');
+  await program.waitForPaint();
+  await program.screenshot(path.join(artifacts, 'diagrams-flow-labels.png'));
 });
 
 test('a flow diagram plays its steps', async () => {

@@ -16,6 +16,7 @@ import { buildFlowLayout, type FlowLayout, type FlowNodeData } from './flowLayou
 import { DiagramFailure, errorMessage } from './DiagramFailure';
 import { ExpandDiagramButton } from './ExpandDiagramButton';
 import { FlowPlaybar } from './FlowPlaybar';
+import { FlowStepEdge } from './FlowStepEdge';
 import { ProcessFlowNode } from './ProcessFlowNode';
 import { useFlowPlayback } from './useFlowPlayback';
 import { useLightbox } from '../lightbox/LightboxContext';
@@ -26,6 +27,8 @@ interface ProcessFlowDiagramProps {
 }
 
 const NODE_TYPES = { processFlowNode: ProcessFlowNode };
+// The step edge, with its label where the shared layout put it.
+const EDGE_TYPES = { smoothstep: FlowStepEdge };
 const FIT_VIEW_OPTIONS = { padding: 0.12, minZoom: 0.4, maxZoom: 1.1 };
 const EDGE_OPTIONS: DefaultEdgeOptions = {
   type: 'smoothstep',
@@ -88,6 +91,7 @@ function FlowCanvas({ definition, layout, fullscreen }: { definition: string; la
           nodes={nodes}
           edges={edges}
           nodeTypes={NODE_TYPES}
+          edgeTypes={EDGE_TYPES}
           defaultEdgeOptions={EDGE_OPTIONS}
           fitView
           fitViewOptions={FIT_VIEW_OPTIONS}

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { flowDiagramSvg, wrapFlowLabel } from './flowDiagramSvg';
+import { buildFlowLayout, edgeLabelBox, handleAnchor, type FlowBox } from './flowLayout';
 
 const parse = (svg: string | undefined) => new DOMParser().parseFromString(svg ?? '', 'image/svg+xml').documentElement;
 
@@ -49,6 +50,46 @@ describe('flowDiagramSvg', () => {
     const spans = [...svg.querySelectorAll('[data-flow-node="a"] tspan')].map((span) => span.textContent);
     expect(spans.join(' ')).toBe('<img src=x onerror=alert(1)>');
     expect(svg.querySelector('[data-flow-node="b"] tspan')!.textContent).toBe('');
+  });
+});
+
+describe('edge labels', () => {
+  const overlap = (a: FlowBox, b: FlowBox) =>
+    a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  const box = (rect: Element): FlowBox => {
+    const [x, y, width, height] = ['x', 'y', 'width', 'height'].map((name) => Number(rect.getAttribute(name)));
+    return { x, y, width, height };
+  };
+
+  it.each([
+    ['an edge and its back edge', 'build -->|ok| test\ntest -->|fail| build', 2],
+    ['two back edges to one node', 'A -->|go| B -->|on| C\nB -->|retry| A\nC -->|again| A', 4],
+    ['labels of different lengths both ways', 'x -->|a very long label| y\ny -->|no| x', 2],
+    ['a fan out, which has room already', 'A -->|one| B\nA -->|two| C', 2],
+  ])('%s: the labels stay apart, in the layout and in the export', (_, definition, count) => {
+    const layout = buildFlowLayout(definition);
+    const nodes = new Map(layout.nodes.map((node) => [node.id, { ...node.position, width: node.width, height: node.height }]));
+    const placed = layout.edges.map((edge) => {
+      const [x1, y1] = handleAnchor(nodes.get(edge.source)!, edge.sourceHandle);
+      const [x2, y2] = handleAnchor(nodes.get(edge.target)!, edge.targetHandle);
+      const offset = edge.data.labelOffset!;
+      return edgeLabelBox(edge.label!.length, (x1 + x2) / 2 + offset.x, (y1 + y2) / 2 + offset.y);
+    });
+    const svg = parse(flowDiagramSvg(definition).svg);
+    const drawn = [...svg.querySelectorAll('rect:not([data-flow-node-rect])')].map(box);
+    expect(drawn).toHaveLength(count);
+    for (const boxes of [placed, drawn]) {
+      boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => expect(overlap(a, b), JSON.stringify([a, b])).toBe(false)));
+    }
+    // The export draws the layout's places, moved into its margin.
+    const minX = Math.min(...layout.nodes.map((node) => node.position.x));
+    const minY = Math.min(...layout.nodes.map((node) => node.position.y));
+    expect(drawn).toEqual(placed.map((b) => ({ ...b, x: b.x + 24 - minX, y: b.y + 24 - minY })));
+  });
+
+  it('leaves a label without company at the midpoint of its edge', () => {
+    const [edge] = buildFlowLayout('A -->|yes| B').edges;
+    expect(edge.data.labelOffset).toEqual({ x: 0, y: 0 });
   });
 });
 

@@ -1,7 +1,7 @@
 // A flow block as one plain SVG text for the exported page, from the same layout as the live
 // diagram; the page's own script replays it with the play-order and node attributes.
 import type { DiagramRendering } from './diagramRendering';
-import { buildFlowLayout, CHAR_WIDTH, type FlowLayout } from './flowLayout';
+import { buildFlowLayout, CHAR_WIDTH, handleAnchor, type FlowLayout } from './flowLayout';
 
 const DEFAULT_WIDTH = 220;
 const DEFAULT_HEIGHT = 44;
@@ -46,13 +46,6 @@ interface Box {
   label: string;
 }
 
-function anchor(box: Box, side: string): [number, number] {
-  if (side === 'right') return [box.x + box.width, box.y + box.height / 2];
-  if (side === 'left') return [box.x, box.y + box.height / 2];
-  if (side === 'top') return [box.x + box.width / 2, box.y];
-  return [box.x + box.width / 2, box.y + box.height];
-}
-
 const horizontal = (side: string) => side === 'right' || side === 'left';
 
 function edgeMarkup(edge: FlowLayout['edges'][number], boxes: Map<string, Box>): string | null {
@@ -61,8 +54,8 @@ function edgeMarkup(edge: FlowLayout['edges'][number], boxes: Map<string, Box>):
   if (!from || !to) return null;
   const sourceSide = edge.sourceHandle ?? 'right';
   const targetSide = edge.targetHandle ?? 'left';
-  const [x1, y1] = anchor(from, sourceSide);
-  const [x2, y2] = anchor(to, targetSide);
+  const [x1, y1] = handleAnchor(from, sourceSide);
+  const [x2, y2] = handleAnchor(to, targetSide);
   let d: string;
   if (horizontal(sourceSide) && horizontal(targetSide)) {
     const mx = (x1 + x2) / 2;
@@ -80,8 +73,10 @@ function edgeMarkup(edge: FlowLayout['edges'][number], boxes: Map<string, Box>):
     ` data-flow-edge-target="${escapeSvgText(edge.target)}" data-flow-edge-back="${back}"/>`;
   if (edge.label) {
     const text = escapeSvgText(edge.label);
-    const cx = (x1 + x2) / 2;
-    const cy = (y1 + y2) / 2;
+    // Where the layout placed it, clear of the labels before it.
+    const offset = edge.data?.labelOffset ?? { x: 0, y: 0 };
+    const cx = (x1 + x2) / 2 + offset.x;
+    const cy = (y1 + y2) / 2 + offset.y;
     const w = 6 * text.length + 10;
     markup +=
       `<rect x="${cx - w / 2}" y="${cy - 9}" width="${w}" height="18" rx="4" fill="var(--bg-elevated, #12203a)"/>` +

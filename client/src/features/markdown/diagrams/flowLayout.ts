@@ -13,6 +13,11 @@ export const ROW_HEIGHT = 200;
 export const STACK_SPACING = 110;
 export const HANDLE_BOX_HEIGHT = 44;
 export const FLOW_PLAY_INTERVAL_MS = 1500;
+// An edge label's box, as the export draws it (6 per character plus 10, 18 high).
+export const EDGE_LABEL_CHAR_WIDTH = 6;
+export const EDGE_LABEL_PADDING = 10;
+export const EDGE_LABEL_HEIGHT = 18;
+const EDGE_LABEL_GAP = 4;
 
 export type FlowHandle = 'left' | 'right' | 'top' | 'bottom';
 
@@ -40,8 +45,24 @@ export interface FlowEdge {
   label?: string;
   type: 'smoothstep';
   animated: boolean;
-  data: { isBackEdge: boolean };
+  data: FlowEdgeData;
   className: string;
+}
+
+export interface FlowEdgeData extends Record<string, unknown> {
+  isBackEdge: boolean;
+  /**
+   * A labelled edge's label, moved from the midpoint of its two handles so that it clears the
+   * labels before it (an edge and its back edge share that midpoint).
+   */
+  labelOffset?: { x: number; y: number };
+}
+
+export interface FlowBox {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
 }
 
 export interface FlowLayout {
@@ -54,6 +75,55 @@ interface ParsedEdge {
   source: string;
   target: string;
   label: string;
+}
+
+/** The midpoint of a box side, where an edge's handle sits. */
+export function handleAnchor(box: FlowBox, side: string): [number, number] {
+  if (side === 'right') return [box.x + box.width, box.y + box.height / 2];
+  if (side === 'left') return [box.x, box.y + box.height / 2];
+  if (side === 'top') return [box.x + box.width / 2, box.y];
+  return [box.x + box.width / 2, box.y + box.height];
+}
+
+/** The box of an edge label of `characters` characters centred on (cx, cy). */
+export function edgeLabelBox(characters: number, cx: number, cy: number): FlowBox {
+  const width = EDGE_LABEL_CHAR_WIDTH * characters + EDGE_LABEL_PADDING;
+  return { x: cx - width / 2, y: cy - EDGE_LABEL_HEIGHT / 2, width, height: EDGE_LABEL_HEIGHT };
+}
+
+const overlaps = (a: FlowBox, b: FlowBox) =>
+  a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// Each label stays at its midpoint unless it would cover an earlier one; it then moves up or
+// down by whole label heights, the nearest free place first. The escaped length is the export's
+// measure and the larger one, so a place free there is free in the page too.
+function placeEdgeLabels(edges: FlowEdge[], nodes: FlowNode[]) {
+  const boxes = new Map(nodes.map((node) => [node.id, { ...node.position, width: node.width, height: node.height }]));
+  const placed: FlowBox[] = [];
+  const step = EDGE_LABEL_HEIGHT + EDGE_LABEL_GAP;
+  for (const edge of edges) {
+    if (!edge.label) continue;
+    const [x1, y1] = handleAnchor(boxes.get(edge.source)!, edge.sourceHandle);
+    const [x2, y2] = handleAnchor(boxes.get(edge.target)!, edge.targetHandle);
+    const characters = escapedLength(edge.label);
+    let offset = 0;
+    for (let k = 1; placed.some((box) => overlaps(box, edgeLabelBox(characters, (x1 + x2) / 2, (y1 + y2) / 2 + offset))); k += 1) {
+      offset = (k % 2 === 1 ? -1 : 1) * Math.ceil(k / 2) * step;
+    }
+    placed.push(edgeLabelBox(characters, (x1 + x2) / 2, (y1 + y2) / 2 + offset));
+    edge.data.labelOffset = { x: 0, y: offset };
+  }
+}
+
+function escapedLength(text: string): number {
+  let length = text.length;
+  for (const character of text) {
+    if (character === '&') length += 4;
+    else if (character === '<' || character === '>') length += 3;
+    else if (character === '"') length += 5;
+    else if (character === "'") length += 4;
+  }
+  return length;
 }
 
 export function normalizeFlowId(text: string): string {
@@ -257,6 +327,7 @@ export function buildFlowLayout(definition: string): FlowLayout {
     });
   }
 
+  placeEdgeLabels(flowEdges, nodes);
   const inBfs = new Set(bfsOrder);
   const playOrder = [...bfsOrder, ...ids.filter((id) => !inBfs.has(id))];
   return { nodes, edges: flowEdges, playOrder };
