@@ -1,3 +1,4 @@
+import { maskFrontMatter } from '../markdown/frontMatter';
 import { buildHeadingTree } from '../markdown/headings/headingMap';
 import { extractHeadings } from '../markdown/headings/headings';
 import { layoutExportPage, type ExportMode } from './exportPage';
@@ -26,7 +27,8 @@ export interface ExportOptions {
 
 /** The document's source lines as JSON that no text of the document can end a script element with. */
 export function sourceLinesJson(content: string | null | undefined): string {
-  const lines = (content ?? '').split('\n').map((line) => line.replace(/\r$/, ''));
+  // The page's find searches the text, not the front matter (shown as a table of metadata).
+  const lines = maskFrontMatter(content ?? '').split('\n').map((line) => line.replace(/\r$/, ''));
   return JSON.stringify(lines).replace(/</g, '\\u003c');
 }
 

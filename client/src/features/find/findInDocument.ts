@@ -1,4 +1,5 @@
 // Find in document: the matching source lines of the open document.
+import { parseFrontMatter } from '../markdown/frontMatter';
 import { escapeRegExp } from '../search/quickSearch';
 
 export const FIND_MATCH_LIMIT = 60;
@@ -38,7 +39,9 @@ export function findLineMatches(text: string, query: string, limit = FIND_MATCH_
   if (!pattern) return [];
   const matches: LineMatch[] = [];
   const lines = (text ?? '').split(/\r?\n/);
-  for (let index = 0; index < lines.length && matches.length < limit; index += 1) {
+  // Front matter is shown as a table of metadata, not as the document's text.
+  const first = parseFrontMatter(text ?? '')?.lineCount ?? 0;
+  for (let index = first; index < lines.length && matches.length < limit; index += 1) {
     const line = lines[index];
     pattern.lastIndex = 0;
     while (matches.length < limit) {

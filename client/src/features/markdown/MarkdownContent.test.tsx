@@ -277,3 +277,32 @@ describe('MarkdownContent before the Markdown pipeline is in', () => {
     }
   });
 });
+
+describe('front matter', () => {
+  it('shows a table of its keys and values above the text, never headings or a rule', async () => {
+    const content = '---\ntitle: Install guide\nms.date: 01/02/2024\ntags:\n  - setup\n---\n# Install\n\nSteps.\n\n---\n\nAfter the rule.\n';
+    const { container } = renderMarkdown(content);
+    await screen.findByText('After the rule.');
+    const table = container.querySelector('[data-front-matter] table')!;
+    expect([...table.querySelectorAll('tr')].map((row) => [...row.children].map((cell) => cell.textContent))).toEqual([
+      ['title', 'Install guide'],
+      ['ms.date', '01/02/2024'],
+      ['tags', 'setup'],
+    ]);
+    // The table comes first, then the text as before: one heading with its map id, one rule.
+    expect(container.querySelector('.markdown-body')!.firstElementChild).toHaveAttribute('data-front-matter', 'true');
+    expect([...container.querySelectorAll('h1, h2, h3')].map((heading) => [heading.textContent, heading.id])).toEqual([
+      ['Install', 'install'],
+    ]);
+    expect(container.querySelectorAll('hr')).toHaveLength(1);
+  });
+
+  it.each([
+    ['unterminated', '---\ntitle: Guide\n\nText.\n'],
+    ['not at the start', 'Intro.\n\n---\ntitle: Guide\n---\n'],
+  ])('leaves an %s block to Markdown', async (_, content) => {
+    const { container } = renderMarkdown(content);
+    await waitFor(() => expect(container.querySelector('hr')).not.toBeNull());
+    expect(container.querySelector('[data-front-matter]')).toBeNull();
+  });
+});

@@ -7,11 +7,13 @@ import { useRehypeHighlight } from './code/useRehypeHighlight';
 import { runInSlices, WHOLE_AT_ONCE_CHARS } from '../../shared/backgroundSlices';
 import type { CodeTarget } from '../codeviewer/codeViewer';
 import type { DiagramRendering } from './diagrams/diagramRendering';
+import { maskFrontMatter, parseFrontMatter } from './frontMatter';
 import { headingScan } from './headings/headings';
 import { markdownPipeline } from './markdownPipeline';
 import { preprocessMarkdown } from './markdownPreprocess';
 import { startTree } from './chunks/startTree';
 import { buildMarkdownComponents } from './buildMarkdownComponents';
+import { FrontMatterTable } from './FrontMatterTable';
 import { MarkdownChunks } from './chunks/MarkdownChunks';
 import { MarkdownRenderContext, type MarkdownRenderState } from './MarkdownRenderContext';
 import type { HastElement } from './markdownText';
@@ -75,7 +77,10 @@ export function MarkdownContent({
   staticMode = false,
   theme = 'dark',
 }: MarkdownContentProps) {
-  const highlight = useRehypeHighlight(content);
+  // Front matter is a table above the text; its lines stay, emptied, so that lines keep their numbers.
+  const frontMatter = useMemo(() => parseFrontMatter(content), [content]);
+  const body = useMemo(() => maskFrontMatter(content, frontMatter), [content, frontMatter]);
+  const highlight = useRehypeHighlight(body);
   // The same ids as the document map, looked up by the heading's source line: the headings are
   // found only as far as the chunks rendered so far reach.
   const headingIdsByLine = useMemo(() => {
@@ -84,7 +89,7 @@ export function MarkdownContent({
   }, [content]);
   // Each chunk runs the source rewrites and the Markdown pipeline only when its text or the
   // highlighter changes; the rewrites never reach across the blank lines between chunks.
-  const { chunks, done: allChunks } = useMarkdownChunks(content, staticMode, basePath);
+  const { chunks, done: allChunks } = useMarkdownChunks(body, staticMode, basePath);
   // Until the pipeline's chunk is in, only a text whose tree the last start kept renders; the
   // chunk then waits until the page has drawn it.
   const fromStart = useMemo(
@@ -160,6 +165,7 @@ export function MarkdownContent({
   if (!rehypePlugins && !fromStart) return null;
   return (
     <MarkdownRenderContext.Provider value={render}>
+      {frontMatter && <FrontMatterTable entries={frontMatter.entries} />}
       <MarkdownChunks
         chunks={chunks}
         plugins={rehypePlugins}

@@ -1,6 +1,7 @@
 // Heading ids computed once from the Markdown source, so that the rendered headings, the
 // document map and in-page links written as "#slug" agree.
 import { LINES_PER_CLOCK_READ } from '../../../shared/backgroundSlices';
+import { parseFrontMatter } from '../frontMatter';
 
 export interface HeadingEntry {
   id: string;
@@ -90,6 +91,12 @@ export class HeadingScan {
     private readonly maxDepth = DEFAULT_HEADING_DEPTH,
   ) {
     if (!markdown) this.at = -1;
+    // Front matter is metadata: none of its lines is a heading.
+    const frontMatter = markdown ? parseFrontMatter(markdown) : null;
+    if (frontMatter) {
+      this.index = frontMatter.lineCount;
+      this.at = frontMatter.end < markdown.length ? frontMatter.end + 1 : -1;
+    }
   }
 
   get done(): boolean {
