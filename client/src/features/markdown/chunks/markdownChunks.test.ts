@@ -1,5 +1,6 @@
 import { describe, expect, test } from 'vitest';
 import { CHUNK_CHARS, splitMarkdownChunks } from './markdownChunks';
+import { BASE_REHYPE_PLUGINS, markdownTree } from './markdownTree';
 
 const section = (n: number) =>
   [`## Section ${n}`, '', `Text ${n} with [a link][ref].`, '', '- one', '', '- two', '', '```', 'code', '', 'more code', '```', ''].join('\n');
@@ -55,6 +56,31 @@ describe('splitMarkdownChunks', () => {
       expect(pieces.join(' ')).toBe(lines[index]);
     } else {
       expect(chunks.some((chunk) => chunk.text.split('\n').includes(lines[index]))).toBe(true);
+    }
+  });
+
+  // Base64 characters, no blank: a data URL's payload or a minified blob.
+  const blob = (length: number) => Array.from({ length }, (_, i) => 'Qx9+/Zk='[(i * 7) % 8]).join('');
+  test.each<[string, string, boolean]>([
+    ['base64 without a blank', `# Title\n\nQ${blob(200_000)}\n\nAfter.\n`, true],
+    ['at the end of the text', `Q${blob(200_000)}`, true],
+    ['a dot in it (a domain, an autolink)', `Q${blob(100_000)}.${blob(100_000)}\n`, false],
+    ['a colon in it (a URL)', `Q${blob(100_000)}:${blob(100_000)}\n`, false],
+    ['an image of a data URL', `![x](data:image/png;base64,${blob(200_000)})\n`, false],
+    ['dashes in it, as long as a piece', `Q${'-'.repeat(3 * CHUNK_CHARS)}\n`, false],
+  ])('a huge line without blanks: %s', (_name, source, cut) => {
+    const chunks = splitMarkdownChunks(source);
+    const longest = Math.max(...chunks.map((chunk) => chunk.text.length));
+    expect(longest <= 2 * CHUNK_CHARS).toBe(cut);
+    const lines = source.split('\n');
+    const index = lines.findIndex((each) => each.length > 100_000);
+    if (cut) {
+      const pieces = chunks.filter((chunk) => chunk.lineOffset === index).map((chunk) => chunk.text.split('\n')[0]);
+      // Every character, in order; each piece a paragraph of its own.
+      expect(pieces.join('')).toBe(lines[index]);
+      const shapes = new Set(pieces.map((piece) => markdownTree(piece, BASE_REHYPE_PLUGINS).children
+        .filter((node) => node.type === 'element').map((node) => (node as { tagName: string }).tagName).join()));
+      expect([...shapes]).toEqual(['p']);
     }
   });
 

@@ -27,12 +27,25 @@ const RAW_BLOCK_OPEN = /^\s{0,3}<(pre|script|style|textarea)(?:[\s>]|$)/i;
 const CONTINUES = /^(?:[ \t>]|[-*+|](?:[ \t]|$)|\d{1,9}[.)](?:[ \t]|$))/;
 const DEFINITION = /^ {0,3}\[([^\]\n]{1,200})\]:[ \t]*\S/;
 
+// What a line must not hold to be cut anywhere: blanks, markup that spans characters, entities
+// and what starts a link of its own (a blob of base64 holds none of these).
+const CUT_ANYWHERE_BREAKER = /[\s*_`~[\]<>\\$&:@.]/;
+
 // Each piece starts with a letter, so it is a paragraph again; a line without blanks is cut
-// inside a run of letters.
+// inside a run of letters, or anywhere when it holds no markup at all: one piece of such a line
+// cannot open a block, as none has a blank (no list item or heading) and none of its openers.
 function cutLongLine(line: string): string[] {
   const pieces: string[] = [];
   let start = 0;
+  const anywhere = !CUT_ANYWHERE_BREAKER.test(line);
   while (line.length - start > 2 * CHUNK_CHARS) {
+    const piece = line.slice(start, start + CHUNK_CHARS);
+    // A piece of dashes only would be a rule.
+    if (anywhere && !/^-+$/.test(piece)) {
+      pieces.push(piece);
+      start += CHUNK_CHARS;
+      continue;
+    }
     WORD_AFTER_BLANK.lastIndex = start + CHUNK_CHARS;
     const blank = WORD_AFTER_BLANK.exec(line);
     if (blank && blank.index < start + 2 * CHUNK_CHARS) {
