@@ -84,11 +84,12 @@ test('front matter shows as a table of its keys and values above the text, not i
     headings: ['Install', 'Afterwards'],
     rules: 1,
   });
-  const map = await waitFor(async () => {
-    const links = await script('return [...document.querySelectorAll(".markdown-document-map a")].map((link) => link.textContent.trim())');
-    return links.length > 0 ? links : undefined;
-  }, { what: 'the document map' });
-  assert.deepEqual(map, ['Install', 'Afterwards']);
+  // The map follows the document's first screen.
+  const mapLinks = () => script('return [...document.querySelectorAll(".markdown-document-map a")].map((link) => link.textContent.trim())');
+  await waitFor(async () => (await mapLinks()).includes('Install'), { what: 'the document map' }).catch(async (error) => {
+    throw new Error(`${error.message}: ${JSON.stringify(await mapLinks())}`);
+  });
+  assert.deepEqual(await mapLinks(), ['Install', 'Afterwards']);
   // Find skips the metadata: "tools" is only in the front matter.
   const find = await program.driver.findElement(By.css('input[aria-label="Find in document"]'));
   await find.sendKeys('tools');
