@@ -94,6 +94,7 @@ test('front matter shows as a table of its keys and values above the text, not i
   const find = await program.driver.findElement(By.css('input[aria-label="Find in document"]'));
   await find.sendKeys('tools');
   await waitFor(() => script('return document.body.textContent.includes("No matches in this document.")'), { what: 'no match' });
+  assert.equal(await script('return document.querySelectorAll(".markdown-body mark").length'), 0);
   await find.clear();
   await program.waitForPaint();
   await program.screenshot(path.join(artifacts, 'front-matter.png'));

@@ -20,6 +20,7 @@ describe('markDocumentMatches', () => {
     ['<p>x</p><svg><text>x</text><foreignObject><div>x</div></foreignObject></svg>', 'x', ['x', 'x']],
     ['<p>İİ foo</p>', 'foo', ['foo']],
     ['<p>a</p>', '  ', []],
+    ['<div data-front-matter="true"><table><tr><th>tags</th><td>tools</td></tr></table></div><p>tools</p>', 'tools', ['tools']],
   ])('in %s for %j marks %j', (html, query, texts) => {
     const root = container(html);
     const marks = markDocumentMatches(root, query);

@@ -31,6 +31,8 @@ function isSkipped(node: Text, container: Element): boolean {
   if (!parent || parent.namespaceURI !== HTML_NAMESPACE) return true;
   for (let element: Element | null = parent; element && element !== container; ) {
     if (SKIPPED_ELEMENTS.has(element.tagName.toUpperCase())) return true;
+    // Front matter is metadata shown above the text: find searches the text.
+    if (element.hasAttribute('data-front-matter')) return true;
     element = element.parentElement;
   }
   return false;
