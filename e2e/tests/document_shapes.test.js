@@ -43,6 +43,7 @@ function blob(length) {
   return text;
 }
 const LONG_LINE = `Q${blob(5_000_000 - 1)}\n`;
+const INLINE_IMAGE = `![inline chart](data:image/png;base64,${blob(5_000_000 - 40)})\n`;
 
 let program;
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
@@ -54,7 +55,7 @@ const button = (label) => program.driver.findElement(By.xpath(`//button[normaliz
 
 before(async () => {
   program = await Program.start();
-  const folder = await projectFolder({ 'README.md': '# Home\n\nShort.\n', 'install.md': FRONT_MATTER, 'blob.md': LONG_LINE });
+  const folder = await projectFolder({ 'README.md': '# Home\n\nShort.\n', 'install.md': FRONT_MATTER, 'blob.md': LONG_LINE, 'inline.md': INLINE_IMAGE });
   await createProject(program, 'Shapes', folder);
   await program.driver.navigate().refresh();
   await program.waitForBridge();
@@ -106,34 +107,44 @@ test('front matter shows as a table of its keys and values above the text, not i
   await (await button('Cancel')).click();
 });
 
-test('a 5 MB line without a blank: the window answers throughout and the first screen comes soon', async () => {
-  await (await row('README.md')).click();
-  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Home"'), { what: 'the README' });
-  const started = Date.now();
-  await (await row('blob.md')).click();
-  let slowest = 0;
-  let firstScreen = null;
-  // Each check is a round trip through the page's thread.
-  await waitFor(
-    async () => {
-      const asked = Date.now();
-      const state = await script(`const body = document.querySelector('.markdown-main-column .markdown-body');
-        const text = body?.textContent ?? '';
-        const chunks = body?.querySelector('.markdown-chunks');
-        return { shown: text.startsWith('Q'), length: text.length,
-          all: chunks ? chunks.dataset.allRendered === 'true' : text.length >= ${LONG_LINE.length - 1} };`);
-      const answered = Date.now();
-      slowest = Math.max(slowest, answered - asked);
-      if (state.shown && firstScreen === null) firstScreen = answered - started;
-      return state.all;
-    },
-    { what: 'the whole line rendered', timeout: 120000, interval: 100 },
-  );
-  const total = Date.now() - started;
-  console.log(`5 MB line: first screen after ${firstScreen} ms, all rendered after ${total} ms, slowest answer ${slowest} ms`);
-  // Hang guards, looser than the targets (1 s to answer, 2 s to the first screen) for a busy machine.
-  assert.ok(slowest < 1500, `the page took ${slowest} ms to answer`);
-  assert.ok(firstScreen !== null && firstScreen < 4000, `the first screen came after ${firstScreen} ms`);
-  await program.waitForPaint();
-  await program.screenshot(path.join(artifacts, 'long-line-without-blanks.png'));
-});
+const LONG_LINES = [
+  // Cut into pieces, each a paragraph; all of it is in the page once every piece is parsed.
+  { name: 'blob.md', what: 'a base64 blob', done: `chunks ? chunks.dataset.allRendered === 'true' : text.length >= ${LONG_LINE.length - 1}`,
+    shown: "text.startsWith('Q')" },
+  // The payload of a data URL is never shown: the image is there with its alt text.
+  { name: 'inline.md', what: 'an image inlined as a data URL', done: "body?.querySelector('img[alt=\"inline chart\"]') !== null",
+    shown: "body?.querySelector('img[alt=\"inline chart\"]') !== null" },
+];
+
+for (const { name, what, done, shown } of LONG_LINES) {
+  test(`a 5 MB line without a blank (${what}): the window answers throughout and the first screen comes soon`, async () => {
+    await (await row('README.md')).click();
+    await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Home"'), { what: 'the README' });
+    const started = Date.now();
+    await (await row(name)).click();
+    let slowest = 0;
+    let firstScreen = null;
+    // Each check is a round trip through the page's thread.
+    await waitFor(
+      async () => {
+        const asked = Date.now();
+        const state = await script(`const body = document.querySelector('.markdown-main-column .markdown-body');
+          const text = body?.textContent ?? '';
+          const chunks = body?.querySelector('.markdown-chunks');
+          return { shown: ${shown}, all: ${done} };`);
+        const answered = Date.now();
+        slowest = Math.max(slowest, answered - asked);
+        if (state.shown && firstScreen === null) firstScreen = answered - started;
+        return state.all;
+      },
+      { what: `${name} rendered`, timeout: 120000, interval: 100 },
+    );
+    const total = Date.now() - started;
+    console.log(`5 MB line, ${what}: first screen after ${firstScreen} ms, all rendered after ${total} ms, slowest answer ${slowest} ms`);
+    // Hang guards, looser than the targets (1 s to answer, 2 s to the first screen) for a busy machine.
+    assert.ok(slowest < 1500, `the page took ${slowest} ms to answer`);
+    assert.ok(firstScreen !== null && firstScreen < 4000, `the first screen came after ${firstScreen} ms`);
+    await program.waitForPaint();
+    await program.screenshot(path.join(artifacts, `long-line-${name.replace('.md', '')}.png`));
+  });
+}

@@ -306,3 +306,13 @@ describe('front matter', () => {
     expect(container.querySelector('[data-front-matter]')).toBeNull();
   });
 });
+
+test('an image inlined as a long data URL renders as a short one does (the URL filter empties both)', async () => {
+  const long = renderMarkdown(`![chart](data:image/png;base64,${'iVBORw0KGgo'.repeat(200)})\n`);
+  await waitFor(() => expect(long.container.querySelector('img')).not.toBeNull());
+  const drawn = long.container.querySelector('img')!.outerHTML;
+  long.unmount();
+  const short = renderMarkdown('![chart](data:image/png;base64,iVBOR)\n');
+  await waitFor(() => expect(short.container.querySelector('img')).not.toBeNull());
+  expect(drawn).toBe(short.container.querySelector('img')!.outerHTML);
+});

@@ -1,5 +1,11 @@
 import { describe, expect, test } from 'vitest';
-import { expandBraceTags, preprocessMarkdown, renderBallotBoxes, wrapLinkDestinations } from './markdownPreprocess';
+import {
+  dropDataUrlPayloads,
+  expandBraceTags,
+  preprocessMarkdown,
+  renderBallotBoxes,
+  wrapLinkDestinations,
+} from './markdownPreprocess';
 
 describe('wrapLinkDestinations', () => {
   test.each([
@@ -54,4 +60,18 @@ describe('renderBallotBoxes', () => {
 
 test('preprocessMarkdown applies all three', () => {
   expect(preprocessMarkdown('[a](b c.md){{br}}☐')).toMatch(/^\[a\]\(<b c\.md>\)<br><input type="checkbox" disabled /);
+});
+
+describe('dropDataUrlPayloads', () => {
+  const payload = 'iVBORw0KGgo+/='.repeat(100);
+  test.each([
+    ['an inlined image', `![chart](data:image/png;base64,${payload})`, '![chart](data:image/png;base64,)'],
+    ['a link, with a title', `[file](data:text/plain;base64,${payload} "t")`, '[file](data:text/plain;base64, "t")'],
+    ['a short payload', '![a](data:image/png;base64,iVBOR)', '![a](data:image/png;base64,iVBOR)'],
+    ['a code span', `\`![a](data:image/png;base64,${payload})\``, `\`![a](data:image/png;base64,${payload})\``],
+    ['a fenced block', `\`\`\`\n![a](data:image/png;base64,${payload})\n\`\`\``, `\`\`\`\n![a](data:image/png;base64,${payload})\n\`\`\``],
+    ['a payload that ends in another character', `![a](data:image/png;base64,${payload}*x)`, `![a](data:image/png;base64,${payload}*x)`],
+  ])('%s', (_, text, expected) => {
+    expect(dropDataUrlPayloads(text)).toBe(expected);
+  });
 });

@@ -39,6 +39,24 @@ function rewriteOutsideCode(text: string, rewrite: Rewrite): string {
   return parts.join('');
 }
 
+// A data URL's payload is never shown (the renderer's URL filter empties data: links and images)
+// but a large one, an image inlined as base64, holds the parser for seconds: it goes before parsing.
+const DATA_PAYLOAD_MIN = 1024;
+const DATA_PAYLOAD = /[A-Za-z0-9+/=%_-]/;
+
+export function dropDataUrlPayloads(text: string): string {
+  if (!text.includes('](data:')) return text;
+  return rewriteOutsideCode(text, (source, i) => {
+    if (source[i] !== ']' || !source.startsWith('(data:', i + 1)) return null;
+    const comma = source.indexOf(',', i + 7);
+    if (comma < 0 || comma - i > 200 || /[\s)]/.test(source.slice(i + 7, comma))) return null;
+    let end = comma + 1;
+    while (end < source.length && DATA_PAYLOAD.test(source[end])) end += 1;
+    if (end - comma - 1 < DATA_PAYLOAD_MIN || (end < source.length && !/[\s)]/.test(source[end]))) return null;
+    return { output: source.slice(i, comma + 1), next: end };
+  });
+}
+
 const TITLE_AT_END = /^([\s\S]*?)(\s+"(?:[^"\\]|\\.)*")$/;
 
 // Lets links and images name files with spaces: [a](my notes.md) becomes [a](<my notes.md>).
@@ -100,7 +118,7 @@ let last: { text: string; rewritten: string } | null = null;
 
 export function preprocessMarkdown(text: string): string {
   if (last?.text === text) return last.rewritten;
-  const rewritten = limitMarkdownNesting(renderBallotBoxes(expandBraceTags(wrapLinkDestinations(text))));
+  const rewritten = limitMarkdownNesting(renderBallotBoxes(expandBraceTags(wrapLinkDestinations(dropDataUrlPayloads(text)))));
   last = { text, rewritten };
   return rewritten;
 }
