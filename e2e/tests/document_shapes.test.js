@@ -38,7 +38,7 @@ function blob(length) {
   let text = '';
   for (let i = 0; i < length; i += 1) {
     seed = (seed * 1103515245 + 12345) % 2147483648;
-    text += BASE64[seed % 64];
+    text += BASE64[(seed >>> 16) % 64];
   }
   return text;
 }
