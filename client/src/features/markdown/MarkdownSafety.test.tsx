@@ -110,6 +110,7 @@ describe('raw HTML that would steer or restyle the window', () => {
     expect(body.querySelector('script, iframe, frame, frameset, object, embed')).toBeNull();
     const attributes = [...body.querySelectorAll('*')].flatMap((element) => [...element.attributes]);
     expect(attributes.filter((attribute) => /^on/i.test(attribute.name)).map((attribute) => attribute.name)).toEqual([]);
+    // eslint-disable-next-line no-control-regex -- controls hidden in an address are what it looks for
     expect(attributes.filter((attribute) => /(java|vb)script:/i.test(attribute.value.replace(/[\s\u0000-\u001f]/g, '')))).toEqual([]);
     expect(body.textContent).toContain('After.');
   });

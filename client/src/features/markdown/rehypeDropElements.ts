@@ -19,6 +19,7 @@ export const DROPPED_ELEMENTS: ReadonlySet<string> = new Set([
 
 // An address a browser reads with tabs, line breaks and leading controls and spaces removed.
 const SCRIPT_ADDRESS = /(?:java|vb)script:/i;
+// eslint-disable-next-line no-control-regex -- control characters are what a browser ignores here
 const IGNORED_IN_ADDRESS = /[\u0000-\u0020\u007f]+/g;
 
 function isScriptAddress(value: unknown): boolean {
