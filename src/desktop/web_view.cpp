@@ -27,13 +27,15 @@ WebKitSettings* new_settings() {
 // (about 7 MB in all) and is blurred again whenever anything beneath it is drawn; the panels keep
 // their tint. The rounded corners that clip the documentation's scrolling column made every frame
 // in which anything changed cost about five times as much (100 ms and more with a long document
-// in the column): there its corners are square.
+// in the column): there its corners are square. The quick search panel's wide soft shadow was
+// drawn again beneath each answer's rows; it goes with the blur.
 void keep_decorations_still(WebKitUserContentManager* content) {
   static const char* const kAppPages[] = {"vorlin://localhost/*", nullptr};
   WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
       ".ambient-orb { animation: none !important; filter: none !important; }"
       "* { backdrop-filter: none !important; -webkit-backdrop-filter: none !important; }"
-      ".markdown-page-shell { border-radius: 0 !important; }",
+      ".markdown-page-shell { border-radius: 0 !important; }"
+      ".quick-search-panel { box-shadow: none !important; }",
       WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, kAppPages, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   webkit_user_style_sheet_unref(sheet);

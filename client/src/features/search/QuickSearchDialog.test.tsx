@@ -119,12 +119,24 @@ describe('QuickSearchDialog', () => {
     expect(screen.getByRole('button', { name: 'Exact match' })).toHaveAttribute('aria-pressed', 'true');
   }, 20000);
 
-  test('draws only the rows in view and keeps the selected one in view through the keys', async () => {
-    // jsdom lays nothing out: the list is 400 px high, rows alternate 100 and 140 px, and the
-    // rows move up as the list scrolls.
-    const VIEW = 400;
-    const heightOf = (index: number) => (index % 2 === 0 ? 100 : 140);
-    const topOf = (index: number) => Math.floor(index / 2) * 240 + (index % 2) * 100;
+  // jsdom lays nothing out: the list is 400 px high, rows alternate 100 and 140 px, and the
+  // rows move up as the list scrolls.
+  const VIEW = 400;
+  const heightOf = (index: number) => (index % 2 === 0 ? 100 : 140);
+  // Where a drawn row ends in the list: after the padding that stands in for the rows above the
+  // drawn ones, and the drawn rows before it.
+  const bottomOf = (index: number) => {
+    const list = document.querySelector<HTMLElement>('.quick-search-results > div')!;
+    let bottom = parseFloat(list.style.paddingTop || '0');
+    for (const row of rows()) {
+      const at = Number(row.getAttribute('data-quick-search-index'));
+      bottom += heightOf(at);
+      if (at === index) return bottom;
+    }
+    throw new Error(`row ${index} is not drawn`);
+  };
+  const many = Array.from({ length: 120 }, (_, n) => entry(`d${String(n).padStart(3, '0')}.md`, 'common text'));
+  function layOutRows() {
     const scrollerOf = (element: HTMLElement) => element.closest<HTMLElement>('.quick-search-results');
     vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
       return this.classList.contains('quick-search-results') ? VIEW : 0;
@@ -138,8 +150,35 @@ describe('QuickSearchDialog', () => {
       const top = scroller && this.parentElement === scroller ? -scroller.scrollTop : 0;
       return { top, bottom: top, left: 0, right: 0, width: 0, height: 0, x: 0, y: top, toJSON: () => ({}) };
     });
+  }
+
+  test('the first answer is drawn only as far as the view reaches, never in full first', async () => {
+    layOutRows();
     const user = userEvent.setup();
-    const many = Array.from({ length: 120 }, (_, n) => entry(`d${String(n).padStart(3, '0')}.md`, 'common text'));
+    render(<Page files={many} />);
+    // Rows drawn and taken away again before anything scrolled count as drawn too.
+    let removed = 0;
+    const rowsIn = (node: Node) =>
+      node instanceof HTMLElement
+        ? node.matches('[data-quick-search-index]')
+          ? 1
+          : node.querySelectorAll('[data-quick-search-index]').length
+        : 0;
+    const watch = new MutationObserver((records) => {
+      for (const record of records) for (const node of record.removedNodes) removed += rowsIn(node);
+    });
+    watch.observe(document.body, { childList: true, subtree: true });
+    await openDialog(user);
+    await waitFor(() => expect(status()).toHaveTextContent('documents indexed'));
+    watch.disconnect();
+    expect(rows().length).toBeGreaterThan(0);
+    expect(rows().length + removed).toBeLessThan(12);
+    vi.restoreAllMocks();
+  });
+
+  test('draws only the rows in view and keeps the selected one in view through the keys', async () => {
+    layOutRows();
+    const user = userEvent.setup();
     render(<Page files={many} />);
     await openDialog(user);
     const scroller = document.querySelector<HTMLElement>('.quick-search-results')!;
@@ -152,7 +191,7 @@ describe('QuickSearchDialog', () => {
     // Up from the first row wraps to the last, which is drawn and scrolled to the bottom edge.
     await user.keyboard('{ArrowUp}');
     expect(selectedPath()).toContain('d099.md');
-    expect(scroller.scrollTop).toBe(topOf(99) + heightOf(99) - VIEW);
+    expect(scroller.scrollTop).toBe(bottomOf(99) - VIEW);
     expect(drawn()).toContain(99);
     expect(drawn()).not.toContain(0);
     await user.keyboard('{ArrowDown}');
@@ -160,12 +199,12 @@ describe('QuickSearchDialog', () => {
     expect(scroller.scrollTop).toBe(0);
     await user.keyboard('{ArrowDown}{ArrowDown}{ArrowDown}{ArrowDown}');
     expect(selectedPath()).toContain('d004.md');
-    expect(scroller.scrollTop).toBe(topOf(4) + heightOf(4) - VIEW);
+    expect(scroller.scrollTop).toBe(bottomOf(4) - VIEW);
 
     // Scrolling draws the rows scrolled to; Enter still opens the selected one.
-    scroller.scrollTop = topOf(60);
+    scroller.scrollTop = 6000;
     fireEvent.scroll(scroller);
-    expect(drawn()).toContain(60);
+    expect(drawn().every((index) => index > 40 && index < 70)).toBe(true);
     expect(drawn()).not.toContain(4);
     await user.keyboard('{Enter}');
     await waitFor(() => expect(selectDocument).toHaveBeenCalledWith('d004.md'));

@@ -99,7 +99,7 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
         if (event.target === event.currentTarget) search.close();
       }}
     >
-      <div role="dialog" aria-modal="true" aria-label="Quick search" style={panelStyle}>
+      <div role="dialog" aria-modal="true" aria-label="Quick search" className="quick-search-panel" style={panelStyle}>
         <div style={{ display: 'flex', flexDirection: 'column', minHeight: 0, borderRight: '1px solid var(--border)' }}>
           <div style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '14px 16px', borderBottom: '1px solid var(--border)' }}>
             <Search size={16} aria-hidden style={{ color: 'var(--text-muted)', flex: '0 0 auto' }} />
@@ -156,13 +156,11 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
             data-results-for={panel.preparing ? undefined : panel.shownQuery}
             style={{ flex: 1, minHeight: 0, overflow: 'auto', padding: '4px 10px 12px' }}
           >
-            {panel.preparing ? null : results.length === 0 ? (
-              <p style={{ padding: 16, color: 'var(--text-muted)', fontSize: 13 }}>
-                No documents match &quot;{panel.query}&quot;.
-              </p>
-            ) : (
-              <div ref={listRef} style={{ paddingTop: drawn.before, paddingBottom: drawn.after }}>
-                {results.slice(drawn.first, drawn.last + 1).map((result, offset) => {
+            {/* The list stays in place while it is empty, so that the first answer is drawn
+                only as far as the view reaches, not in full before the view is known. */}
+            <div ref={listRef} style={{ paddingTop: drawn.before, paddingBottom: drawn.after }}>
+              {!panel.preparing &&
+                results.slice(drawn.first, drawn.last + 1).map((result, offset) => {
                   const index = drawn.first + offset;
                   // Keyed by place: a new answer fills the rows already drawn with its texts
                   // instead of building them again.
@@ -179,7 +177,11 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
                     />
                   );
                 })}
-              </div>
+            </div>
+            {!panel.preparing && results.length === 0 && (
+              <p style={{ padding: 16, color: 'var(--text-muted)', fontSize: 13 }}>
+                No documents match &quot;{panel.query}&quot;.
+              </p>
             )}
           </div>
         </div>
