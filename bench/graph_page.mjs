@@ -21,7 +21,7 @@ const simulating = () => script('return document.body.innerText.includes("simula
 // positions reached the page; keeps the layout worker's URL and its "init" message for the
 // worker's own measurement.
 const INSTRUMENT = `
-  const marks = (window.__graphBench = { workerUrl: null, init: null, firstTick: 0, answer: 0, counts: 0 });
+  const marks = (window.__graphBench = { workerUrl: null, init: null, firstTick: 0, answer: 0, counts: 0, late: 0, settled: false });
   const Base = window.Worker;
   window.Worker = class extends Base {
     constructor(url, options) {
@@ -44,6 +44,15 @@ const INSTRUMENT = `
       return body;
     });
   };
+  // How late a timer due every 20 ms runs while the layout settles: the window's answer to input
+  // waits as long.
+  let due = performance.now() + 20;
+  const answering = setInterval(() => {
+    const now = performance.now();
+    if (marks.firstTick) marks.late = Math.max(marks.late, now - due);
+    due = now + 20;
+    if (marks.settled) clearInterval(answering);
+  }, 20);
   // Looked for every few milliseconds rather than on each frame: a frame can take long here.
   const counts = setInterval(() => {
     if (/\\d+ docs/.test(document.querySelector('.doc-graph-page')?.textContent ?? '')) {
@@ -166,6 +175,7 @@ try {
   const endTimeout = Number(process.env.GRAPH_BENCH_END_TIMEOUT_MS ?? 120000);
   const ended = await waitFor(async () => !(await simulating()), { what: 'the layout to end', timeout: endTimeout })
     .then(() => Date.now() - start, () => null);
+  const late = await script('window.__graphBench.settled = true; return window.__graphBench.late');
 
   // GRAPH_BENCH_MAX_TICKS cuts a layout that would take many minutes short.
   const worker = await asyncScript(WORKER_TIMING, Number(process.env.GRAPH_BENCH_MAX_TICKS ?? 0) || -1);
@@ -186,6 +196,7 @@ try {
     `(target ≤ 16 ms: ${(median(worker.ticks) / 16).toFixed(2)} ×); ${worker.cut ? 'cut short, no end' : `to its end ${(workerEnd / 1000).toFixed(1)} s ` +
     `of worker time (target ≤ 10 s: ${(workerEnd / 10000).toFixed(2)} ×), ${(worker.wallMs / 1000).toFixed(1)} s on the clock`}`);
   console.log(`  in the page: ${ended === null ? `still "simulating…" after ${endTimeout / 1000} s` : `"simulating…" gone after ${(ended / 1000).toFixed(1)} s`}`);
+  console.log(`  while it settled the page's thread answered within ${late.toFixed(0)} ms at worst (target ≤ 100 ms)`);
   console.log(`  pan frame ${panMs.toFixed(1)} ms median (${quantile(pan, 0.9).toFixed(1)} ms 90th percentile), ` +
     `bare canvas ${bareMs.toFixed(1)} ms: ${(panMs / bareMs).toFixed(2)} × (target ≤ 3 ×)`);
 } finally {

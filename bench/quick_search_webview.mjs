@@ -1,5 +1,6 @@
 // Quick search in the real program's window over a corpus: the corpus is the active project, the
-// dialog is opened and queries are typed into it, a key per 250 ms and all at once. In the
+// dialog is opened and queries are typed into it, a key per 250 ms, a key per 60 ms (with the
+// gaps between animation frames) and all at once. In the
 // desktop program the backend searches; what is measured is what the user waits for.
 //
 //   node quick_search_webview.mjs CORPUS_DIR   (VORLIN_BINARY, VORLIN_E2E_TMP and DISPLAY set)
@@ -12,6 +13,7 @@ const SPACED = [
   { text: 'zqxv', why: 'no match' },
 ];
 const FAST = 'get-adcomp';
+const PACED = 'get-process module';
 
 const program = await Program.start(await freshProfile());
 try {
@@ -30,6 +32,15 @@ try {
       `in the window, ${why.padEnd(9)} "${text}" a key per 250 ms: keystroke to its results median ${median(results).toFixed(1)} ms, ` +
         `slowest ${Math.max(...results).toFixed(1)} ms; the page's thread busy after a keystroke median ${median(busy).toFixed(1)} ms, ` +
         `longest ${Math.max(...busy).toFixed(1)} ms (targets 16 / 33 ms)`,
+    );
+  }
+  for (let run = 0; run < 3; run += 1) {
+    const { idleFrame, longestFrame, afterLast } = await typeQuery(program, PACED, 60);
+    const target = Math.max(50, 2 * idleFrame);
+    console.log(
+      `in the window, "${PACED}" a key per 60 ms: longest frame gap ${longestFrame.toFixed(1)} ms against the idle ` +
+        `frame ${idleFrame.toFixed(1)} ms (target ≤ ${target.toFixed(0)} ms: ${(longestFrame / target).toFixed(2)} ×); ` +
+        `results ${afterLast.toFixed(1)} ms after the last key (target ≤ 50 ms)`,
     );
   }
   const { busy, afterLast } = await typeQuery(program, FAST, 0);

@@ -1,15 +1,21 @@
 import { sleep, waitFor } from '../../e2e/support/program.js';
 
 // Typing into the real quick search dialog, and what each keystroke cost:
-// - busy: how long after the keydown the page's thread was free again (a chain of timers sees it;
-//   frames are no measure under Xvfb, which draws when it can);
+// - busy: how long after the keydown the page's thread was free again (a chain of timers sees it);
 // - results: from the keydown to the list showing the results of the text typed so far;
-// - afterLast: from the last keydown to the results of the whole text.
+// - afterLast: from the last keydown to the results of the whole text;
+// - idleFrame, longestFrame: the gap between animation frames before the first key, and the
+//   longest from the first key until the whole text's results show.
 
 const INSTRUMENT = `
   const input = document.querySelector('input[aria-label="Quick search documents"]');
-  const log = { keys: [], mutations: [], resultsFor: [] };
+  const log = { keys: [], mutations: [], resultsFor: [], frames: [] };
   window.__benchSearch = log;
+  const frame = () => {
+    log.frames.push(performance.now());
+    if (!log.stopped) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
   input.addEventListener('keydown', () => log.keys.push({ at: performance.now(), frame: null }), true);
   const tick = () => {
     const now = performance.now();
@@ -34,6 +40,8 @@ export async function typeQuery(program, text, gapMs) {
   await waitFor(() => driver.executeScript(`return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === ''`), { what: 'the dialog ready', timeout: 120000 });
   await sleep(500);
   await driver.executeScript(INSTRUMENT);
+  // The idle frames before the first key.
+  await sleep(500);
   const input = await driver.switchTo().activeElement();
   if (gapMs) {
     for (const character of text) {
@@ -68,7 +76,23 @@ function keystrokeFigures(log, text) {
     .filter((value) => Number.isFinite(value));
   const lastKey = log.keys[log.keys.length - 1].at;
   const afterLast = (shownAt(text, lastKey) ?? NaN) - lastKey;
-  return { busy, results, afterLast };
+  return { busy, results, afterLast, ...frameGaps(log, text) };
+}
+
+// The gaps between animation frames: the idle one (median before the first key) and the longest
+// from the first key to the frame that shows the whole text's results.
+function frameGaps(log, text) {
+  const first = log.keys[0].at;
+  const shown = log.resultsFor.filter(([, typed]) => typed === text).map(([at]) => at);
+  const end = shown.length ? shown[shown.length - 1] : Infinity;
+  const idle = [];
+  let longest = 0;
+  for (let i = 1; i < log.frames.length; i += 1) {
+    const [from, to] = [log.frames[i - 1], log.frames[i]];
+    if (to <= first) idle.push(to - from);
+    else if (from <= end) longest = Math.max(longest, to - from);
+  }
+  return { idleFrame: median(idle), longestFrame: longest };
 }
 
 export const median = (values) => (values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN);
