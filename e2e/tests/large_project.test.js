@@ -114,6 +114,27 @@ test('a hundred results draw only the rows in view, and the arrows bring the sel
   }, { what: 'the first result drawn and in view' });
 });
 
+test('the first answer after an empty list draws only the rows in view, not all of them first', async () => {
+  const field = await input();
+  await program.driver.executeScript('arguments[0].select()', field);
+  await field.sendKeys('zzqqxxnothing');
+  await waitFor(async () => (await statusLine()).startsWith('0 matches'), { what: 'an empty list' });
+  // Rows drawn and taken away again within the answer count as drawn.
+  await program.driver.executeScript(`
+    const seen = (window.__firstAnswerRows = { removed: 0 });
+    const rowsIn = (node) => node.nodeType !== 1 ? 0
+      : node.matches('[data-quick-search-index]') ? 1 : node.querySelectorAll('[data-quick-search-index]').length;
+    new MutationObserver((records) => {
+      for (const record of records) for (const node of record.removedNodes) seen.removed += rowsIn(node);
+    }).observe(document.querySelector('.quick-search-results'), { childList: true, subtree: true });`);
+  await program.driver.executeScript('arguments[0].select()', field);
+  await field.sendKeys('generated');
+  await waitFor(async () => (await statusLine()).startsWith('100+ matches'), { what: 'a hundred results' });
+  const { drawn, removed } = await program.driver.executeScript(`
+    return { drawn: document.querySelectorAll('[data-quick-search-index]').length, removed: window.__firstAnswerRows.removed };`);
+  assert.ok(drawn > 0 && drawn + removed < 40, `drawn ${drawn} rows, ${removed} more drawn and taken away`);
+});
+
 test('typing ten characters quickly ends with the results of the whole text, opened at the match', async () => {
   const field = await input();
   await program.driver.executeScript('arguments[0].select()', field);
