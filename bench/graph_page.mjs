@@ -165,13 +165,21 @@ try {
   await script(INSTRUMENT);
 
   const start = Date.now();
+  await script('window.__graphBench.clicked = performance.now()');
   await goTo('Doc Graph');
-  await waitFor(() => script('const m = window.__graphBench; return m.answer > 0 && m.counts > 0 && m.firstTick > 0'),
+  await waitFor(() => script('const m = window.__graphBench; return m.counts > 0 && m.firstTick > 0'),
     { what: 'the counts and the first positions', timeout: Number(process.env.GRAPH_BENCH_FIRST_TIMEOUT_MS ?? 120000), interval: 20 }).catch(async (failure) => {
     console.log(JSON.stringify(await script('const { init, ...rest } = window.__graphBench; return rest')));
     throw failure;
   });
   const marks = await script('return window.__graphBench');
+  // The answer is seen where the page reads it through a fetch; else the times count from the click.
+  const since = marks.answer > 0 ? "the graph's answer" : 'the click';
+  if (!(marks.answer > 0)) marks.answer = marks.clicked;
+  // A short pan and the bare canvas while the layout still moves the nodes.
+  const settlingPan = await asyncScript(PAN_FRAMES, 20);
+  const settlingBare = await asyncScript(BARE_FRAMES, 20);
+  const stillSettling = await simulating();
   const endTimeout = Number(process.env.GRAPH_BENCH_END_TIMEOUT_MS ?? 120000);
   const ended = await waitFor(async () => !(await simulating()), { what: 'the layout to end', timeout: endTimeout })
     .then(() => Date.now() - start, () => null);
@@ -189,7 +197,7 @@ try {
 
   console.log(`graph page, ${nodes.length} nodes / ${edges.length} edges (canvas ${size} device pixels; report only):`);
   console.log(`  counts ${(marks.counts - marks.answer).toFixed(0)} ms and first positions ` +
-    `${(marks.firstTick - marks.answer).toFixed(0)} ms after the graph's answer (target ≤ 1000 ms)`);
+    `${(marks.firstTick - marks.answer).toFixed(0)} ms after ${since} (target ≤ 1000 ms)`);
   console.log(`  layout worker: ${median(worker.ticks).toFixed(1)} ms per tick median, ` +
     `${quantile(worker.ticks, 0.95).toFixed(1)} ms 95th percentile, the first (with the build) ` +
     `${worker.initMs.toFixed(0)} ms, over ${worker.ticks.length} timed steps ` +
@@ -197,6 +205,8 @@ try {
     `of worker time (target ≤ 10 s: ${(workerEnd / 10000).toFixed(2)} ×), ${(worker.wallMs / 1000).toFixed(1)} s on the clock`}`);
   console.log(`  in the page: ${ended === null ? `still "simulating…" after ${endTimeout / 1000} s` : `"simulating…" gone after ${(ended / 1000).toFixed(1)} s`}`);
   console.log(`  while it settled the page's thread answered within ${late.toFixed(0)} ms at worst (target ≤ 100 ms)`);
+  console.log(`  pan frame ${stillSettling ? 'while it settled' : 'just after it settled'} ${median(settlingPan).toFixed(1)} ms median, ` +
+    `bare canvas ${median(settlingBare).toFixed(1)} ms: ${(median(settlingPan) / median(settlingBare)).toFixed(2)} × (target ≤ 3 ×)`);
   console.log(`  pan frame ${panMs.toFixed(1)} ms median (${quantile(pan, 0.9).toFixed(1)} ms 90th percentile), ` +
     `bare canvas ${bareMs.toFixed(1)} ms: ${(panMs / bareMs).toFixed(2)} × (target ≤ 3 ×)`);
 } finally {

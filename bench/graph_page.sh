@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Document Graph page of the real program on the 14,146-document corpus (a generated project
-# of as many documents when the corpus is not unpacked), under a private Xvfb. Needs the desktop
+# of as many documents when the corpus is not unpacked) and on a generated tree of 40,000
+# documents, under a private Xvfb. Needs the desktop
 # build and the end-to-end packages.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,3 +22,7 @@ start_private_xvfb graph_page
 # Worker and frame times are absolute; the load says how much of the machine they had.
 echo "graph page: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 node graph_page.mjs "$(realpath "$docs")"
+# A generated tree of 40,000 documents, as large as the largest projects seen.
+large=.corpus/docs-40k
+python3 generate_corpus.py "$large" --markdown 40000 --other 200 --node-modules 200 --git 200
+GRAPH_BENCH_END_TIMEOUT_MS=${GRAPH_BENCH_END_TIMEOUT_MS:-300000} node graph_page.mjs "$(realpath "$large")"

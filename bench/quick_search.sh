@@ -41,7 +41,10 @@ fi
 source lib/private_xvfb.bash
 start_private_xvfb quick_search
 export VORLIN_BINARY=$(realpath "$binary")
-for dir in "${corpora[@]}"; do
+# The frame gaps while typing are measured on a tree twice the size as well.
+large=.corpus/docs-40k
+python3 generate_corpus.py "$large" --markdown 40000 --other 200 --node-modules 200 --git 200
+for dir in "${corpora[@]}" "$(realpath "$large")"; do
   echo "-- in the window: $dir"
   node quick_search_webview.mjs "$dir"
 done

@@ -61,7 +61,8 @@ export async function typeQuery(program, text, gapMs) {
   await driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
   if (process.env.VORLIN_BENCH_DEBUG) {
     const zero = log.keys[0].at;
-    console.log(JSON.stringify({ keys: log.keys.map((key) => Math.round(key.at - zero)), shown: log.resultsFor.map(([at, shown]) => [Math.round(at - zero), shown]) }));
+    const long = log.frames.slice(1).map((at, i) => [Math.round(log.frames[i] - zero), Math.round(at - log.frames[i])]).filter(([, gap]) => gap > 33);
+    console.log(JSON.stringify({ keys: log.keys.map((key) => Math.round(key.at - zero)), shown: log.resultsFor.map(([at, shown]) => [Math.round(at - zero), shown]), long }));
   }
   return keystrokeFigures(log, text);
 }
