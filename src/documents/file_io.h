@@ -48,7 +48,7 @@ std::expected<UniqueFd, std::error_code> open_for_reading_at(int dir_fd, const c
                                                              bool follow_links);
 
 // The largest document read into memory; larger ones are refused, never allocated.
-inline constexpr std::size_t kMaxDocumentBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{64} * 1024 * 1024;
 
 // The rest of the file; `size_hint` (the open file's st_size) avoids regrowing the buffer. A
 // file over `limit` bytes, by its size or by growing while it is read, fails with

@@ -18,7 +18,7 @@ std::filesystem::path projects_config_path(const std::filesystem::path& app_data
 
 // A longer registry file is refused as invalid rather than read: every save writes it out again
 // indented, so a crafted file's size would multiply by its depth. Some thousands of projects fit.
-inline constexpr std::size_t kMaxRegistryBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxRegistryBytes = std::size_t{1024} * 1024;
 
 // Reads the registry file leniently, records and other top-level members; a missing file is an
 // empty registry. Every record has passed tidy_project.

@@ -13,7 +13,7 @@ namespace vorlin::shell {
 // Request bodies are read up to one byte past this, so that a handler can refuse a longer one
 // without the whole of it ever being held. A save of the largest readable document fits, even
 // with every line break escaped.
-inline constexpr std::size_t kMaxRequestBodyBytes = 256 * 1024 * 1024;
+inline constexpr std::size_t kMaxRequestBodyBytes = std::size_t{256} * 1024 * 1024;
 
 // A request the web view makes on one of the program's schemes, copied out of the web view so
 // that handlers need no desktop types.
