@@ -10,7 +10,7 @@ namespace vorlin::exports {
 namespace {
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view wanted, std::size_t from) {
-  const auto at =
+  const auto* const at =
       std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
                   text.end(), wanted.begin(), wanted.end(), [](char a, char b) {
                     return std::tolower(static_cast<unsigned char>(a)) ==
