@@ -23,6 +23,7 @@ struct UriSchemeRequest {
   std::string path;                   // its path, still percent-encoded, starting with "/"
   std::string body;                   // empty without one
   std::optional<std::string> origin;  // the Origin header, when the web view sent one
+  std::string accept;                 // the Accept header, empty without one
   std::string window_label;           // the asking view's window, empty when it has none
   std::string page_uri;               // what that view shows
 };
