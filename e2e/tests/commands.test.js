@@ -1,4 +1,7 @@
 import assert from 'node:assert/strict';
+import { mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { Program } from '../support/program.js';
 
@@ -86,4 +89,45 @@ test('the bridge subscribes to events and drag and drop, and builds scheme addre
     url: 'project-asset://localhost/p1%2Fimg%2Fa%20b.png',
     frozen: true,
   });
+});
+
+test('a large reply crosses as a ticket that the bridge redeems once', async () => {
+  const folder = await mkdtemp(path.join(process.env.VORLIN_E2E_TMP ?? tmpdir(), 'held-reply-'));
+  const text = `# Large\n\n${'A line of text.\n'.repeat(20000)}`;
+  await writeFile(path.join(folder, 'large.md'), text);
+  const created = await program.invoke('create_project', { input: { name: 'Held reply', folderPath: folder } });
+  assert.equal(created.ok, true, JSON.stringify(created.error));
+
+  const read = await program.invoke('read_markdown_file', { path: 'large.md' });
+  assert.equal(read.ok, true, JSON.stringify(read.error));
+  assert.equal(read.value.content, text);
+
+  const outcome = await program.driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const held = 'application/vnd.vorlin.held-reply';
+    const ask = (accept) => fetch('ipc://localhost/read_markdown_file', {
+      method: 'POST',
+      body: JSON.stringify({ path: 'large.md' }),
+      headers: accept ? { Accept: accept } : {},
+    });
+    const redeem = (ticket) => window.webkit.messageHandlers.vorlinReply.postMessage(ticket).then(
+      (reply) => JSON.parse(reply).content.length,
+      (error) => 'refused: ' + String(error && error.message ? error.message : error));
+    (async () => {
+      const plain = await ask(null);
+      const ticketed = await ask(held + ', application/json');
+      const ticket = await ticketed.text();
+      return {
+        plain: [plain.headers.get('Content-Type'), JSON.parse(await plain.text()).content.length],
+        ticketed: [ticketed.status, ticketed.headers.get('Content-Type'), ticket.length],
+        first: await redeem(ticket),
+        again: await redeem(ticket),
+        forged: await redeem('0'.repeat(32)),
+      };
+    })().then(done, (error) => done({ error: String(error) }));`);
+  assert.deepEqual(outcome.plain, ['application/json', text.length]);
+  assert.deepEqual(outcome.ticketed, [200, 'application/vnd.vorlin.held-reply', 32]);
+  assert.equal(outcome.first, text.length);
+  assert.match(String(outcome.again), /^refused: .*not held/);
+  assert.match(String(outcome.forged), /^refused: .*not held/);
 });

@@ -7,6 +7,7 @@
 
 #include "desktop/automation.h"
 #include "desktop/export_preview_scheme.h"
+#include "desktop/held_reply_handler.h"
 #include "desktop/main_thread.h"
 #include "desktop/navigation.h"
 #include "desktop/project_asset_scheme.h"
@@ -72,7 +73,8 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
   schemes_.emplace(
       schemes_.begin(), "ipc",
       [this](shell::UriSchemeRequest request, const shell::UriSchemeResponder& respond) {
-        channel_->handle(std::move(request), respond);
+        auto answer = shell::hold_large_replies(held_replies_, request, respond);
+        channel_->handle(std::move(request), answer);
       });
   schemes_.emplace(
       schemes_.begin(), "vorlin",
@@ -102,6 +104,8 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
       create_main_web_view(web.get(), options.automation, options.software_compositing));
   window.set_close_handler([this, &window] { close_main_window(window); });
   if (main_window_hook_) main_window_hook_(window);
+  serve_held_replies(window.web_view(),
+                     [this](std::string_view ticket) { return held_replies_.redeem(ticket); });
   load_app_page(window.web_view(), kAppAddress);
   window.show();
 

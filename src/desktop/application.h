@@ -15,6 +15,7 @@
 #include "shell/command_channel.h"
 #include "shell/command_routes.h"
 #include "shell/dispatcher.h"
+#include "shell/held_replies.h"
 #include "shell/managed_state.h"
 #include "shell/startup.h"
 #include "shell/uri_scheme.h"
@@ -67,6 +68,8 @@ class Application {
 
   Windows windows_;
   GtkAppHandle handle_;
+  // Before the pool: a worker's last answer may still be held while the pool ends.
+  shell::HeldReplies held_replies_;
   shell::ManagedState state_;
   shell::WorkerPool pool_;
   shell::BuiltinCommands builtins_;

@@ -10,12 +10,19 @@
   const fromJson = JSON.parse;
   const encode = encodeURIComponent;
   const reportError = (error) => console.error(error);
+  // A large reply is held by the host: the answer carries a ticket, redeemed in one message.
+  const HELD_REPLY = 'application/vnd.vorlin.held-reply';
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const heldReplies = handlers && handlers.vorlinReply;
+  const redeem = heldReplies ? heldReplies.postMessage.bind(heldReplies) : null;
+  const ACCEPT_HELD = HELD_REPLY + ', application/json';
 
   const DRAG_DROP_EVENT = 'vorlin://drag-drop';
   const listeners = new Map(); // event name -> Map(subscription id -> handler)
 
   const readBody = async (response) => {
-    const text = await response.text();
+    let text = await response.text();
+    if (redeem && response.headers.get('Content-Type') === HELD_REPLY) text = await redeem(text);
     try {
       return fromJson(text);
     } catch {
@@ -28,6 +35,7 @@
     const response = await fetchFromHost('ipc://localhost/' + encode(String(command)), {
       method: 'POST',
       body: toJson(args === undefined ? {} : args),
+      headers: redeem ? { Accept: ACCEPT_HELD } : undefined,
     });
     const value = await readBody(response);
     if (!response.ok) throw value;

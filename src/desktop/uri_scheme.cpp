@@ -144,6 +144,9 @@ void on_scheme_request(WebKitURISchemeRequest* raw, gpointer data) {
     if (const char* origin = soup_message_headers_get_one(headers, "Origin")) {
       copied.origin = origin;
     }
+    if (const char* accept = soup_message_headers_get_one(headers, "Accept")) {
+      copied.accept = accept;
+    }
   }
   if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(raw)) {
     copied.window_label = entry.label_of(view);
