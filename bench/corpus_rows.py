@@ -54,11 +54,21 @@ def main():
         goal_text = "" if goal is None else f", goal <= {goal}"
         print(f"{label}: {ratio:.2f} ({ours:.1f} ms vs {anchor} {times[anchor]:.1f} ms{goal_text}){verdict}")
 
+    def streamed_row(label, timed):
+        streamed = timed.get("streamed")
+        if streamed is None:
+            return
+        anchor = "find" if label == "listing" else "rg_o"
+        print(f"  {label} from the page as a streamed scheme answer (before): "
+              f"{streamed / times[anchor]:.2f} ({streamed:.1f} ms); held reply "
+              f"{timed['median'] / streamed:.2f} x of it")
+
     print(f"anchors (medians of {RUNS}): find -printf {times['find']:.1f} ms, rg -c '' "
           f"{times['rg_c']:.1f} ms, rg -U -o {times['rg_o']:.1f} ms")
     row("listing without content, in-process vs find", times["list"], "find", 1.0)
     if page:
         row("listing from the page vs find", page["list"]["median"], "find", 1.5)
+        streamed_row("listing", page["list"])
     row("listing with content, in-process vs rg -c ''", times["list_content"], "rg_c", 1.5)
     extra = times["list_content_json"] - times["list_content"]
     print(f"its JSON reply text: +{extra:.1f} ms (goal <= 150 ms)"
@@ -70,6 +80,7 @@ def main():
     row("get_doc_graph with the JSON reply vs rg -U -o", times["graph_json"], "rg_o", 1.5)
     if page:
         row("get_doc_graph from the page vs rg -U -o", page["graph"]["median"], "rg_o", 1.5)
+        streamed_row("get_doc_graph", page["graph"])
     else:
         print("page rows skipped: the desktop build or the end-to-end packages are missing")
 
