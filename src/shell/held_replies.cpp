@@ -28,7 +28,8 @@ UriSchemeResponder hold_large_replies(HeldReplies& held, const UriSchemeRequest&
 }
 
 UriSchemeResponse HeldReplies::hold_large(UriSchemeResponse response) {
-  if (response.body.size() < kHeldFrom) return response;
+  const auto size = response.body.size();
+  if (size < kHeldFrom || size > kHeldUpTo) return response;
   std::string ticket = new_reply_ticket();
   const auto now = clock_();
   {

@@ -24,12 +24,16 @@ class HeldReplies {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
   static constexpr std::size_t kHeldFrom = 64 * 1024;
+  // One message lands in the page as one long task (about 45 ms a megabyte here), while the
+  // scheme's paced stream spreads a larger answer over the frames: above this it streams.
+  static constexpr std::size_t kHeldUpTo = 4 * 1024 * 1024;
   // A reply the page never collected (it went away meanwhile) is dropped after this.
   static constexpr std::chrono::seconds kKeptFor{60};
 
   explicit HeldReplies(Clock clock = std::chrono::steady_clock::now) : clock_(std::move(clock)) {}
 
-  // The answer itself when its body is small, else the same answer with a ticket for its body.
+  // The answer itself when its body is small or very large, else the same answer with a ticket for
+  // its body.
   UriSchemeResponse hold_large(UriSchemeResponse response);
 
   // The body the ticket stands for; nothing for a ticket unknown, expired or already redeemed.

@@ -18,11 +18,15 @@ UriSchemeResponse answer(std::size_t size, std::uint16_t status = 200) {
   return response;
 }
 
-TEST(HeldRepliesTest, SmallAnswersPassAsTheyAre) {
+TEST(HeldRepliesTest, SmallAndVeryLargeAnswersPassAsTheyAre) {
+  for (const std::size_t size : {HeldReplies::kHeldFrom - 1, HeldReplies::kHeldUpTo + 1}) {
+    HeldReplies held;
+    const auto response = held.hold_large(answer(size));
+    EXPECT_EQ(response.content_type, "application/json");
+    EXPECT_EQ(response.body.size(), size);
+  }
   HeldReplies held;
-  const auto response = held.hold_large(answer(HeldReplies::kHeldFrom - 1));
-  EXPECT_EQ(response.content_type, "application/json");
-  EXPECT_EQ(response.body.size(), HeldReplies::kHeldFrom - 1);
+  EXPECT_EQ(held.hold_large(answer(HeldReplies::kHeldUpTo)).content_type, kHeldReplyType);
 }
 
 TEST(HeldRepliesTest, ALargeAnswerKeepsItsStatusAndHeadersAndIsRedeemedOnce) {
