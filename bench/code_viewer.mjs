@@ -13,7 +13,10 @@ function sourceFile(bytes) {
   const lines = [];
   let size = 0;
   for (let i = 0; size < bytes - 200; i += 1) {
-    const line = i % 3 === 0 ? `def handler_${i}(request, limit=${i}):` : `    total = compute(request.items[${i}], "label ${i}") + ${i}  # note ${i}`;
+    const line =
+      i % 3 === 0
+        ? `def handler_${i}(request, limit=${i}):`
+        : `    total = compute(request.items[${i}], "label ${i}") + ${i}  # note ${i}`;
     lines.push(line);
     size += line.length + 1;
   }
@@ -24,7 +27,11 @@ function csvFile(rows, columns) {
   const out = [Array.from({ length: columns }, (_, c) => `column ${c + 1}`).join(',')];
   for (let r = 0; r < rows; r += 1) {
     // Short cells keep the file below the 2 MiB that read_code_file serves.
-    out.push(Array.from({ length: columns }, (_, c) => (c % 3 === 0 ? String((r * 7919 + c) % 1000) : `${String.fromCharCode(97 + ((r + c) % 26))}${c}`)).join(','));
+    out.push(
+      Array.from({ length: columns }, (_, c) =>
+        c % 3 === 0 ? String((r * 7919 + c) % 1000) : `${String.fromCharCode(97 + ((r + c) % 26))}${c}`,
+      ).join(','),
+    );
   }
   return out.join('\n');
 }
@@ -43,7 +50,8 @@ const asyncScript = (body, ...args) => program.driver.executeAsyncScript(body, .
 // loaded machine hands out slowly. The bridge object is frozen, so the answer's arrival is seen
 // where the page first touches it: the shim serialises the record into its response.
 const timeToElement = (linkText, selector) =>
-  asyncScript(`
+  asyncScript(
+    `
     const [linkText, selector, done] = arguments;
     const stringify = JSON.stringify;
     let answered = null;
@@ -62,11 +70,15 @@ const timeToElement = (linkText, selector) =>
       done({ afterClick: shown - start, afterAnswer: answered === null ? NaN : shown - answered });
     });
     observer.observe(document.body, { childList: true, subtree: true });
-    [...document.querySelectorAll('.markdown-body a')].find((a) => a.textContent === linkText).click();`, linkText, selector);
+    [...document.querySelectorAll('.markdown-body a')].find((a) => a.textContent === linkText).click();`,
+    linkText,
+    selector,
+  );
 
 // Runs an action in the page and answers the milliseconds until the text of an element changes.
 const timeToChange = (selector, action, ...args) =>
-  asyncScript(`
+  asyncScript(
+    `
     const [selector, action, ...rest] = arguments;
     const done = rest.pop();
     const target = () => document.querySelector(selector)?.textContent;
@@ -87,7 +99,11 @@ const timeToChange = (selector, action, ...args) =>
         input.dispatchEvent(new Event('input', { bubbles: true }));
       },
     };
-    actions[action](...rest);`, selector, action, ...args);
+    actions[action](...rest);`,
+    selector,
+    action,
+    ...args,
+  );
 
 const closeViewer = async () => {
   await script('document.querySelector("[aria-label=\\"Close code preview\\"]").click()');
@@ -128,7 +144,8 @@ try {
       count(1500, 0).then((idle) => count(3000, 240).then((scrolling) =>
         done({ idle, scrolling, drawn: area.querySelectorAll('[data-line]').length })));`);
     // One scroll step of 20 lines: the redraw and the layout it forces, without waiting for frames.
-    code.step.push(await asyncScript(`
+    code.step.push(
+      await asyncScript(`
       const done = arguments[0];
       const area = document.querySelector('.code-viewer-scroll');
       area.scrollTop = 0;
@@ -146,7 +163,8 @@ try {
         area.scrollTop += 400;
         area.dispatchEvent(new Event('scroll'));
       };
-      step(0);`));
+      step(0);`),
+    );
     code.fps.push(frames.scrolling);
     code.idle.push(frames.idle);
     code.lines = frames.drawn;
@@ -191,6 +209,8 @@ async function createProjectAndOpen() {
   if (!created.ok) throw new Error(JSON.stringify(created.error));
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => script('return [...document.querySelectorAll(".markdown-body a")].some((a) => a.textContent === "source")'),
-    { what: 'the document', timeout: 60000 });
+  await waitFor(
+    () => script('return [...document.querySelectorAll(".markdown-body a")].some((a) => a.textContent === "source")'),
+    { what: 'the document', timeout: 60000 },
+  );
 }

@@ -14,7 +14,8 @@ function mermaidDocument() {
   for (let i = 1; i <= DIAGRAMS; i += 1) {
     parts.push(`## Diagram ${i}`, '', `Text before diagram ${i}, which is readable at once.`, '');
     parts.push('```mermaid', 'flowchart LR');
-    for (let step = 0; step < 6; step += 1) parts.push(`  S${i}_${step}[Step ${step}] --> S${i}_${step + 1}{Check ${step}}`);
+    for (let step = 0; step < 6; step += 1)
+      parts.push(`  S${i}_${step}[Step ${step}] --> S${i}_${step + 1}{Check ${step}}`);
     parts.push('```', '');
   }
   parts.push('Last line.');
@@ -41,7 +42,9 @@ try {
     `return [...document.querySelectorAll('link[href], script[src]')].map((e) => e.href || e.src)
        .filter((name) => /mermaid|ProcessFlowDiagram|drawio/.test(name))`,
   );
-  console.log(`a document without diagrams: ${diagramFiles.length} diagram files fetched${diagramFiles.length ? ` (${diagramFiles.join(', ')})` : ''}; report only`);
+  console.log(
+    `a document without diagrams: ${diagramFiles.length} diagram files fetched${diagramFiles.length ? ` (${diagramFiles.join(', ')})` : ''}; report only`,
+  );
 
   const result = await program.driver.executeAsyncScript(
     `const [count, done] = arguments;

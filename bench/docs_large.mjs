@@ -44,10 +44,16 @@ try {
   await openBenchProject(program, folder, SIZES_MB.length + 1);
   for (const size of SIZES_MB) {
     await openDocumentTimed(program, 'README.md', 'A small document.');
-    const { readable, complete, longestGap, arrived, readGap } = await openDocumentTimed(program, `large-${size}mb.md`, LAST, LIMIT_MS);
+    const { readable, complete, longestGap, arrived, readGap } = await openDocumentTimed(
+      program,
+      `large-${size}mb.md`,
+      LAST,
+      LIMIT_MS,
+    );
     const limit = `${(LIMIT_MS / 1000).toFixed(0)} s`;
     const whole = complete === null ? `not all in after ${limit}` : `${complete.toFixed(0)} ms`;
-    const fromText = readable === null || arrived === null ? '' : ` (${(readable - arrived).toFixed(0)} ms from the text's arrival)`;
+    const fromText =
+      readable === null || arrived === null ? '' : ` (${(readable - arrived).toFixed(0)} ms from the text's arrival)`;
     const first = readable === null ? `not in after ${limit}` : `${readable.toFixed(0)} ms${fromText}`;
     const gap = `${longestGap.toFixed(0)} ms`;
     const read = arrived === null ? 'unknown' : `${readGap.toFixed(0)} ms`;

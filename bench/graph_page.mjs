@@ -8,7 +8,8 @@ import { Program, waitFor } from '../e2e/support/program.js';
 const folder = process.argv[2];
 const FRAMES = 60;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
+const quantile = (values, q) =>
+  [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * q))];
 
 const program = await Program.start();
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
@@ -160,15 +161,20 @@ try {
   const { nodes, edges } = graph.ok ? graph.value : { nodes: [], edges: [] };
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => script('return [...document.querySelectorAll("nav a")].some((a) => a.textContent.trim() === "Doc Graph")'),
-    { what: 'the sidebar', timeout: 60000 });
+  await waitFor(
+    () => script('return [...document.querySelectorAll("nav a")].some((a) => a.textContent.trim() === "Doc Graph")'),
+    { what: 'the sidebar', timeout: 60000 },
+  );
   await script(INSTRUMENT);
 
   const start = Date.now();
   await script('window.__graphBench.clicked = performance.now()');
   await goTo('Doc Graph');
-  await waitFor(() => script('const m = window.__graphBench; return m.counts > 0 && m.firstTick > 0'),
-    { what: 'the counts and the first positions', timeout: Number(process.env.GRAPH_BENCH_FIRST_TIMEOUT_MS ?? 120000), interval: 20 }).catch(async (failure) => {
+  await waitFor(() => script('const m = window.__graphBench; return m.counts > 0 && m.firstTick > 0'), {
+    what: 'the counts and the first positions',
+    timeout: Number(process.env.GRAPH_BENCH_FIRST_TIMEOUT_MS ?? 120000),
+    interval: 20,
+  }).catch(async (failure) => {
     console.log(JSON.stringify(await script('const { init, ...rest } = window.__graphBench; return rest')));
     throw failure;
   });
@@ -181,8 +187,13 @@ try {
   const settlingBare = await asyncScript(BARE_FRAMES, 20);
   const stillSettling = await simulating();
   const endTimeout = Number(process.env.GRAPH_BENCH_END_TIMEOUT_MS ?? 120000);
-  const ended = await waitFor(async () => !(await simulating()), { what: 'the layout to end', timeout: endTimeout })
-    .then(() => Date.now() - start, () => null);
+  const ended = await waitFor(async () => !(await simulating()), {
+    what: 'the layout to end',
+    timeout: endTimeout,
+  }).then(
+    () => Date.now() - start,
+    () => null,
+  );
   const late = await script('window.__graphBench.settled = true; return window.__graphBench.late');
 
   // GRAPH_BENCH_MAX_TICKS cuts a layout that would take many minutes short.
@@ -193,22 +204,38 @@ try {
   const workerEnd = worker.initMs + worker.ticks.reduce((sum, ms) => sum + ms, 0);
   const panMs = median(pan);
   const bareMs = median(bare);
-  const size = await script('const c = document.querySelector(".doc-graph-canvas canvas"); return `${c.width}×${c.height}`');
+  const size = await script(
+    'const c = document.querySelector(".doc-graph-canvas canvas"); return `${c.width}×${c.height}`',
+  );
 
   console.log(`graph page, ${nodes.length} nodes / ${edges.length} edges (canvas ${size} device pixels; report only):`);
-  console.log(`  counts ${(marks.counts - marks.answer).toFixed(0)} ms and first positions ` +
-    `${(marks.firstTick - marks.answer).toFixed(0)} ms after ${since} (target ≤ 1000 ms)`);
-  console.log(`  layout worker: ${median(worker.ticks).toFixed(1)} ms per tick median, ` +
-    `${quantile(worker.ticks, 0.95).toFixed(1)} ms 95th percentile, the first (with the build) ` +
-    `${worker.initMs.toFixed(0)} ms, over ${worker.ticks.length} timed steps ` +
-    `(target ≤ 16 ms: ${(median(worker.ticks) / 16).toFixed(2)} ×); ${worker.cut ? 'cut short, no end' : `to its end ${(workerEnd / 1000).toFixed(1)} s ` +
-    `of worker time (target ≤ 10 s: ${(workerEnd / 10000).toFixed(2)} ×), ${(worker.wallMs / 1000).toFixed(1)} s on the clock`}`);
-  console.log(`  in the page: ${ended === null ? `still "simulating…" after ${endTimeout / 1000} s` : `"simulating…" gone after ${(ended / 1000).toFixed(1)} s`}`);
+  console.log(
+    `  counts ${(marks.counts - marks.answer).toFixed(0)} ms and first positions ` +
+      `${(marks.firstTick - marks.answer).toFixed(0)} ms after ${since} (target ≤ 1000 ms)`,
+  );
+  console.log(
+    `  layout worker: ${median(worker.ticks).toFixed(1)} ms per tick median, ` +
+      `${quantile(worker.ticks, 0.95).toFixed(1)} ms 95th percentile, the first (with the build) ` +
+      `${worker.initMs.toFixed(0)} ms, over ${worker.ticks.length} timed steps ` +
+      `(target ≤ 16 ms: ${(median(worker.ticks) / 16).toFixed(2)} ×); ${
+        worker.cut
+          ? 'cut short, no end'
+          : `to its end ${(workerEnd / 1000).toFixed(1)} s ` +
+            `of worker time (target ≤ 10 s: ${(workerEnd / 10000).toFixed(2)} ×), ${(worker.wallMs / 1000).toFixed(1)} s on the clock`
+      }`,
+  );
+  console.log(
+    `  in the page: ${ended === null ? `still "simulating…" after ${endTimeout / 1000} s` : `"simulating…" gone after ${(ended / 1000).toFixed(1)} s`}`,
+  );
   console.log(`  while it settled the page's thread answered within ${late.toFixed(0)} ms at worst (target ≤ 100 ms)`);
-  console.log(`  pan frame ${stillSettling ? 'while it settled' : 'just after it settled'} ${median(settlingPan).toFixed(1)} ms median, ` +
-    `bare canvas ${median(settlingBare).toFixed(1)} ms: ${(median(settlingPan) / median(settlingBare)).toFixed(2)} × (target ≤ 3 ×)`);
-  console.log(`  pan frame ${panMs.toFixed(1)} ms median (${quantile(pan, 0.9).toFixed(1)} ms 90th percentile), ` +
-    `bare canvas ${bareMs.toFixed(1)} ms: ${(panMs / bareMs).toFixed(2)} × (target ≤ 3 ×)`);
+  console.log(
+    `  pan frame ${stillSettling ? 'while it settled' : 'just after it settled'} ${median(settlingPan).toFixed(1)} ms median, ` +
+      `bare canvas ${median(settlingBare).toFixed(1)} ms: ${(median(settlingPan) / median(settlingBare)).toFixed(2)} × (target ≤ 3 ×)`,
+  );
+  console.log(
+    `  pan frame ${panMs.toFixed(1)} ms median (${quantile(pan, 0.9).toFixed(1)} ms 90th percentile), ` +
+      `bare canvas ${bareMs.toFixed(1)} ms: ${(panMs / bareMs).toFixed(2)} × (target ≤ 3 ×)`,
+  );
 } finally {
   await program.stop();
 }

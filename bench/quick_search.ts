@@ -4,11 +4,7 @@
 //
 //   vite-node bench/quick_search.ts CORPUS_DIR
 import { performance } from 'node:perf_hooks';
-import {
-  buildSearchIndex,
-  buildSearchQuery,
-  searchDocuments,
-} from '../client/src/features/search/quickSearch';
+import { buildSearchIndex, buildSearchQuery, searchDocuments } from '../client/src/features/search/quickSearch';
 import { QuickSearchEngine } from '../client/src/features/search/quickSearchEngine';
 import { listDocuments } from './lib/corpus_documents';
 
@@ -32,7 +28,10 @@ let started = performance.now();
 const index = buildSearchIndex(files);
 const prepareMs = performance.now() - started;
 started = performance.now();
-buildSearchIndex(files.map((file) => ({ ...file })), index);
+buildSearchIndex(
+  files.map((file) => ({ ...file })),
+  index,
+);
 const refreshMs = performance.now() - started;
 console.log(
   `documents: ${files.length} (${megabytes.toFixed(1)} MB of text); preparing the list: ${prepareMs.toFixed(1)} ms, ` +

@@ -2,7 +2,12 @@
 // JSON line each, for comparing the two implementations on a corpus.
 //
 //   vite-node bench/quick_search_answers.ts CORPUS_DIR
-import { buildSearchIndex, buildSearchQuery, locateMatch, searchDocuments } from '../client/src/features/search/quickSearch';
+import {
+  buildSearchIndex,
+  buildSearchQuery,
+  locateMatch,
+  searchDocuments,
+} from '../client/src/features/search/quickSearch';
 import { listDocuments } from './lib/corpus_documents';
 
 const CASES = [
@@ -22,7 +27,12 @@ for (const { text, exact, caseSensitive } of CASES) {
   for (const prefix of Array.from(text, (_, i) => [...text].slice(0, i + 1).join('')).slice(0, [...text].length)) {
     const query = buildSearchQuery(prefix, { exact, caseSensitive });
     const hits = searchDocuments(index, query);
-    const line: Record<string, unknown> = { text: prefix, exact, caseSensitive, results: hits.map(({ path, matchSnippet }) => ({ path, matchSnippet })) };
+    const line: Record<string, unknown> = {
+      text: prefix,
+      exact,
+      caseSensitive,
+      results: hits.map(({ path, matchSnippet }) => ({ path, matchSnippet })),
+    };
     if (hits.length > 0) line.location = locateMatch(hits[0].content ?? '', query, prefix);
     out.push(JSON.stringify(line));
   }

@@ -23,7 +23,10 @@ try {
   await program.waitForBridge();
   await program.driver.manage().setTimeouts({ script: 600000 });
   await waitFor(
-    () => program.driver.executeScript('return document.querySelector(".docs-search-button")?.dataset.searchState === "ready"'),
+    () =>
+      program.driver.executeScript(
+        'return document.querySelector(".docs-search-button")?.dataset.searchState === "ready"',
+      ),
     { what: 'quick search ready', timeout: 180000 },
   );
   for (const { text, why } of SPACED) {

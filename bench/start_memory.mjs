@@ -23,7 +23,10 @@ const ticks = 100;
 // The boot's wall-clock time from the uptime (to 10 ms): /proc/stat's btime is cut to whole
 // seconds, which lengthened every start by the same part of a second and pulled ratios to 1.
 const bootMs = Date.now() - Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]) * 1000;
-const statFields = (pid) => readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+const statFields = (pid) =>
+  readFileSync(`/proc/${pid}/stat`, 'utf8')
+    .replace(/^.*\) /, '')
+    .split(' ');
 const startedAtMs = (pid) => bootMs + (Number(statFields(pid)[19]) * 1000) / ticks;
 
 function descendants(root) {
@@ -108,7 +111,8 @@ async function programRun(profile) {
     const memory = pssMb(program.pid);
     // Where the page says when quick search had every text: that time, and the memory then.
     const readyMs = await program.driver.executeAsyncScript(SEARCH_READY_AT, SEARCH_READY_MARK);
-    const searchReady = readyMs === null ? null : { atMs: readyMs - startedAtMs(program.pid), memory: pssMb(program.pid) };
+    const searchReady =
+      readyMs === null ? null : { atMs: readyMs - startedAtMs(program.pid), memory: pssMb(program.pid) };
     return { startMs, memory, searchReady, program };
   } catch (error) {
     await program.stop();
@@ -153,12 +157,24 @@ const start = median(runs.map((r) => r.startMs));
 const memory = median(runs.map((r) => r.memory));
 const markdownMb = Number(readFileSync('/dev/stdin', 'utf8').trim()) / 1048576;
 const memoryGoal = 1.3 * floorMemory + markdownMb;
-console.log(`blank WebKitGTK page: start ${range(floors.map((f) => f.startMs))} ms, memory ${floorMemory.toFixed(0)} MB PSS`);
-console.log(`start to the rendered default document: ${range(runs.map((r) => r.startMs))} ms, median ${start.toFixed(0)} ms = ${(start / floorStart).toFixed(2)} × floor (target ≤ 1.3 ×)`);
-console.log(`memory 2 s after: ${memory.toFixed(0)} MB PSS = ${(memory / memoryGoal).toFixed(2)} × the target (1.3 × floor + ${markdownMb.toFixed(0)} MB of Markdown = ${memoryGoal.toFixed(0)} MB)`);
+console.log(
+  `blank WebKitGTK page: start ${range(floors.map((f) => f.startMs))} ms, memory ${floorMemory.toFixed(0)} MB PSS`,
+);
+console.log(
+  `start to the rendered default document: ${range(runs.map((r) => r.startMs))} ms, median ${start.toFixed(0)} ms = ${(start / floorStart).toFixed(2)} × floor (target ≤ 1.3 ×)`,
+);
+console.log(
+  `memory 2 s after: ${memory.toFixed(0)} MB PSS = ${(memory / memoryGoal).toFixed(2)} × the target (1.3 × floor + ${markdownMb.toFixed(0)} MB of Markdown = ${memoryGoal.toFixed(0)} MB)`,
+);
 const readies = runs.map((r) => r.searchReady).filter(Boolean);
 if (readies.length) {
-  console.log(`quick search has every text ${median(readies.map((r) => r.atMs)).toFixed(0)} ms after the start (off the page's thread), memory then ${median(readies.map((r) => r.memory)).toFixed(0)} MB PSS = ${(median(readies.map((r) => r.memory)) / memoryGoal).toFixed(2)} × the target`);
+  console.log(
+    `quick search has every text ${median(readies.map((r) => r.atMs)).toFixed(0)} ms after the start (off the page's thread), memory then ${median(readies.map((r) => r.memory)).toFixed(0)} MB PSS = ${(median(readies.map((r) => r.memory)) / memoryGoal).toFixed(2)} × the target`,
+  );
 }
-console.log(`quick search, "${SPACED_QUERY}" typed a key per 250 ms: the page's thread busy after a keystroke median ${median(spaced.busy).toFixed(1)} ms, longest ${Math.max(...spaced.busy).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`);
-console.log(`quick search, "${FAST_QUERY}" typed at once: the page's thread busy after a keystroke at most ${Math.max(...fast.busy).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`);
+console.log(
+  `quick search, "${SPACED_QUERY}" typed a key per 250 ms: the page's thread busy after a keystroke median ${median(spaced.busy).toFixed(1)} ms, longest ${Math.max(...spaced.busy).toFixed(1)} ms (target 16 / 33 ms); keystroke to its results median ${median(spaced.results).toFixed(1)} ms, slowest ${Math.max(...spaced.results).toFixed(1)} ms`,
+);
+console.log(
+  `quick search, "${FAST_QUERY}" typed at once: the page's thread busy after a keystroke at most ${Math.max(...fast.busy).toFixed(1)} ms; results ${fast.afterLast.toFixed(1)} ms after the last keystroke (target ≤ 50 ms)`,
+);

@@ -24,7 +24,8 @@ export default defineConfig({
     // The entry imports the React tree's chunk at once: a preload link beside that import made
     // WebKit fetch the chunk twice, and both fetches went through the window's thread.
     modulePreload: {
-      resolveDependencies: (_file: string, deps: string[]) => deps.filter((dep) => !/(^|\/)renderApp-[^/]*\.js$/.test(dep)),
+      resolveDependencies: (_file: string, deps: string[]) =>
+        deps.filter((dep) => !/(^|\/)renderApp-[^/]*\.js$/.test(dep)),
     },
   },
   worker: { plugins: () => [workerDecoder] },

@@ -4,7 +4,19 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import type { SearchableFile } from '../../client/src/features/search/quickSearch';
 
-const SKIPPED = new Set(['.git', '.tmp', 'Pods', 'dist', 'build', '.idea', '.cache', '.gradle', '.vscode', '__pycache__', 'node_modules']);
+const SKIPPED = new Set([
+  '.git',
+  '.tmp',
+  'Pods',
+  'dist',
+  'build',
+  '.idea',
+  '.cache',
+  '.gradle',
+  '.vscode',
+  '__pycache__',
+  'node_modules',
+]);
 
 export function listDocuments(root: string): SearchableFile[] {
   const files: SearchableFile[] = [];

@@ -9,7 +9,8 @@ export async function openBenchProject(program, folder, documentCount) {
   // The whole of a very large document takes longer than the driver's default script time.
   await program.driver.manage().setTimeouts({ script: 10 * 60 * 1000 });
   await waitFor(
-    () => program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${documentCount}`),
+    () =>
+      program.driver.executeScript(`return document.querySelectorAll(".file-tree-row").length === ${documentCount}`),
     { what: 'the tree', timeout: 60000 },
   );
 }

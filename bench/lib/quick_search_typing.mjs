@@ -36,8 +36,18 @@ const INSTRUMENT = `
 export async function typeQuery(program, text, gapMs) {
   const { driver } = program;
   await driver.executeScript(`document.querySelector('.docs-search-button').click()`);
-  await waitFor(() => driver.executeScript(`return document.activeElement?.getAttribute('aria-label') === 'Quick search documents'`), { what: 'the quick search input' });
-  await waitFor(() => driver.executeScript(`return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === ''`), { what: 'the dialog ready', timeout: 120000 });
+  await waitFor(
+    () =>
+      driver.executeScript(`return document.activeElement?.getAttribute('aria-label') === 'Quick search documents'`),
+    { what: 'the quick search input' },
+  );
+  await waitFor(
+    () =>
+      driver.executeScript(
+        `return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === ''`,
+      ),
+    { what: 'the dialog ready', timeout: 120000 },
+  );
   await sleep(500);
   await driver.executeScript(INSTRUMENT);
   // The idle frames before the first key.
@@ -50,19 +60,35 @@ export async function typeQuery(program, text, gapMs) {
     }
   } else await input.sendKeys(text);
   await waitFor(
-    () => driver.executeScript(`return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === arguments[0]`, text),
+    () =>
+      driver.executeScript(
+        `return document.querySelector('.quick-search-results')?.getAttribute('data-results-for') === arguments[0]`,
+        text,
+      ),
     { what: 'the results of the whole text', timeout: 120000 },
   );
   await waitFor(
-    () => driver.executeScript(`const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1000`),
+    () =>
+      driver.executeScript(
+        `const m = window.__benchSearch.mutations; return performance.now() - (m[m.length - 1] ?? 0) > 1000`,
+      ),
     { what: 'the results to settle', timeout: 120000 },
   );
   const log = await driver.executeScript('window.__benchSearch.stopped = true; return window.__benchSearch');
   await driver.executeScript(`window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))`);
   if (process.env.VORLIN_BENCH_DEBUG) {
     const zero = log.keys[0].at;
-    const long = log.frames.slice(1).map((at, i) => [Math.round(log.frames[i] - zero), Math.round(at - log.frames[i])]).filter(([, gap]) => gap > 33);
-    console.log(JSON.stringify({ keys: log.keys.map((key) => Math.round(key.at - zero)), shown: log.resultsFor.map(([at, shown]) => [Math.round(at - zero), shown]), long }));
+    const long = log.frames
+      .slice(1)
+      .map((at, i) => [Math.round(log.frames[i] - zero), Math.round(at - log.frames[i])])
+      .filter(([, gap]) => gap > 33);
+    console.log(
+      JSON.stringify({
+        keys: log.keys.map((key) => Math.round(key.at - zero)),
+        shown: log.resultsFor.map(([at, shown]) => [Math.round(at - zero), shown]),
+        long,
+      }),
+    );
   }
   return keystrokeFigures(log, text);
 }
@@ -96,4 +122,5 @@ function frameGaps(log, text) {
   return { idleFrame: median(idle), longestFrame: longest };
 }
 
-export const median = (values) => (values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN);
+export const median = (values) =>
+  values.length ? [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] : NaN;

@@ -27,9 +27,7 @@ export async function installDefaultHandler(profile, schemes = ['http', 'https',
   await mkdir(profile.env.XDG_CONFIG_HOME, { recursive: true });
   await writeFile(
     path.join(profile.env.XDG_CONFIG_HOME, 'mimeapps.list'),
-    ['[Default Applications]', ...types.map((type) => `${type}=e2e-default-handler.desktop`), ''].join(
-      '\n',
-    ),
+    ['[Default Applications]', ...types.map((type) => `${type}=e2e-default-handler.desktop`), ''].join('\n'),
   );
   return {
     async opened() {

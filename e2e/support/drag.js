@@ -43,9 +43,10 @@ export async function startDragSource(uris, { x, y }) {
   return {
     centre: { x: sx + Math.floor(width / 2), y: sy + Math.floor(height / 2) },
     // "dropped" or "failed", once the drag has ended.
-    outcome: () => waitFor(async () => lines.find((line) => line === 'dropped' || line === 'failed'), {
-      what: 'the drag to end',
-    }),
+    outcome: () =>
+      waitFor(async () => lines.find((line) => line === 'dropped' || line === 'failed'), {
+        what: 'the drag to end',
+      }),
     async stop() {
       if (child.exitCode !== null) return;
       const exited = new Promise((resolve) => child.once('exit', resolve));
@@ -68,11 +69,19 @@ function stepsBetween(from, to, count) {
 // Presses on the source and carries the pointer to the target, keeping the button down.
 export async function pressAndCarry(from, to) {
   await run('xdotool', [
-    'mousemove', String(from.x), String(from.y), 'sleep', '0.2',
-    'mousedown', '1', 'sleep', '0.2',
+    'mousemove',
+    String(from.x),
+    String(from.y),
+    'sleep',
+    '0.2',
+    'mousedown',
+    '1',
+    'sleep',
+    '0.2',
     ...stepsBetween(from, { x: from.x - 20, y: from.y }, 4),
     ...stepsBetween({ x: from.x - 20, y: from.y }, to, 25),
-    'sleep', '0.3',
+    'sleep',
+    '0.3',
   ]);
 }
 
@@ -81,7 +90,9 @@ export async function wiggleAndRelease(at) {
   await run('xdotool', [
     ...stepsBetween(at, { x: at.x + 12, y: at.y + 8 }, 4),
     ...stepsBetween({ x: at.x + 12, y: at.y + 8 }, at, 4),
-    'sleep', '0.3',
-    'mouseup', '1',
+    'sleep',
+    '0.3',
+    'mouseup',
+    '1',
   ]);
 }

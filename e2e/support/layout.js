@@ -23,7 +23,9 @@ export function visibleHeight(selector) {
 export function topbarItems() {
   const bar = document.querySelector('.dashboard-topbar');
   const items = [
-    ...bar.querySelectorAll('.topbar-brand, .dashboard-topbar-slot button, .project-chip, .topbar-breadcrumb, .theme-picker-label, .theme-picker-button'),
+    ...bar.querySelectorAll(
+      '.topbar-brand, .dashboard-topbar-slot button, .project-chip, .topbar-breadcrumb, .theme-picker-label, .theme-picker-button',
+    ),
   ];
   return items.map((item) => {
     const { left, top, right, bottom } = item.getBoundingClientRect();
@@ -45,7 +47,9 @@ export function coveredLabels(selectors) {
     for (const x of [box.left + 2, box.left + box.width / 2, box.right - 2]) {
       const hit = document.elementFromPoint(x, y);
       if (hit && hit !== element && !element.contains(hit)) {
-        covered.push(`${element.textContent.trim().slice(0, 40)} under ${hit.className || hit.tagName} at ${Math.round(x)},${Math.round(y)}`);
+        covered.push(
+          `${element.textContent.trim().slice(0, 40)} under ${hit.className || hit.tagName} at ${Math.round(x)},${Math.round(y)}`,
+        );
         break;
       }
     }
@@ -59,7 +63,10 @@ export function opacityAt(container, x, y) {
   const parse = (text) => {
     const match = text.match(/rgba?\(([^)]+)\)/);
     if (!match) return 0;
-    const parts = match[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+    const parts = match[1]
+      .split(/[\s,/]+/)
+      .filter(Boolean)
+      .map(Number);
     return parts.length > 3 ? parts[3] : 1;
   };
   const root = document.querySelector(container);
@@ -67,7 +74,8 @@ export function opacityAt(container, x, y) {
   for (let element = document.elementFromPoint(x, y); element; element = element.parentElement) {
     const style = getComputedStyle(element);
     through *= 1 - parse(style.backgroundColor);
-    for (const stop of style.backgroundImage.match(/rgba?\([^)]+\)/g) ?? []) through = Math.min(through, 1 - parse(stop));
+    for (const stop of style.backgroundImage.match(/rgba?\([^)]+\)/g) ?? [])
+      through = Math.min(through, 1 - parse(stop));
     if (element === root) break;
   }
   return 1 - through;
@@ -80,12 +88,18 @@ export function textContrasts(selectors) {
   const parse = (text) => {
     const rgb = text.match(/^rgba?\(([^)]+)\)/);
     if (rgb) {
-      const [r, g, b, a = 1] = rgb[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+      const [r, g, b, a = 1] = rgb[1]
+        .split(/[\s,/]+/)
+        .filter(Boolean)
+        .map(Number);
       return [r, g, b, a];
     }
     const srgb = text.match(/^color\(srgb ([^)]+)\)/);
     if (srgb) {
-      const [r, g, b, a = 1] = srgb[1].split(/[\s/]+/).filter(Boolean).map(Number);
+      const [r, g, b, a = 1] = srgb[1]
+        .split(/[\s/]+/)
+        .filter(Boolean)
+        .map(Number);
       return [r * 255, g * 255, b * 255, a];
     }
     return [0, 0, 0, 0];

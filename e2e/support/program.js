@@ -109,14 +109,10 @@ export class Program {
     driverProcess.stderr.on('data', (chunk) => (this.driverLog += chunk));
     this.driverProcess = driverProcess;
     const url = `http://127.0.0.1:${port}`;
-    await waitFor(
-      async () => (await fetch(`${url}/status`)).ok,
-      { what: 'WebKitWebDriver to listen' },
-    );
+    await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: 'WebKitWebDriver to listen' });
     const capabilities = new Capabilities();
     capabilities.set('webkitgtk:browserOptions', { binary, args: ['--automation'] });
-    this.driver = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)),
-      capabilities);
+    this.driver = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), capabilities);
     this.pid = await waitFor(() => childPid(driverProcess.pid), { what: 'the program process' });
     await this.waitForBridge();
   }
@@ -134,10 +130,12 @@ export class Program {
 
   // Waits until the page shows text and two frames have been drawn since.
   async waitForPaint() {
-    await waitFor(() => this.driver.executeScript('return document.body.innerText.trim() !== ""'),
-      { what: 'the page to render' });
+    await waitFor(() => this.driver.executeScript('return document.body.innerText.trim() !== ""'), {
+      what: 'the page to render',
+    });
     await this.driver.executeAsyncScript(
-      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+    );
   }
 
   async screenshot(file) {
@@ -165,8 +163,8 @@ export class Program {
     }
     if (this.pid) {
       const pid = this.pid;
-      await waitFor(async () => !(await isAlive(pid)), { what: 'the program to exit' }).catch(
-        () => process.kill(pid, 'SIGKILL'),
+      await waitFor(async () => !(await isAlive(pid)), { what: 'the program to exit' }).catch(() =>
+        process.kill(pid, 'SIGKILL'),
       );
       this.pid = undefined;
     }

@@ -12,14 +12,51 @@ const scratch = process.env.VORLIN_E2E_TMP;
 
 async function makeCertificates(dir) {
   const file = (name) => path.join(dir, name);
-  await run('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2',
-    '-subj', '/CN=Vorlin test CA', '-keyout', file('ca.key'), '-out', file('ca.pem')]);
-  await run('openssl', ['req', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=127.0.0.1',
-    '-keyout', file('server.key'), '-out', file('server.csr')]);
+  await run('openssl', [
+    'req',
+    '-x509',
+    '-newkey',
+    'rsa:2048',
+    '-nodes',
+    '-days',
+    '2',
+    '-subj',
+    '/CN=Vorlin test CA',
+    '-keyout',
+    file('ca.key'),
+    '-out',
+    file('ca.pem'),
+  ]);
+  await run('openssl', [
+    'req',
+    '-newkey',
+    'rsa:2048',
+    '-nodes',
+    '-subj',
+    '/CN=127.0.0.1',
+    '-keyout',
+    file('server.key'),
+    '-out',
+    file('server.csr'),
+  ]);
   await writeFile(file('server.ext'), 'subjectAltName=IP:127.0.0.1,DNS:localhost\n');
-  await run('openssl', ['x509', '-req', '-in', file('server.csr'), '-CA', file('ca.pem'),
-    '-CAkey', file('ca.key'), '-CAcreateserial', '-days', '2', '-extfile', file('server.ext'),
-    '-out', file('server.pem')]);
+  await run('openssl', [
+    'x509',
+    '-req',
+    '-in',
+    file('server.csr'),
+    '-CA',
+    file('ca.pem'),
+    '-CAkey',
+    file('ca.key'),
+    '-CAcreateserial',
+    '-days',
+    '2',
+    '-extfile',
+    file('server.ext'),
+    '-out',
+    file('server.pem'),
+  ]);
 }
 
 export const RELEASE_VERSION = '0.2.0';
@@ -47,22 +84,35 @@ export class UpdateServer {
     // A stand-in package large enough to arrive in many chunks.
     this.package = randomBytes(384 * 1024);
     await writeFile(file(PACKAGE_NAME), this.package);
-    await run('minisign', ['-S', '-s', file('release.key'), '-m', file(PACKAGE_NAME),
-      '-t', `version:${RELEASE_VERSION} file:${PACKAGE_NAME}`]);
+    await run('minisign', [
+      '-S',
+      '-s',
+      file('release.key'),
+      '-m',
+      file(PACKAGE_NAME),
+      '-t',
+      `version:${RELEASE_VERSION} file:${PACKAGE_NAME}`,
+    ]);
     this.signature = (await readFile(file(`${PACKAGE_NAME}.minisig`))).toString('base64');
     this.pubkey = (await readFile(file('release.pub'))).toString('base64');
 
     this.installerLog = file('installer.log');
     this.installed = file('installed.deb');
     this.installer = file('installer.sh');
-    await writeFile(this.installer, `#!/bin/sh\ncp "$1" '${this.installed}'\nprintf '%s\\n' "$*" >> '${this.installerLog}'\n`);
+    await writeFile(
+      this.installer,
+      `#!/bin/sh\ncp "$1" '${this.installed}'\nprintf '%s\\n' "$*" >> '${this.installerLog}'\n`,
+    );
     await chmod(this.installer, 0o755);
     this.dialogLog = file('dialogs.jsonl');
 
-    this.https = https.createServer({
-      key: await readFile(file('server.key')),
-      cert: await readFile(file('server.pem')),
-    }, (request, response) => this.answer(request, response));
+    this.https = https.createServer(
+      {
+        key: await readFile(file('server.key')),
+        cert: await readFile(file('server.pem')),
+      },
+      (request, response) => this.answer(request, response),
+    );
     await new Promise((resolve) => this.https.listen(0, '127.0.0.1', resolve));
     this.base = `https://127.0.0.1:${this.https.address().port}/vorlin/`;
   }
@@ -82,18 +132,23 @@ export class UpdateServer {
         return;
       }
       response.writeHead(200, { 'Content-Type': 'application/json' });
-      response.end(JSON.stringify({
-        version: RELEASE_VERSION,
-        notes: 'Faster search. <b>not markup</b>',
-        pub_date: '2026-12-01T00:00:00Z',
-        platforms: { 'linux-x86_64': { url: `${this.base}${PACKAGE_NAME}?channel=test`, signature: this.signature } },
-      }));
+      response.end(
+        JSON.stringify({
+          version: RELEASE_VERSION,
+          notes: 'Faster search. <b>not markup</b>',
+          pub_date: '2026-12-01T00:00:00Z',
+          platforms: { 'linux-x86_64': { url: `${this.base}${PACKAGE_NAME}?channel=test`, signature: this.signature } },
+        }),
+      );
       return;
     }
     if (request.url.startsWith(`/vorlin/${PACKAGE_NAME}`)) {
       const body = Buffer.from(this.package);
       if (this.tampered) body[body.length >> 1] ^= 0xff;
-      response.writeHead(200, { 'Content-Type': 'application/vnd.debian.binary-package', 'Content-Length': body.length });
+      response.writeHead(200, {
+        'Content-Type': 'application/vnd.debian.binary-package',
+        'Content-Length': body.length,
+      });
       // Slowly enough that the page shows the download under way.
       const step = 16 * 1024;
       for (let at = 0; at < body.length; at += step) {
@@ -131,7 +186,10 @@ export class UpdateServer {
 
   async dialogs() {
     const text = await readFile(this.dialogLog, 'utf8').catch(() => '');
-    return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    return text
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => JSON.parse(line));
   }
 
   async installerRuns() {

@@ -25,6 +25,9 @@ export async function pressUntil(window, keys, done, { settle = 500, attempts = 
 // A `done` for pressUntil: true once the promise has settled either way.
 export function settledOf(promise) {
   let settled = false;
-  promise.then(() => (settled = true), () => (settled = true));
+  promise.then(
+    () => (settled = true),
+    () => (settled = true),
+  );
   return async () => settled;
 }

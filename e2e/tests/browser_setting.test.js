@@ -16,7 +16,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const artifacts = path.join(here, '..', '.artifacts');
 
 // The chunks of the dashboard screens, by the module names the build gives them.
-const SERVER_CHUNKS = /\/(WorkSessionPage|FeaturesPage|GitActivityPage|FeatureGraphPage|FileGraphPage|ProjectServerSections|AiAssistPanel|serverPanels)-[^/]*\.(js|css)$/;
+const SERVER_CHUNKS =
+  /\/(WorkSessionPage|FeaturesPage|GitActivityPage|FeatureGraphPage|FileGraphPage|ProjectServerSections|AiAssistPanel|serverPanels)-[^/]*\.(js|css)$/;
 
 describe('in the desktop program', () => {
   let program;
@@ -27,7 +28,9 @@ describe('in the desktop program', () => {
     await createProject(program, 'Routes', await projectFolder({ 'README.md': '# Readme\n\nHello.\n' }));
     await program.driver.navigate().refresh();
     await program.waitForBridge();
-    await waitFor(() => script('return !!document.querySelector(".markdown-body h1")'), { what: 'the default document' });
+    await waitFor(() => script('return !!document.querySelector(".markdown-body h1")'), {
+      what: 'the default document',
+    });
   });
 
   after(async () => {
@@ -35,10 +38,14 @@ describe('in the desktop program', () => {
   });
 
   test('"/" lands on /docs, the navigation has no dashboard screens, and none of their chunks loads', async () => {
-    const links = await script('return [...document.querySelectorAll(".sidebar-nav a")].map((link) => link.textContent)');
+    const links = await script(
+      'return [...document.querySelectorAll(".sidebar-nav a")].map((link) => link.textContent)',
+    );
     assert.deepEqual(links, ['Projects', 'Docs', 'Doc Graph']);
     for (const label of ['Projects', 'Doc Graph', 'Docs']) {
-      await program.driver.findElement(By.xpath(`//nav[contains(@class,"sidebar-nav")]//a[normalize-space()="${label}"]`)).click();
+      await program.driver
+        .findElement(By.xpath(`//nav[contains(@class,"sidebar-nav")]//a[normalize-space()="${label}"]`))
+        .click();
       await waitFor(() => script('return document.body.innerText.trim() !== ""'), { what: label });
     }
     await waitFor(() => script('return !!document.querySelector(".markdown-body h1")'), { what: 'the document again' });
@@ -49,8 +56,14 @@ describe('in the desktop program', () => {
     const loaded = await script(
       'return [...document.querySelectorAll("link[href], script[src]")].map((node) => node.href || node.src)',
     );
-    assert.ok(loaded.some((name) => /\/DocGraphPage-/.test(name)), `the graph page chunk was loaded: ${loaded.join(' ')}`);
-    assert.deepEqual(loaded.filter((name) => SERVER_CHUNKS.test(name)), []);
+    assert.ok(
+      loaded.some((name) => /\/DocGraphPage-/.test(name)),
+      `the graph page chunk was loaded: ${loaded.join(' ')}`,
+    );
+    assert.deepEqual(
+      loaded.filter((name) => SERVER_CHUNKS.test(name)),
+      [],
+    );
   });
 });
 
@@ -73,19 +86,28 @@ describe('in a browser against the dashboard server', async () => {
     await server?.close();
   });
 
-  test('the Work Session page shows the focus feature, its next step and the progress log', { skip: !available }, async () => {
-    await browser.driver.get(`${server.url}/`);
-    await waitFor(() => hasText('Start from one feature, one next step'), { what: 'the Work Session page' });
-    await waitFor(() => hasText('Finish the search index'), { what: 'the next action' });
-    await waitFor(() => hasText('Indexed the docs'), { what: 'the latest session' });
-    assert.equal(await script('return document.querySelector("select[aria-label=\'Select active feature\']").value'), 'F-2');
-    await browser.driver.sleep(300);
-    await writeScreenshot('browser-work-session.png');
-  });
+  test(
+    'the Work Session page shows the focus feature, its next step and the progress log',
+    { skip: !available },
+    async () => {
+      await browser.driver.get(`${server.url}/`);
+      await waitFor(() => hasText('Start from one feature, one next step'), { what: 'the Work Session page' });
+      await waitFor(() => hasText('Finish the search index'), { what: 'the next action' });
+      await waitFor(() => hasText('Indexed the docs'), { what: 'the latest session' });
+      assert.equal(
+        await script('return document.querySelector("select[aria-label=\'Select active feature\']").value'),
+        'F-2',
+      );
+      await browser.driver.sleep(300);
+      await writeScreenshot('browser-work-session.png');
+    },
+  );
 
   test('the Features page edits a feature and the server receives it', { skip: !available }, async () => {
     await browser.driver.get(`${server.url}/features?feature=F-3`);
-    await waitFor(() => hasText('Manage tracked features without leaving the dashboard.'), { what: 'the Features page' });
+    await waitFor(() => hasText('Manage tracked features without leaving the dashboard.'), {
+      what: 'the Features page',
+    });
     const name = await waitFor(() => browser.driver.findElement(By.css('form[aria-label="Feature editor"] input')));
     await waitFor(async () => (await name.getAttribute('value')) === 'Export', { what: 'the form to fill' });
     await name.clear();

@@ -23,10 +23,13 @@ const gone = async (pid) => {
 // Under WebDriver the page's leave question is answered "leave" by the driver itself, so what
 // this shows is the road: the window's close reaches the page's beforeunload before it ends.
 test('closing the window goes through the page, then the program ends', async () => {
-  const [windowId] = await waitFor(async () => {
-    const ids = await visibleWindows(program.pid);
-    return ids.length === 1 ? ids : undefined;
-  }, { what: 'one visible window' });
+  const [windowId] = await waitFor(
+    async () => {
+      const ids = await visibleWindows(program.pid);
+      return ids.length === 1 ? ids : undefined;
+    },
+    { what: 'one visible window' },
+  );
   await program.driver.executeScript(`
     window.addEventListener('beforeunload', (event) => {
       localStorage.setItem('vorlin-e2e-asked', 'yes');
@@ -40,10 +43,7 @@ test('closing the window goes through the page, then the program ends', async ()
   await waitFor(() => gone(pid), { what: 'the program to end' });
 
   await program.restart();
-  assert.equal(
-    await program.driver.executeScript("return localStorage.getItem('vorlin-e2e-asked')"),
-    'yes',
-  );
+  assert.equal(await program.driver.executeScript("return localStorage.getItem('vorlin-e2e-asked')"), 'yes');
 });
 
 // The watch's first scan of a large tree is still running when the window closes: the program
@@ -53,10 +53,13 @@ test('quitting while a watch is starting takes at most a second', async () => {
   for (let i = 0; i < 4000; i += 1) files[`d${i % 40}/e${i}/doc.md`] = `# Doc ${i}\n`;
   const folder = await projectFolder(files);
   const project = await createProject(program, 'Large', folder);
-  const [windowId] = await waitFor(async () => {
-    const ids = await visibleWindows(program.pid);
-    return ids.length === 1 ? ids : undefined;
-  }, { what: 'one visible window' });
+  const [windowId] = await waitFor(
+    async () => {
+      const ids = await visibleWindows(program.pid);
+      return ids.length === 1 ? ids : undefined;
+    },
+    { what: 'one visible window' },
+  );
   await program.driver.executeScript(
     "window.__VORLIN_HOST__.invoke('watch_project', { projectId: arguments[0] }).catch(() => {});",
     project.id,

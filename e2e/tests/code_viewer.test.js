@@ -29,7 +29,9 @@ const DATA_CSV = 'fruit,price\nbanana,12\napple,3\ncherry,100\ndate,\n';
 const BIG_CSV = [
   Array.from({ length: 12 }, (_, c) => `col${c + 1}`).join(','),
   // Short cells keep it below the 2 MiB the backend serves.
-  ...Array.from({ length: 50000 }, (_, r) => Array.from({ length: 12 }, (_, c) => (c === 0 ? r + 1 : (r * c) % 10)).join(',')),
+  ...Array.from({ length: 50000 }, (_, r) =>
+    Array.from({ length: 12 }, (_, c) => (c === 0 ? r + 1 : (r * c) % 10)).join(','),
+  ),
 ].join('\n');
 
 let program;
@@ -48,8 +50,9 @@ before(async () => {
   await createProject(program, 'Code', folder);
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Code"'),
-    { what: 'the document' });
+  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Code"'), {
+    what: 'the document',
+  });
 });
 
 after(async () => {
@@ -84,16 +87,22 @@ const codeView = () =>
     };`);
 
 async function openRef(text) {
-  const ref = await waitFor(async () => {
-    const found = await program.driver.findElements(By.xpath(`//code[@role="link" and text()="${text}"]`));
-    return found[0];
-  }, { what: `the reference ${text}` });
+  const ref = await waitFor(
+    async () => {
+      const found = await program.driver.findElements(By.xpath(`//code[@role="link" and text()="${text}"]`));
+      return found[0];
+    },
+    { what: `the reference ${text}` },
+  );
   await ref.click();
   await waitFor(dialogOpen, { what: 'the viewer' });
-  return waitFor(async () => {
-    const view = await codeView().catch(() => null);
-    return view && view.drawn > 0 ? view : null;
-  }, { what: 'the code lines' });
+  return waitFor(
+    async () => {
+      const view = await codeView().catch(() => null);
+      return view && view.drawn > 0 ? view : null;
+    },
+    { what: 'the code lines' },
+  );
 }
 
 test('a reference with lines opens the viewer at line 3 with lines 3 to 5 marked; Escape closes it', async () => {
@@ -119,13 +128,19 @@ test('a reference with lines opens the viewer at line 3 with lines 3 to 5 marked
 test('a reference far down scrolls its first line six lines below the top', async () => {
   await openRef('src/main.py:120-130');
   // The viewer scrolls once the lines are drawn.
-  const view = await waitFor(async () => {
-    const shown = await codeView();
-    return shown.scrollTop > 0 && shown.marked.length > 0 ? shown : null;
-  }, { what: 'the viewer to scroll to line 120' });
+  const view = await waitFor(
+    async () => {
+      const shown = await codeView();
+      return shown.scrollTop > 0 && shown.marked.length > 0 ? shown : null;
+    },
+    { what: 'the viewer to scroll to line 120' },
+  );
   assert.equal(view.scrollTop, (120 - 6) * 20);
   assert.equal(view.firstVisible, 114);
-  assert.deepEqual(view.marked, Array.from({ length: 11 }, (_, i) => 120 + i));
+  assert.deepEqual(
+    view.marked,
+    Array.from({ length: 11 }, (_, i) => 120 + i),
+  );
   await closeWithEscape();
 });
 
@@ -135,9 +150,12 @@ async function openLink(text) {
 }
 
 const columnTexts = (column) =>
-  script(`return [...document.querySelectorAll('.csv-table [role=rowgroup] [role=row]')]
+  script(
+    `return [...document.querySelectorAll('.csv-table [role=rowgroup] [role=row]')]
     .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
-    .map((row) => row.querySelectorAll('[role=cell]')[arguments[0]].textContent);`, column);
+    .map((row) => row.querySelectorAll('[role=cell]')[arguments[0]].textContent);`,
+    column,
+  );
 
 test('a linked CSV file opens as a table that sorts by a clicked header', async () => {
   await openLink('data');
@@ -153,16 +171,21 @@ test('a linked CSV file opens as a table that sorts by a clicked header', async 
 
 test('a 50,000-row CSV scrolls and keeps a small DOM', async () => {
   await openLink('big table');
-  await waitFor(() => script('return document.querySelectorAll(".csv-table [role=rowgroup] [role=row]").length > 0'),
-    { what: 'the big table', timeout: 30000 });
+  await waitFor(() => script('return document.querySelectorAll(".csv-table [role=rowgroup] [role=row]").length > 0'), {
+    what: 'the big table',
+    timeout: 30000,
+  });
   const status = await script('return document.querySelector("[aria-live=polite]").textContent');
   assert.equal(status, '50000 rows · 12 columns · comma separated');
   await script('const table = document.querySelector(".csv-table"); table.scrollTop = table.scrollHeight / 2;');
-  const shown = await waitFor(async () => {
-    const rows = await script(`return [...document.querySelectorAll('.csv-table [role=rowgroup] [role=row]')]
+  const shown = await waitFor(
+    async () => {
+      const rows = await script(`return [...document.querySelectorAll('.csv-table [role=rowgroup] [role=row]')]
       .map((row) => Number(row.querySelector('[role=rowheader]').textContent))`);
-    return rows.some((n) => n > 20000) ? rows : null;
-  }, { what: 'the rows in the middle' });
+      return rows.some((n) => n > 20000) ? rows : null;
+    },
+    { what: 'the rows in the middle' },
+  );
   assert.ok(shown.length < 150, `${shown.length} rows drawn`);
   const elements = await script('return document.querySelector(".csv-table").querySelectorAll("*").length');
   assert.ok(elements < 5000, `${elements} elements in the table`);
@@ -175,10 +198,13 @@ test('a binary file and a 3 MiB file show their messages', async () => {
     ['log', 'big.log', 'File is too large to preview'],
   ]) {
     await openLink(link);
-    const text = await waitFor(async () => {
-      const body = await script('return document.querySelector("[role=dialog]").textContent');
-      return body.includes('Cannot open') ? body : null;
-    }, { what: `the message for ${name}` });
+    const text = await waitFor(
+      async () => {
+        const body = await script('return document.querySelector("[role=dialog]").textContent');
+        return body.includes('Cannot open') ? body : null;
+      },
+      { what: `the message for ${name}` },
+    );
     assert.ok(text.includes(`Cannot open ${name}: ${message}`), text);
     await closeWithEscape();
   }

@@ -44,8 +44,13 @@ for (const name of ['no_such_command', 'List_projects', 'list-projects', 'set_un
   });
 }
 
-for (const name of ['plugin:dialog|message', 'plugin:dialog|save', 'plugin:window|set_title',
-  'plugin:window|close', 'plugin:updater|check']) {
+for (const name of [
+  'plugin:dialog|message',
+  'plugin:dialog|save',
+  'plugin:window|set_title',
+  'plugin:window|close',
+  'plugin:updater|check',
+]) {
   test(`"${name}" is refused by the permission table`, async () => {
     assert.deepEqual(await program.invoke(name, {}), {
       ok: false,
@@ -65,10 +70,10 @@ test('listen and unlisten are granted; listen answers a subscription id', async 
   const listened = await program.invoke('plugin:event|listen', { event: 'docs-changed' });
   assert.equal(listened.ok, true);
   assert.equal(typeof listened.value, 'number');
-  assert.deepEqual(
-    await program.invoke('plugin:event|unlisten', { event: 'docs-changed', eventId: listened.value }),
-    { ok: true, value: null },
-  );
+  assert.deepEqual(await program.invoke('plugin:event|unlisten', { event: 'docs-changed', eventId: listened.value }), {
+    ok: true,
+    value: null,
+  });
 });
 
 test('the bridge subscribes to events and drag and drop, and builds scheme addresses', async () => {

@@ -8,7 +8,10 @@ import { Program } from '../support/program.js';
 const DEPTH = 250;
 const REFS = 500;
 const deep = Array.from({ length: DEPTH }, (_, i) => `f${i % 10}`).join('/');
-const middle = deep.split('/').slice(0, DEPTH / 2).join('/');
+const middle = deep
+  .split('/')
+  .slice(0, DEPTH / 2)
+  .join('/');
 const refs = Array.from({ length: REFS }, (_, n) => `q${n}/z.cpp`);
 
 let program;

@@ -85,9 +85,12 @@ const violations = () => script('return window.__cspViolations');
 
 async function openDocument(linkText, title) {
   await program.driver.findElement(By.linkText(linkText)).click();
-  await waitFor(() => script(`return document.querySelector(".markdown-body h1")?.textContent === ${JSON.stringify(title)}`), {
-    what: title,
-  });
+  await waitFor(
+    () => script(`return document.querySelector(".markdown-body h1")?.textContent === ${JSON.stringify(title)}`),
+    {
+      what: title,
+    },
+  );
 }
 
 const diagramStates = () =>
@@ -105,7 +108,10 @@ test('a document without diagrams loads none of the diagram libraries', async ()
   const images = await waitFor(() => script('return document.querySelector(".markdown-body img")?.complete'));
   assert.equal(images, true);
   const names = await requested();
-  assert.ok(names.some((name) => /\/assets\/index-/.test(name)), names.join('\n'));
+  assert.ok(
+    names.some((name) => /\/assets\/index-/.test(name)),
+    names.join('\n'),
+  );
   assert.deepEqual(
     names.filter((name) => /mermaid|drawio|ProcessFlowDiagram|cytoscape|katex/i.test(name)),
     [],
@@ -137,9 +143,14 @@ test('a Mermaid flowchart, a flow diagram and a draw.io diagram render under the
     async () => {
       const found = await diagramStates();
       const ready =
-        found.mermaid.length === 1 && found.mermaid[0][0] === 'ready' &&
-        found.flow.length === 1 && found.flow[0][0] === 3 && found.flow[0][1] &&
-        found.drawio.length === 1 && found.drawio[0][0] !== 'loading' && found.drawio[0][1];
+        found.mermaid.length === 1 &&
+        found.mermaid[0][0] === 'ready' &&
+        found.flow.length === 1 &&
+        found.flow[0][0] === 3 &&
+        found.flow[0][1] &&
+        found.drawio.length === 1 &&
+        found.drawio[0][0] !== 'loading' &&
+        found.drawio[0][1];
       return ready ? found : undefined;
     },
     { what: 'the three diagrams', timeout: 30000 },
@@ -154,10 +165,22 @@ test('a Mermaid flowchart, a flow diagram and a draw.io diagram render under the
   assert.ok(!drawio.includes('example.invalid') && !drawio.includes('javascript:alert'), drawio);
   assert.deepEqual(await violations(), []);
   const names = await requested();
-  assert.ok(names.some((name) => name.endsWith('/vendor/drawio-viewer.min.js')), names.join('\n'));
-  assert.ok(names.some((name) => /\/assets\/mermaid\.core-/.test(name)), names.join('\n'));
-  assert.ok(names.some((name) => /\/assets\/ProcessFlowDiagram-/.test(name)), names.join('\n'));
-  assert.ok(names.every((name) => name.startsWith('vorlin://localhost/')), names.join('\n'));
+  assert.ok(
+    names.some((name) => name.endsWith('/vendor/drawio-viewer.min.js')),
+    names.join('\n'),
+  );
+  assert.ok(
+    names.some((name) => /\/assets\/mermaid\.core-/.test(name)),
+    names.join('\n'),
+  );
+  assert.ok(
+    names.some((name) => /\/assets\/ProcessFlowDiagram-/.test(name)),
+    names.join('\n'),
+  );
+  assert.ok(
+    names.every((name) => name.startsWith('vorlin://localhost/')),
+    names.join('\n'),
+  );
 });
 
 test('the Mermaid and draw.io diagrams open in the lightbox', async () => {
@@ -179,9 +202,15 @@ test('the Mermaid and draw.io diagrams open in the lightbox', async () => {
   await program.driver.findElement(By.css('.md-lightbox-close')).click();
 
   await program.driver.findElement(By.css('.process-flow-diagram button[aria-label="Expand diagram"]')).click();
-  await waitFor(() => script('return !!document.querySelector(".md-lightbox-content--node .process-flow-diagram--fullscreen .flow-node")'), {
-    what: 'the full-window flow diagram',
-  });
+  await waitFor(
+    () =>
+      script(
+        'return !!document.querySelector(".md-lightbox-content--node .process-flow-diagram--fullscreen .flow-node")',
+      ),
+    {
+      what: 'the full-window flow diagram',
+    },
+  );
   await program.driver.actions().sendKeys(Key.ESCAPE).perform();
   await waitFor(() => script('return document.querySelector(".md-lightbox-overlay") === null'));
 });
@@ -206,14 +235,19 @@ test('the Mermaid diagram fills the lightbox and grows with the zoom', async () 
   await zoomIn.click();
   await zoomIn.click();
   // The wrap's size is animated for a moment.
-  const zoomed = await waitFor(async () => {
-    const found = await measure();
-    return found.zoom === '150%' && Math.abs(found.svg / fitted.svg - 1.5) < 0.05 ? found : undefined;
-  }, { what: 'the diagram at 150 %' }).catch(async (error) => {
+  const zoomed = await waitFor(
+    async () => {
+      const found = await measure();
+      return found.zoom === '150%' && Math.abs(found.svg / fitted.svg - 1.5) < 0.05 ? found : undefined;
+    },
+    { what: 'the diagram at 150 %' },
+  ).catch(async (error) => {
     throw new Error(`${error.message}: ${JSON.stringify([fitted, await measure()])}`);
   });
   assert.ok(zoomed.drawing[0] > fitted.drawing[0] * 1.4, JSON.stringify([fitted, zoomed]));
-  console.log(`Mermaid lightbox: zoom area ${fitted.inner.map(Math.round).join(' x ')}, drawing ${fitted.drawing.map(Math.round).join(' x ')} at 100 %, ${zoomed.drawing.map(Math.round).join(' x ')} at 150 %`);
+  console.log(
+    `Mermaid lightbox: zoom area ${fitted.inner.map(Math.round).join(' x ')}, drawing ${fitted.drawing.map(Math.round).join(' x ')} at 100 %, ${zoomed.drawing.map(Math.round).join(' x ')} at 150 %`,
+  );
   await program.waitForPaint();
   await program.screenshot(path.join(artifacts, 'diagrams-mermaid-lightbox-zoomed.png'));
   await program.driver.actions().sendKeys(Key.ESCAPE).perform();
@@ -239,7 +273,10 @@ test('switching the theme re-colours the Mermaid diagram', async () => {
     );
     await waitFor(async () => (await diagramStates()).drawio[0]?.[0] === 'ready', { what: 'draw.io again' });
     // The three diagrams are taller than the window: the top and the bottom of the document.
-    for (const [end, scroll] of [['top', 0], ['bottom', 100000]]) {
+    for (const [end, scroll] of [
+      ['top', 0],
+      ['bottom', 100000],
+    ]) {
       await script(`document.querySelector(".markdown-main-column").scrollTop = ${scroll}`);
       await program.waitForPaint();
       await program.screenshot(path.join(artifacts, `diagrams-${theme}-${end}.png`));
@@ -249,18 +286,26 @@ test('switching the theme re-colours the Mermaid diagram', async () => {
 });
 
 test('a flow edge and its back edge show both labels, apart', async () => {
-  const labels = await waitFor(async () => {
-    const found = await script(`return [...document.querySelectorAll('.markdown-body .process-flow-diagram .react-flow__edge-text')]
+  const labels = await waitFor(
+    async () => {
+      const found =
+        await script(`return [...document.querySelectorAll('.markdown-body .process-flow-diagram .react-flow__edge-text')]
       .map((text) => { const box = text.getBoundingClientRect();
         return { text: text.textContent, x: box.x, y: box.y, width: box.width, height: box.height }; })`);
-    return found.length === 2 && found.every((label) => label.width > 0) ? found : undefined;
-  }, { what: 'the two edge labels' });
+      return found.length === 2 && found.every((label) => label.width > 0) ? found : undefined;
+    },
+    { what: 'the two edge labels' },
+  );
   assert.deepEqual(labels.map((label) => label.text).sort(), ['fails', 'ok']);
   const [a, b] = labels;
   const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
   assert.ok(apart, JSON.stringify(labels));
-  console.log(`Flow labels in the page: ${labels.map((l) => `${l.text} at ${Math.round(l.x)},${Math.round(l.y)} ${Math.round(l.width)}x${Math.round(l.height)}`).join('; ')}`);
-  await program.driver.executeScript('document.querySelector(".markdown-body .process-flow-diagram").scrollIntoView({ block: "center" })');
+  console.log(
+    `Flow labels in the page: ${labels.map((l) => `${l.text} at ${Math.round(l.x)},${Math.round(l.y)} ${Math.round(l.width)}x${Math.round(l.height)}`).join('; ')}`,
+  );
+  await program.driver.executeScript(
+    'document.querySelector(".markdown-body .process-flow-diagram").scrollIntoView({ block: "center" })',
+  );
   await program.waitForPaint();
   await program.screenshot(path.join(artifacts, 'diagrams-flow-labels.png'));
 });
@@ -279,7 +324,9 @@ test('a flow diagram plays its steps', async () => {
   await waitFor(() => script('return !!document.querySelector(".process-flow-diagram .flow-edge--live")'), {
     what: 'the edge into the current step to light up',
   }).catch(async (error) => {
-    throw new Error(`${error.message}: ${await script('return [...document.querySelectorAll(".react-flow__edge")].map((e) => e.getAttribute("class")).join(" | ")')}`);
+    throw new Error(
+      `${error.message}: ${await script('return [...document.querySelectorAll(".react-flow__edge")].map((e) => e.getAttribute("class")).join(" | ")')}`,
+    );
   });
 });
 
@@ -288,7 +335,9 @@ test('a broken Mermaid block shows its error and the blocks after it still rende
   const states = await waitFor(
     async () => {
       const found = await diagramStates();
-      return found.mermaid.length === 2 && found.mermaid[1][0] === 'ready' && found.flow.length === 1 ? found : undefined;
+      return found.mermaid.length === 2 && found.mermaid[1][0] === 'ready' && found.flow.length === 1
+        ? found
+        : undefined;
     },
     { what: 'the blocks after the broken one', timeout: 30000 },
   );
@@ -302,14 +351,20 @@ test('a broken Mermaid block shows its error and the blocks after it still rende
 
 test('the draw.io diagram renders again each time its document is shown', async () => {
   const drawioReady = (how) =>
-    waitFor(async () => {
-      const found = await diagramStates();
-      return found.drawio.length === 1 && found.drawio[0][0] === 'ready' && found.drawio[0][1];
-    }, { what: `draw.io after ${how}`, timeout: 15000 }).then(() =>
-      script('return !!document.querySelector(".md-drawio button[aria-label=\\"Expand diagram\\"]")'));
+    waitFor(
+      async () => {
+        const found = await diagramStates();
+        return found.drawio.length === 1 && found.drawio[0][0] === 'ready' && found.drawio[0][1];
+      },
+      { what: `draw.io after ${how}`, timeout: 15000 },
+    ).then(() => script('return !!document.querySelector(".md-drawio button[aria-label=\\"Expand diagram\\"]")'));
   const title = (text) =>
-    waitFor(() => script(`return document.querySelector(".markdown-body h1")?.textContent === ${JSON.stringify(text)}`), { what: text });
-  const row = (name) => program.driver.findElement(By.xpath(`//*[contains(@class,"file-tree-row")][normalize-space()="${name}"]`));
+    waitFor(
+      () => script(`return document.querySelector(".markdown-body h1")?.textContent === ${JSON.stringify(text)}`),
+      { what: text },
+    );
+  const row = (name) =>
+    program.driver.findElement(By.xpath(`//*[contains(@class,"file-tree-row")][normalize-space()="${name}"]`));
 
   await (await row('diagrams.md')).click();
   await title('Diagrams');

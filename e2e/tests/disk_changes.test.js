@@ -39,8 +39,10 @@ async function editWith(words) {
   await waitFor(() => script('return document.activeElement === arguments[0]', area), { what: 'the text area focus' });
   await press(Key.CONTROL, Key.END);
   await area.sendKeys(words);
-  await waitFor(() => script('return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
-    { what: 'the Unsaved badge' });
+  await waitFor(
+    () => script('return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
+    { what: 'the Unsaved badge' },
+  );
   return area.getAttribute('value');
 }
 
@@ -60,9 +62,12 @@ before(async () => {
   assert.equal(created.ok, true, JSON.stringify(created.error));
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => script('return decodeURIComponent(location.pathname) === "/docs/README.md"'), { what: 'the default document' });
-  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Disk fixture"'),
-    { what: 'the rendered document' });
+  await waitFor(() => script('return decodeURIComponent(location.pathname) === "/docs/README.md"'), {
+    what: 'the default document',
+  });
+  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Disk fixture"'), {
+    what: 'the rendered document',
+  });
   // The layout asks for the watch once the project is active; its answer comes after the scan.
   await waitFor(async () => (await program.invoke('watch_project', {})).ok, { what: 'the watch' });
 });
@@ -75,7 +80,10 @@ after(async () => {
 afterEach(async () => {
   if (await editorOpen()) {
     await (await button('Cancel')).click();
-    const question = await program.driver.switchTo().alert().catch(() => null);
+    const question = await program.driver
+      .switchTo()
+      .alert()
+      .catch(() => null);
     if (question) await question.accept();
   }
   await waitFor(async () => !(await editorOpen()), { what: 'the editor to close' });
@@ -89,7 +97,10 @@ test('a project folder moved away and back is watched again: an outside edit rai
   await sleep(600);
   await writeFile(readme(), '# Written after the move back\n');
   await waitFor(async () => (await pageText()).includes(CHANGED_BANNER), { timeout: 10000, what: 'the change banner' });
-  assert.equal(await (await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'))).getAttribute('value'), draft);
+  assert.equal(
+    await (await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'))).getAttribute('value'),
+    draft,
+  );
   await program.waitForPaint();
   await program.screenshot(path.join(artifacts, 'disk-moved-back-banner.png'));
 });
@@ -121,8 +132,9 @@ test('a document rewritten ten times a second for five seconds is heard within a
 
 test('Ctrl+S right after an outside edit asks before writing', async () => {
   await writeFile(readme(), README);
-  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Disk fixture"'),
-    { what: 'the document as on disk' });
+  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Disk fixture"'), {
+    what: 'the document as on disk',
+  });
   await editWith(' Mine.');
   // No wait: the change notification is still inside the debounce window.
   await writeFile(readme(), '# Outside edit\n');
@@ -137,12 +149,19 @@ test('Ctrl+S right after an outside edit asks before writing', async () => {
 
 test('a document deleted while edited: the banner says so, the edits stay, saving asks once and writes them back', async () => {
   await writeFile(readme(), README);
-  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Disk fixture"'),
-    { what: 'the document as on disk' });
+  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Disk fixture"'), {
+    what: 'the document as on disk',
+  });
   const edits = await editWith(' Kept after the deletion.');
   await rm(readme());
-  await waitFor(async () => (await pageText()).includes(DELETED_BANNER), { timeout: 10000, what: 'the deleted banner' });
-  assert.equal(await (await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'))).getAttribute('value'), edits);
+  await waitFor(async () => (await pageText()).includes(DELETED_BANNER), {
+    timeout: 10000,
+    what: 'the deleted banner',
+  });
+  assert.equal(
+    await (await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'))).getAttribute('value'),
+    edits,
+  );
   await program.waitForPaint();
   await program.screenshot(path.join(artifacts, 'disk-deleted-banner.png'));
 
@@ -153,7 +172,16 @@ test('a document deleted while edited: the banner says so, the edits stay, savin
   await waitFor(() => stat(readme()).then(() => true), { what: 'the file to be back' });
   assert.equal(await readFile(readme(), 'utf8'), edits);
   await waitFor(async () => !(await editorOpen()), { what: 'the editor to close' });
-  assert.equal(await program.driver.switchTo().alert().then(() => true, () => false), false);
+  assert.equal(
+    await program.driver
+      .switchTo()
+      .alert()
+      .then(
+        () => true,
+        () => false,
+      ),
+    false,
+  );
   assert.doesNotMatch(await pageText(), /deleted outside the app/);
   assert.equal(await script('return decodeURIComponent(location.pathname)'), '/docs/README.md');
 });

@@ -5,7 +5,8 @@ import { Program } from '../support/program.js';
 
 // Each document's links, and the edges they should give, in discovery order.
 const FILES = {
-  'a.md': '# A\n[B](docs/b.md), [B again](./docs/b.md#top), [self](a.md), ' +
+  'a.md':
+    '# A\n[B](docs/b.md), [B again](./docs/b.md#top), [self](a.md), ' +
     '[web](https://example.org/b.md) and [[docs/c|the C doc]].\n',
   'docs/b.md': '# B\n[back](../a.md), [old](../archive/old.md), [[c]].\n',
   'docs/c.md': '# C\nNo links here.\n',
@@ -47,8 +48,7 @@ async function expectedGraph() {
   const files = listing.value;
   assert.deepEqual(files.map((entry) => entry.path).sort(), Object.keys(EDGES_FROM).sort());
 
-  const edges = files.flatMap(({ path: source }) =>
-    EDGES_FROM[source].map((target) => ({ source, target })));
+  const edges = files.flatMap(({ path: source }) => EDGES_FROM[source].map((target) => ({ source, target })));
   const linkCount = (id) => edges.filter((edge) => edge.source === id || edge.target === id).length;
   return {
     nodes: files.map((entry) => ({
@@ -62,16 +62,16 @@ async function expectedGraph() {
 }
 
 for (const [label, projectId] of [
-  ['the project\'s id', () => project.id],
+  ["the project's id", () => project.id],
   ['no id (null): the first enabled project', () => null],
 ]) {
   test(`get_doc_graph with ${label} answers the fixture project's graph`, async () => {
     const answer = await program.invoke('get_doc_graph', { projectId: projectId() });
     assert.deepEqual(answer, { ok: true, value: await expectedGraph() });
-    assert.deepEqual(
-      await answerKeysInPage(program, 'get_doc_graph', { projectId: projectId() }, 'nodes'),
-      [['nodes', 'edges'], ['id', 'label', 'dir', 'linkCount']],
-    );
+    assert.deepEqual(await answerKeysInPage(program, 'get_doc_graph', { projectId: projectId() }, 'nodes'), [
+      ['nodes', 'edges'],
+      ['id', 'label', 'dir', 'linkCount'],
+    ]);
   });
 }
 

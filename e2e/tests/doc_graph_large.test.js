@@ -60,8 +60,12 @@ function parseHex(text) {
 // The canvas's accent-coloured pixels, and one of them well inside a disc (its neighbours 3 device
 // pixels away are accent-coloured too) nearest the canvas centre, in CSS pixels.
 async function accentPixels() {
-  const rect = await script('return document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect().toJSON()');
-  const accent = parseHex(await script('return getComputedStyle(document.documentElement).getPropertyValue("--accent")'));
+  const rect = await script(
+    'return document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect().toJSON()',
+  );
+  const accent = parseHex(
+    await script('return getComputedStyle(document.documentElement).getPropertyValue("--accent")'),
+  );
   await program.waitForPaint();
   const image = decodePng(Buffer.from(await program.driver.takeScreenshot(), 'base64'));
   const ratio = image.width / (await script('return window.innerWidth'));
@@ -92,7 +96,11 @@ test('10,000 linked documents: the layout ends, a node picked by its pixels open
   const { driver } = program;
   await waitFor(() => hasText(`${DOCUMENTS} docs`), { what: 'the counts', timeout: 60000 });
   await waitFor(() => script('return !!document.querySelector(".doc-graph-canvas canvas")'), { what: 'the canvas' });
-  await waitFor(async () => !(await hasText('simulating…')), { what: 'the layout to end', timeout: 100000, interval: 500 });
+  await waitFor(async () => !(await hasText('simulating…')), {
+    what: 'the layout to end',
+    timeout: 100000,
+    interval: 500,
+  });
 
   // Closer in, so that single discs are large enough to pick.
   await script(`const canvas = document.querySelector('.doc-graph-canvas canvas');
@@ -104,14 +112,19 @@ test('10,000 linked documents: the layout ends, a node picked by its pixels open
   const shown = await accentPixels();
   await program.screenshot(path.join(artifacts, 'doc-graph-large.png'));
   assert.ok(shown.inside, `a disc to pick among ${shown.count} accent pixels`);
-  await driver.actions({ async: true })
+  await driver
+    .actions({ async: true })
     .move({ x: Math.round(shown.inside.x), y: Math.round(shown.inside.y), origin: 'viewport' })
     .press()
     .release()
     .perform();
-  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'),
-    { what: 'the card of the picked node' });
-  assert.match(await script('return document.querySelector(".doc-graph-card-id").textContent'), /^part-\d{3}\/doc-\d{5}\.md$/);
+  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'), {
+    what: 'the card of the picked node',
+  });
+  assert.match(
+    await script('return document.querySelector(".doc-graph-card-id").textContent'),
+    /^part-\d{3}\/doc-\d{5}\.md$/,
+  );
 
   await driver.findElement(By.css('input[aria-label="Filter document graph by name"]')).sendKeys('doc-0004');
   // The filter is debounced; the nodes it misses fade to a tenth.

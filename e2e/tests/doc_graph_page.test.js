@@ -25,7 +25,8 @@ let program;
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
 const search = () => script('return location.search');
 const dialogLabel = () => script('return document.querySelector("[role=dialog]")?.getAttribute("aria-label") ?? null');
-const dialogHeading = () => script('return document.querySelector("[role=dialog] .markdown-body h1")?.textContent ?? null');
+const dialogHeading = () =>
+  script('return document.querySelector("[role=dialog] .markdown-body h1")?.textContent ?? null');
 const hasText = (text) => script('return document.body.innerText.includes(arguments[0])', text);
 
 before(async () => {
@@ -34,8 +35,10 @@ before(async () => {
   await program.driver.navigate().refresh();
   await program.waitForBridge();
   // The start page opens its default document first; a click before that settles can be undone by it.
-  await waitFor(() => script('return location.pathname.startsWith("/docs/") && !!document.querySelector(".markdown-body h1")'),
-    { what: 'the default document' });
+  await waitFor(
+    () => script('return location.pathname.startsWith("/docs/") && !!document.querySelector(".markdown-body h1")'),
+    { what: 'the default document' },
+  );
 });
 
 after(async () => {
@@ -79,7 +82,12 @@ function accentPatchCentre(image, rect, ratio, accent) {
       while (stack.length > 0) {
         const [px, py] = stack.pop();
         patch.push([px, py]);
-        for (const [nx, ny] of [[px + 1, py], [px - 1, py], [px, py + 1], [px, py - 1]]) {
+        for (const [nx, ny] of [
+          [px + 1, py],
+          [px - 1, py],
+          [px, py + 1],
+          [px, py - 1],
+        ]) {
           const next = ny * image.width + nx;
           if (nx < left || nx >= right || ny < top || ny >= bottom || seen.has(next) || !near(nx, ny)) continue;
           seen.add(next);
@@ -102,8 +110,12 @@ async function clickNodeByPixels(shotName) {
   await waitFor(async () => !(await hasText('simulating…')), { what: 'the layout to end', timeout: 30000 });
   await program.waitForPaint();
 
-  const rect = await script('return document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect().toJSON()');
-  const accent = parseHex(await script('return getComputedStyle(document.documentElement).getPropertyValue("--accent")'));
+  const rect = await script(
+    'return document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect().toJSON()',
+  );
+  const accent = parseHex(
+    await script('return getComputedStyle(document.documentElement).getPropertyValue("--accent")'),
+  );
   const shot = Buffer.from(await driver.takeScreenshot(), 'base64');
   await program.screenshot(path.join(artifacts, shotName));
   const image = decodePng(shot);
@@ -118,8 +130,9 @@ async function clickNodeByPixels(shotName) {
     .press()
     .release()
     .perform();
-  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'),
-    { what: 'the detail card of the clicked node' });
+  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'), {
+    what: 'the detail card of the clicked node',
+  });
   return script('return document.querySelector(".doc-graph-card-id")?.textContent');
 }
 
@@ -148,21 +161,25 @@ test('opening the graph with a "doc" query shows that preview at once; Escape cl
 });
 
 test('choosing another project closes the card of the last one', async () => {
-  const other = await createProject(program, 'Other graph', await projectFolder({
-    'one.md': '# One\n\n[two](two.md)\n',
-    'two.md': '# Two\n\n[one](one.md)\n',
-  }));
+  const other = await createProject(
+    program,
+    'Other graph',
+    await projectFolder({
+      'one.md': '# One\n\n[two](two.md)\n',
+      'two.md': '# Two\n\n[one](one.md)\n',
+    }),
+  );
   // The window loads a page only when the program or the user asks: set the address, then reload.
   await program.driver.executeScript("history.replaceState(null, '', '/graph/docs')");
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => hasText('4 docs'), { what: 'the first project\'s graph' });
+  await waitFor(() => hasText('4 docs'), { what: "the first project's graph" });
   const id = await clickNodeByPixels('doc-graph-before-switch.png');
   assert.ok(Object.hasOwn(HEADINGS, id), `a node of the first project (${id})`);
 
   const select = await program.driver.findElement(By.css("select[aria-label='Select active project']"));
   await select.findElement(By.css(`option[value="${other.id}"]`)).click();
-  await waitFor(() => hasText('2 docs'), { what: 'the other project\'s graph' });
+  await waitFor(() => hasText('2 docs'), { what: "the other project's graph" });
   await waitFor(() => script('return !document.querySelector(".doc-graph-card--open")'), { what: 'the card to close' });
   await program.driver.sleep(300);
   assert.equal(await script('return document.querySelector(".doc-graph-card-id")?.textContent ?? null'), null);

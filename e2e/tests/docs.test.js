@@ -96,12 +96,15 @@ after(async () => {
 });
 
 test('the tree lists the documents and README.md opens by default', async () => {
-  const rows = await waitFor(async () => {
-    const texts = await script(
-      'return [...document.querySelectorAll(".file-tree-row")].map((row) => row.textContent)',
-    );
-    return texts.length === 3 ? texts : undefined;
-  }, { what: 'the document tree' });
+  const rows = await waitFor(
+    async () => {
+      const texts = await script(
+        'return [...document.querySelectorAll(".file-tree-row")].map((row) => row.textContent)',
+      );
+      return texts.length === 3 ? texts : undefined;
+    },
+    { what: 'the document tree' },
+  );
   assert.deepEqual(rows, ['guide', 'intro.md', 'README.md']);
   await waitFor(() => script('return location.pathname === "/docs/README.md"'), { what: 'the default document' });
   const title = await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent'));
@@ -113,7 +116,9 @@ test('the tree lists the documents and README.md opens by default', async () => 
 test('without a GPU the page around the document has square corners', async (t) => {
   if (await hasGpuRenderNode()) return t.skip('this machine has a GPU render node');
   const radius = await waitFor(() =>
-    script('const shell = document.querySelector(".markdown-page-shell"); return shell && getComputedStyle(shell).borderTopLeftRadius'),
+    script(
+      'const shell = document.querySelector(".markdown-page-shell"); return shell && getComputedStyle(shell).borderTopLeftRadius',
+    ),
   );
   assert.equal(radius, '0px');
 });
@@ -154,7 +159,9 @@ test('a table, a task list, highlighted code and a project image render', async 
 const highlightedBody = () =>
   waitFor(
     () =>
-      script('const body = document.querySelector("#root > :not(.start-screen) .markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined'),
+      script(
+        'const body = document.querySelector("#root > :not(.start-screen) .markdown-body"); return body?.querySelector("code.hljs") ? body.innerHTML : undefined',
+      ),
     { what: 'the highlighted default document' },
   );
 
@@ -186,8 +193,10 @@ test('a later start draws the screen the last one kept, then the live page over 
   await writeFile(readme, `${text}\nA line added meanwhile.\n`);
   try {
     await program.restart();
-    await waitFor(() => script('return document.querySelector(".markdown-body")?.textContent.includes("A line added meanwhile.")'),
-      { what: 'the changed document' });
+    await waitFor(
+      () => script('return document.querySelector(".markdown-body")?.textContent.includes("A line added meanwhile.")'),
+      { what: 'the changed document' },
+    );
     assert.equal(await keptScreen(), false);
   } finally {
     await writeFile(readme, text);
@@ -216,8 +225,9 @@ test('a link opens the other document and the map jumps to a heading', async () 
   await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Intro"'));
 
   // The map follows the document's first screen.
-  const mapLink = await waitFor(() => program.driver.findElement(By.css('.markdown-document-map a[href="#usage"]')),
-    { what: 'the map link' });
+  const mapLink = await waitFor(() => program.driver.findElement(By.css('.markdown-document-map a[href="#usage"]')), {
+    what: 'the map link',
+  });
   await mapLink.click();
   const landed = await waitFor(
     () =>

@@ -31,19 +31,16 @@ test('read_markdown_file answers the document as it is on disk', async () => {
   const file = path.join(folder, 'guide/a.md');
   const args = { projectId: project.id, path: 'guide/a.md' };
   assert.deepEqual(await answerKeysInPage(program, 'read_markdown_file', args), RECORD_KEYS);
-  assert.deepEqual(
-    await program.invoke('read_markdown_file', args),
-    {
-      ok: true,
-      value: {
-        path: 'guide/a.md',
-        name: 'a.md',
-        content: GUIDE,
-        size: Buffer.byteLength(GUIDE),
-        lastModified: await lastModifiedOf(file),
-      },
+  assert.deepEqual(await program.invoke('read_markdown_file', args), {
+    ok: true,
+    value: {
+      path: 'guide/a.md',
+      name: 'a.md',
+      content: GUIDE,
+      size: Buffer.byteLength(GUIDE),
+      lastModified: await lastModifiedOf(file),
     },
-  );
+  });
 });
 
 test('save_markdown_file writes the exact bytes and answers the saved record', async () => {

@@ -56,7 +56,11 @@ const NO_NETWORK = {
   no_proxy: '127.0.0.1,localhost,::1',
 };
 
-const fileExists = (file) => stat(file).then(() => true, () => false);
+const fileExists = (file) =>
+  stat(file).then(
+    () => true,
+    () => false,
+  );
 
 async function openGuide(profile) {
   return openProject(profile, { 'guide.md': GUIDE, 'img/chart.png': png(320, 200) });
@@ -72,18 +76,20 @@ async function openProject(profile, files) {
   await createProject(program, 'Widget', folder);
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(
-    () => program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'),
-    { what: 'the guide' },
-  );
+  await waitFor(() => program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'), {
+    what: 'the guide',
+  });
   return program;
 }
 
 const actionButton = (program, label) =>
-  waitFor(async () => {
-    const [button] = await program.driver.findElements(By.xpath(`//button[normalize-space()="${label}"]`));
-    return button && (await button.isEnabled()) ? button : undefined;
-  }, { what: `the enabled button "${label}"` });
+  waitFor(
+    async () => {
+      const [button] = await program.driver.findElements(By.xpath(`//button[normalize-space()="${label}"]`));
+      return button && (await button.isEnabled()) ? button : undefined;
+    },
+    { what: `the enabled button "${label}"` },
+  );
 
 describe('exporting with the save dialog answered and printing to a PDF file', () => {
   let program;
@@ -177,11 +183,14 @@ describe('exporting with the save dialog answered and printing to a PDF file', (
     const id = await waitFor(() => visibleWindowTitled(program.pid, 'guide \u2014 Print'), {
       what: 'the print window',
     });
-    const text = await waitFor(async () => {
-      if (!(await fileExists(pdf)) || (await stat(pdf)).size === 0) return undefined;
-      const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
-      return stdout.includes('Closing words') ? stdout : undefined;
-    }, { what: 'the printed PDF', timeout: 30000 });
+    const text = await waitFor(
+      async () => {
+        if (!(await fileExists(pdf)) || (await stat(pdf)).size === 0) return undefined;
+        const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
+        return stdout.includes('Closing words') ? stdout : undefined;
+      },
+      { what: 'the printed PDF', timeout: 30000 },
+    );
     assert.match(text, /Installing the widget/);
     assert.match(text, /Widgetry-marker-5521/);
     assert.match(text, /Print-ready export/i);
@@ -287,11 +296,14 @@ describe('exporting a document that tries to send a project file away', () => {
     const id = await waitFor(() => visibleWindowTitled(program.pid, 'README \u2014 Print'), {
       what: 'the print window',
     });
-    const text = await waitFor(async () => {
-      if (!(await fileExists(pdf)) || (await stat(pdf)).size === 0) return undefined;
-      const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
-      return stdout.includes('Closing words') ? stdout : undefined;
-    }, { what: 'the printed PDF', timeout: 30000 });
+    const text = await waitFor(
+      async () => {
+        if (!(await fileExists(pdf)) || (await stat(pdf)).size === 0) return undefined;
+        const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
+        return stdout.includes('Closing words') ? stdout : undefined;
+      },
+      { what: 'the printed PDF', timeout: 30000 },
+    );
     assert.match(text, /Leak-marker-8812/);
     assert.doesNotMatch(text, new RegExp(SECRET));
     // The print came 400 ms after the load; give a late request as long again.
@@ -313,8 +325,10 @@ describe('exporting a document that tries to send a project file away', () => {
     assert.equal(html.match(/<script/g).length, 1);
     const body = html.slice(html.indexOf('<body'));
     assert.doesNotMatch(body, /<script|<iframe|<object|<embed|\son[a-z]+=|javascript:/i);
-    assert.match(html.replace(/&#39;/g, "'"),
-      /<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'sha256-[^']+';/);
+    assert.match(
+      html.replace(/&#39;/g, "'"),
+      /<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'sha256-[^']+';/,
+    );
     for (const href of ['docs/guide.md#usage', 'src/main.py', 'https://example.org/page']) {
       assert.ok(html.includes(`href="${href}"`), href);
     }

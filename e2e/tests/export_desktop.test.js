@@ -36,7 +36,11 @@ document.addEventListener('DOMContentLoaded', () => {
 <script>document.getElementById('probe').textContent = 'body script ran, ';</script>
 </body></html>`;
 
-const fileExists = (file) => stat(file).then(() => true, () => false);
+const fileExists = (file) =>
+  stat(file).then(
+    () => true,
+    () => false,
+  );
 
 const printWindow = (program, title) =>
   waitFor(() => visibleWindowTitled(program.pid, title), { what: `the window "${title}"` });
@@ -77,9 +81,13 @@ describe('with the save dialog answered by a path and printing to a PDF file', (
     assert.deepEqual(answer, { ok: true, value: null });
     const id = await printWindow(program, 'Guide \u2014 Print');
 
-    await waitFor(async () => (await fileExists(pdf)) && (await stat(pdf)).size > 0 &&
-      (await run('pdftotext', [pdf, '-'])).stdout.includes('Printed-marker-7431'),
-      { what: 'the printed PDF' });
+    await waitFor(
+      async () =>
+        (await fileExists(pdf)) &&
+        (await stat(pdf)).size > 0 &&
+        (await run('pdftotext', [pdf, '-'])).stdout.includes('Printed-marker-7431'),
+      { what: 'the printed PDF' },
+    );
     const { stdout: text } = await run('pdftotext', [pdf, '-']);
     assert.match(text, /Installing the widget/);
     assert.match(text, /caf\u00e9 \u2014 opening step/);
@@ -87,8 +95,7 @@ describe('with the save dialog answered by a path and printing to a PDF file', (
     assert.doesNotMatch(text, /body script ran/);
 
     await mkdir(artifacts, { recursive: true });
-    await run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf,
-      path.join(artifacts, 'export-print')]);
+    await run('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', pdf, path.join(artifacts, 'export-print')]);
 
     // Only the main window and the print window: no popup opened.
     assert.equal((await visibleWindows(program.pid)).length, 2);

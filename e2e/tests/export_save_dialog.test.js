@@ -30,12 +30,20 @@ async function focus(id) {
 }
 
 async function saveDialog() {
-  return waitFor(async () => {
-    const { stdout } = await run('xdotool', [
-      'search', '--onlyvisible', '--pid', String(program.pid), '--name', '^Save HTML export$',
-    ]);
-    return stdout.split('\n').filter(Boolean)[0];
-  }, { what: 'the save dialog' });
+  return waitFor(
+    async () => {
+      const { stdout } = await run('xdotool', [
+        'search',
+        '--onlyvisible',
+        '--pid',
+        String(program.pid),
+        '--name',
+        '^Save HTML export$',
+      ]);
+      return stdout.split('\n').filter(Boolean)[0];
+    },
+    { what: 'the save dialog' },
+  );
 }
 
 // Puts the folder in front of the suggested name, which the dialog shows in its name field.
@@ -77,10 +85,13 @@ test('an existing file is replaced only after the dialog has asked', async () =>
   const before = await visibleWindows(program.pid);
   await focus(id);
   await run('xdotool', ['key', 'Return']);
-  const question = await waitFor(async () => {
-    const now = await visibleWindows(program.pid);
-    return now.find((window) => !before.includes(window));
-  }, { what: 'the question before replacing' });
+  const question = await waitFor(
+    async () => {
+      const now = await visibleWindows(program.pid);
+      return now.find((window) => !before.includes(window));
+    },
+    { what: 'the question before replacing' },
+  );
   assert.equal(await readFile(target, 'utf8'), 'the older export');
   await pressUntil(question, ['Return'], settledOf(answer));
   assert.deepEqual(await answer, { ok: true, value: { path: target } });
@@ -101,4 +112,3 @@ test('without a test printer the print window shows the print dialog', async () 
     what: 'the print window to close',
   });
 });
-

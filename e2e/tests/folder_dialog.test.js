@@ -22,19 +22,27 @@ after(async () => {
 });
 
 async function dialogWindow() {
-  return waitFor(async () => {
-    const { stdout } = await run('xdotool', [
-      'search', '--onlyvisible', '--pid', String(program.pid), '--name', '^Choose a project folder$',
-    ]);
-    return stdout.split('\n').filter(Boolean)[0];
-  }, { what: 'the folder dialog' });
+  return waitFor(
+    async () => {
+      const { stdout } = await run('xdotool', [
+        'search',
+        '--onlyvisible',
+        '--pid',
+        String(program.pid),
+        '--name',
+        '^Choose a project folder$',
+      ]);
+      return stdout.split('\n').filter(Boolean)[0];
+    },
+    { what: 'the folder dialog' },
+  );
 }
 
 const options = (extra = {}) => ({
   options: { directory: true, multiple: false, title: 'Choose a project folder', ...extra },
 });
 
-test('the native folder dialog shows with the page\'s title; Escape answers null', async () => {
+test("the native folder dialog shows with the page's title; Escape answers null", async () => {
   const answer = program.invoke('plugin:dialog|open', options());
   const id = await dialogWindow();
   await pressUntil(id, ['Escape'], settledOf(answer));

@@ -23,8 +23,7 @@ test('a command body nested a million deep is refused with 400 and the program g
         .then(async (response) => done({ status: response.status, text: await response.text() }),
               (error) => done({ status: 0, text: String(error) }));`);
     assert.equal(answer.status, 400);
-    assert.equal(JSON.parse(answer.text),
-      `invalid args for command \`save_markdown_file\`: the body ${TOO_DEEP}`);
+    assert.equal(JSON.parse(answer.text), `invalid args for command \`save_markdown_file\`: the body ${TOO_DEEP}`);
     assert.equal(await readFile(path.join(folder, 'a.md'), 'utf8'), '# A\n');
 
     const read = await program.invoke('read_markdown_file', { path: 'a.md' });
@@ -47,21 +46,20 @@ test('a registry nested 100,000 deep is reported at start and left as it is', as
   const program = await Program.start(profile);
   try {
     await program.waitForPaint();
-    await program.driver
-      .findElement(webdriver.By.xpath('//nav//a[normalize-space(.)="Projects"]'))
-      .click();
+    await program.driver.findElement(webdriver.By.xpath('//nav//a[normalize-space(.)="Projects"]')).click();
     const shown = () => program.driver.executeScript('return document.body.innerText');
     // The page shows the failure's status; the command's answer carries the reason.
-    await waitFor(async () => (await shown()).includes('Error: HTTP 500'),
-      { what: 'the registry fault on the Projects page' }).catch(async (error) => {
+    await waitFor(async () => (await shown()).includes('Error: HTTP 500'), {
+      what: 'the registry fault on the Projects page',
+    }).catch(async (error) => {
       throw new Error(`${error.message}\n${await shown()}`);
     });
-    assert.deepEqual(await program.invoke('list_projects', {}),
-      { ok: false, error: { error: message, status: 500 } });
+    assert.deepEqual(await program.invoke('list_projects', {}), { ok: false, error: { error: message, status: 500 } });
     const folder = await projectFolder({ 'a.md': '# A\n' });
-    assert.deepEqual(
-      await program.invoke('create_project', { input: { name: 'New', folderPath: folder } }),
-      { ok: false, error: { error: message, status: 500 } });
+    assert.deepEqual(await program.invoke('create_project', { input: { name: 'New', folderPath: folder } }), {
+      ok: false,
+      error: { error: message, status: 500 },
+    });
     assert.equal(await readFile(registry, 'utf8'), text);
   } finally {
     await program.stop();
@@ -98,12 +96,17 @@ test('a 30 GB document is refused with 413 while the rest of the project is list
     const graph = await program.invoke('get_doc_graph', {});
     assert.equal(graph.ok, true, JSON.stringify(graph));
     assert.deepEqual(graph.value.nodes.map((node) => node.id).sort(), ['a.md', 'b.md', 'big.md']);
-    assert.deepEqual(graph.value.edges.map((edge) => `${edge.source} -> ${edge.target}`).sort(),
-      ['a.md -> b.md', 'a.md -> big.md']);
+    assert.deepEqual(graph.value.edges.map((edge) => `${edge.source} -> ${edge.target}`).sort(), [
+      'a.md -> b.md',
+      'a.md -> big.md',
+    ]);
 
     const found = await program.invoke('quick_search', { text: 'needle' });
     assert.equal(found.ok, true, JSON.stringify(found));
-    assert.deepEqual(found.value.results.map((hit) => hit.path), ['a.md']);
+    assert.deepEqual(
+      found.value.results.map((hit) => hit.path),
+      ['a.md'],
+    );
   } finally {
     await program.stop();
   }

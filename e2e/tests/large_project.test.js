@@ -11,9 +11,13 @@ import { Program, freshProfile, waitFor } from '../support/program.js';
 const FOLDERS = 100;
 const PER_FOLDER = 200;
 const COUNT = FOLDERS * PER_FOLDER;
-const filler = Array.from({ length: 24 }, (_, i) => `Line ${i} of generated text about folders, files and searching.`).join('\n');
+const filler = Array.from(
+  { length: 24 },
+  (_, i) => `Line ${i} of generated text about folders, files and searching.`,
+).join('\n');
 const token = (n) => `zq${String(n).padStart(8, '0')}`;
-const docPath = (n) => `part-${String(Math.floor(n / PER_FOLDER)).padStart(3, '0')}/doc-${String(n).padStart(5, '0')}.md`;
+const docPath = (n) =>
+  `part-${String(Math.floor(n / PER_FOLDER)).padStart(3, '0')}/doc-${String(n).padStart(5, '0')}.md`;
 const LAST = COUNT - 1;
 const WORD_IN_LAST = 'quasarvortex';
 const WORD_WRITTEN_LATER = 'nebulawhisk';
@@ -29,7 +33,9 @@ async function generateProject() {
   const writes = [];
   for (let n = 0; n < COUNT; n += 1) {
     const extra = n === LAST ? `\nThe last one mentions ${WORD_IN_LAST}.\n` : '';
-    writes.push(writeFile(path.join(root, docPath(n)), `# Document ${n}\n\n${filler}\n\nIts token is ${token(n)}.\n${extra}`));
+    writes.push(
+      writeFile(path.join(root, docPath(n)), `# Document ${n}\n\n${filler}\n\nIts token is ${token(n)}.\n${extra}`),
+    );
     if (writes.length === 500) await Promise.all(writes.splice(0));
   }
   await Promise.all(writes);
@@ -45,7 +51,8 @@ const firstResult = () =>
   program.driver.executeScript(
     'return document.querySelector("[data-quick-search-index=\\"0\\"]")?.textContent ?? null',
   );
-const statusLine = () => program.driver.executeScript('return document.querySelector("[role=status]")?.textContent ?? ""');
+const statusLine = () =>
+  program.driver.executeScript('return document.querySelector("[role=status]")?.textContent ?? ""');
 
 before(async () => {
   folder = await generateProject();
@@ -67,7 +74,10 @@ test('the default document shows while the texts are still being read', async ()
     return ['vorlin:document-shown', 'vorlin:search-ready'].map((name) => performance.getEntriesByName(name)[0]?.startTime);`);
   assert.ok(shown > 0 && ready > 0, `marks ${shown} ${ready}`);
   assert.ok(shown < ready, `the document showed at ${shown} ms, the texts were in at ${ready} ms`);
-  assert.equal(await program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'), 'Large project');
+  assert.equal(
+    await program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'),
+    'Large project',
+  );
   assert.ok(
     await program.driver.executeScript('return document.querySelectorAll(".file-tree-row").length < 300'),
     'only the rows in view are drawn',
@@ -103,15 +113,21 @@ test('a hundred results draw only the rows in view, and the arrows bring the sel
   assert.equal(first.selected, 0);
   assert.ok(first.inView && first.drawn.length < 40, `drawn ${first.drawn.length} rows`);
   await field.sendKeys('\uE013'); // ArrowUp wraps to the last result
-  await waitFor(async () => {
-    const now = await rows();
-    return now.selected === 99 && now.inView && !now.drawn.includes(0);
-  }, { what: 'the last result drawn and in view' });
+  await waitFor(
+    async () => {
+      const now = await rows();
+      return now.selected === 99 && now.inView && !now.drawn.includes(0);
+    },
+    { what: 'the last result drawn and in view' },
+  );
   await field.sendKeys('\uE015'); // ArrowDown wraps to the first again
-  await waitFor(async () => {
-    const now = await rows();
-    return now.selected === 0 && now.inView;
-  }, { what: 'the first result drawn and in view' });
+  await waitFor(
+    async () => {
+      const now = await rows();
+      return now.selected === 0 && now.inView;
+    },
+    { what: 'the first result drawn and in view' },
+  );
 });
 
 test('the first answer after an empty list draws only the rows in view, not all of them first', async () => {
@@ -141,28 +157,42 @@ test('typing ten characters quickly ends with the results of the whole text, ope
   const wanted = 12345;
   await field.sendKeys(token(wanted));
   assert.equal(await field.getAttribute('value'), token(wanted));
-  await waitFor(async () => (await firstResult())?.includes(docPath(wanted)), { what: 'the results of the final text' });
+  await waitFor(async () => (await firstResult())?.includes(docPath(wanted)), {
+    what: 'the results of the final text',
+  });
   assert.match(await statusLine(), /^1 matches/);
   assert.equal(
-    await program.driver.executeScript('return document.querySelector("[data-quick-search-index=\\"0\\"] mark")?.textContent'),
+    await program.driver.executeScript(
+      'return document.querySelector("[data-quick-search-index=\\"0\\"] mark")?.textContent',
+    ),
     token(wanted),
     'the snippet marks the match',
   );
   await field.sendKeys('\uE007');
   await waitFor(
-    () => program.driver.executeScript('return document.querySelector("input[aria-label=\'Find in document\']")?.value'),
+    () =>
+      program.driver.executeScript('return document.querySelector("input[aria-label=\'Find in document\']")?.value'),
     { what: 'the find box set to the match' },
   ).then((value) => assert.equal(value, token(wanted)));
   await waitFor(
-    () => program.driver.executeScript('return document.querySelector("mark[data-doc-search-active=\'true\']")?.textContent'),
+    () =>
+      program.driver.executeScript(
+        'return document.querySelector("mark[data-doc-search-active=\'true\']")?.textContent',
+      ),
     { what: 'the match marked in the opened document' },
   ).then((text) => assert.equal(text, token(wanted)));
-  assert.equal(await program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'), `Document ${wanted}`);
+  assert.equal(
+    await program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent'),
+    `Document ${wanted}`,
+  );
 });
 
 test('a document changed on disk is searched as it is now', async () => {
   const changed = 777;
-  await writeFile(path.join(folder, docPath(changed)), `# Document ${changed}\n\nNow it mentions ${WORD_WRITTEN_LATER}.\n`);
+  await writeFile(
+    path.join(folder, docPath(changed)),
+    `# Document ${changed}\n\nNow it mentions ${WORD_WRITTEN_LATER}.\n`,
+  );
   await program.driver.executeScript('document.querySelector(".docs-search-button").click()');
   const field = await input();
   await waitFor(
@@ -190,7 +220,10 @@ test('the tree scrolls to its last row and opens it', async () => {
   assert.ok(await program.driver.executeScript('return document.querySelectorAll(".file-tree-row").length < 300'));
   await last.click();
   await waitFor(
-    () => program.driver.executeScript('return document.querySelector(".markdown-body h1")?.textContent === "The last row"'),
+    () =>
+      program.driver.executeScript(
+        'return document.querySelector(".markdown-body h1")?.textContent === "The last row"',
+      ),
     { what: 'the last document' },
   );
 });

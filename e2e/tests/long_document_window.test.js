@@ -10,7 +10,9 @@ import { Program, waitFor } from '../support/program.js';
 const { By } = webdriver;
 
 const SECTION_COUNT = 2000;
-const PARAGRAPH = 'Words that wrap over a different number of lines at each width of the column they are in. '.repeat(4);
+const PARAGRAPH = 'Words that wrap over a different number of lines at each width of the column they are in. '.repeat(
+  4,
+);
 const CLOSING = 'The closing paragraph of the long document.';
 const LONG = `# Long\n\n${Array.from({ length: SECTION_COUNT }, (_, i) => `## Section ${i}\n\n${i} ${PARAGRAPH}\n`).join('\n')}\n${CLOSING}\n`;
 // How far the heading read may move across a change of width.
@@ -28,13 +30,18 @@ const headingAtTop = () =>
     return heading ? { id: heading.id, offset: heading.getBoundingClientRect().top - column.top } : null;`);
 
 const offsetOf = (id) =>
-  script(`
+  script(
+    `
     const column = document.querySelector('.markdown-main-column').getBoundingClientRect();
     const heading = document.getElementById(arguments[0]);
-    return heading ? heading.getBoundingClientRect().top - column.top : null;`, id);
+    return heading ? heading.getBoundingClientRect().top - column.top : null;`,
+    id,
+  );
 
 const toggleSidebar = () =>
-  program.driver.findElement(By.css('button[aria-label="Collapse sidebar"], button[aria-label="Expand sidebar"]')).then((b) => b.click());
+  program.driver
+    .findElement(By.css('button[aria-label="Collapse sidebar"], button[aria-label="Expand sidebar"]'))
+    .then((b) => b.click());
 
 const textWidth = () => script('return document.querySelector(".markdown-body .markdown-chunks").clientWidth');
 
@@ -69,8 +76,10 @@ before(async () => {
     { what: 'long.md in the tree' },
   );
   await row.click();
-  await waitFor(() => script('return document.querySelector(".markdown-body .markdown-chunks")?.dataset.allRendered === "true"'),
-    { what: 'every chunk parsed', timeout: 60000 });
+  await waitFor(
+    () => script('return document.querySelector(".markdown-body .markdown-chunks")?.dataset.allRendered === "true"'),
+    { what: 'every chunk parsed', timeout: 60000 },
+  );
 });
 
 after(async () => {
@@ -78,7 +87,9 @@ after(async () => {
 });
 
 test('scrolled to the middle, the heading read stays at the top while the column narrows and widens', async () => {
-  await script('const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight / 2;');
+  await script(
+    'const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight / 2;',
+  );
   // The chunks there are measured as they come in: the heading read is the one once they settled.
   let read = null;
   let same = 0;
@@ -100,8 +111,14 @@ test('scrolled to the middle, the heading read stays at the top while the column
 
   const changes = [
     ['the window narrower', () => program.driver.manage().window().setRect({ width: 1250, height: 900 })],
-    ['the map folded away', () => program.driver.findElement(By.css('button[aria-label="Collapse document map"]')).then((b) => b.click())],
-    ['the map back', () => program.driver.findElement(By.css('button[aria-label="Expand document map"]')).then((b) => b.click())],
+    [
+      'the map folded away',
+      () => program.driver.findElement(By.css('button[aria-label="Collapse document map"]')).then((b) => b.click()),
+    ],
+    [
+      'the map back',
+      () => program.driver.findElement(By.css('button[aria-label="Expand document map"]')).then((b) => b.click()),
+    ],
     ['the sidebar toggled', toggleSidebar],
     ['the sidebar toggled back', toggleSidebar],
     ['the window wider again', () => program.driver.manage().window().setRect({ width: 1600, height: 900 })],
@@ -109,27 +126,37 @@ test('scrolled to the middle, the heading read stays at the top while the column
   for (const [what, change] of changes) {
     const width = await textWidth();
     await change();
-    await waitFor(async () => Math.abs((await textWidth()) - width) >= 1, { what: `the text's width to change with ${what}` });
+    await waitFor(async () => Math.abs((await textWidth()) - width) >= 1, {
+      what: `the text's width to change with ${what}`,
+    });
     const now = await settledOffset(read.id);
-    assert.ok(Math.abs(now - start) <= STAYS_WITHIN, `with ${what}, ${read.id} moved from ${start} to ${now} px below the column's top`);
+    assert.ok(
+      Math.abs(now - start) <= STAYS_WITHIN,
+      `with ${what}, ${read.id} moved from ${start} to ${now} px below the column's top`,
+    );
   }
 });
 
-test('after a change of width, the end of the document and the map\'s last heading are where the column goes', async () => {
+test("after a change of width, the end of the document and the map's last heading are where the column goes", async () => {
   await program.driver.manage().window().setRect({ width: 1300, height: 900 });
   const lastId = `section-${SECTION_COUNT - 1}`;
   // Scrolled to the end: the closing paragraph shows at the column's bottom.
-  await script('const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;');
+  await script(
+    'const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;',
+  );
   await waitFor(
     () =>
-      script(`
+      script(
+        `
         const column = document.querySelector('.markdown-main-column');
         column.scrollTop = column.scrollHeight;
         const last = [...document.querySelectorAll('.markdown-body p')].find((p) => p.textContent === arguments[0]);
         if (!last) return false;
         const box = last.getBoundingClientRect();
         const view = column.getBoundingClientRect();
-        return box.top >= view.top && box.bottom <= view.bottom;`, CLOSING),
+        return box.top >= view.top && box.bottom <= view.bottom;`,
+        CLOSING,
+      ),
     { what: 'the closing paragraph in view at the end', timeout: 30000 },
   );
   assert.ok((await offsetOf(lastId)) !== null, `${lastId} is in the page at the end`);
@@ -139,20 +166,26 @@ test('after a change of width, the end of the document and the map\'s last headi
   await waitFor(() => script('return document.getElementById("long") !== null'), { what: 'the first screen again' });
   await waitFor(
     () =>
-      script(`
+      script(
+        `
         const map = document.querySelector('.markdown-document-map');
         map.scrollTop = map.scrollHeight;
         const link = map.querySelector('a[href="#' + arguments[0] + '"]');
         if (link) link.click();
-        return Boolean(link);`, lastId),
+        return Boolean(link);`,
+        lastId,
+      ),
     { what: `the map row of ${lastId}`, timeout: 15000 },
   );
   await waitFor(
     () =>
-      script(`
+      script(
+        `
         const view = document.querySelector('.markdown-main-column').getBoundingClientRect();
         const box = document.getElementById(arguments[0])?.getBoundingClientRect();
-        return Boolean(box) && box.top >= view.top && box.bottom <= view.bottom;`, lastId),
+        return Boolean(box) && box.top >= view.top && box.bottom <= view.bottom;`,
+        lastId,
+      ),
     { what: `${lastId} in view`, timeout: 30000 },
   );
 });

@@ -33,12 +33,15 @@ before(async () => {
   });
   startedAt = Date.now();
   program = await Program.start(profile);
-  mainWindow = await waitFor(async () => {
-    for (const id of await visibleWindows(program.pid)) {
-      if ((await windowTitle(id)) === 'Vorlin') return id;
-    }
-    return undefined;
-  }, { what: 'the main window' });
+  mainWindow = await waitFor(
+    async () => {
+      for (const id of await visibleWindows(program.pid)) {
+        if ((await windowTitle(id)) === 'Vorlin') return id;
+      }
+      return undefined;
+    },
+    { what: 'the main window' },
+  );
 });
 after(async () => {
   await program?.stop();
@@ -50,11 +53,19 @@ after(async () => {
 });
 
 // A toggle such as F11 must not be pressed again before its effect has had time to show.
-const pressUntil = (window, keys, done, what) => pressKeysUntil(window, keys, done, { settle: 1500, attempts: 12, what });
+const pressUntil = (window, keys, done, what) =>
+  pressKeysUntil(window, keys, done, { settle: 1500, attempts: 12, what });
 
 async function namedWindows(name) {
-  const { stdout } = await run('xdotool', ['search', '--all', '--onlyvisible', '--pid', String(program.pid), '--name', `^${name}$`])
-    .catch(() => ({ stdout: '' }));
+  const { stdout } = await run('xdotool', [
+    'search',
+    '--all',
+    '--onlyvisible',
+    '--pid',
+    String(program.pid),
+    '--name',
+    `^${name}$`,
+  ]).catch(() => ({ stdout: '' }));
   return stdout.split('\n').filter(Boolean);
 }
 
@@ -63,20 +74,26 @@ test('Ctrl+K reaches the page as the menu action "quick-search"', async () => {
     const done = arguments[0];
     window.__menuActions = [];
     window.__VORLIN_HOST__.listen('menu-action', (id) => window.__menuActions.push(id)).then(() => done());`);
-  await pressUntil(mainWindow, ['ctrl+k'],
+  await pressUntil(
+    mainWindow,
+    ['ctrl+k'],
     async () => (await program.driver.executeScript('return window.__menuActions')).includes('quick-search'),
-    'the quick-search menu action');
+    'the quick-search menu action',
+  );
   assert.deepEqual(await program.driver.executeScript('return window.__menuActions'), ['quick-search']);
 });
 
 test('Ctrl+N opens the Projects page for a new project', async () => {
-  await pressUntil(mainWindow, ['ctrl+n'],
+  await pressUntil(
+    mainWindow,
+    ['ctrl+n'],
     async () => (await program.driver.executeScript('return location.pathname')) === '/projects',
-    'the Projects page');
+    'the Projects page',
+  );
   assert.deepEqual(await program.driver.executeScript('return window.__menuActions'), ['quick-search', 'new-project']);
 });
 
-test('Alt+W and Alt+C are the page\'s: no menu takes them', async () => {
+test("Alt+W and Alt+C are the page's: no menu takes them", async () => {
   await program.driver.executeScript(`
     window.__altKeys = [];
     window.addEventListener('keydown', (event) => { if (event.altKey) window.__altKeys.push(event.key); });`);
@@ -87,35 +104,53 @@ test('Alt+W and Alt+C are the page\'s: no menu takes them', async () => {
 
 test('F11 turns full screen on and off again', async () => {
   const before = await windowSize(mainWindow);
-  await pressUntil(mainWindow, ['F11'], async () => (await windowSize(mainWindow)).width === 1920,
-    'full screen');
+  await pressUntil(mainWindow, ['F11'], async () => (await windowSize(mainWindow)).width === 1920, 'full screen');
   assert.deepEqual(await windowSize(mainWindow), { width: 1920, height: 1080 });
-  await pressUntil(mainWindow, ['F11'], async () => (await windowSize(mainWindow)).width === before.width,
-    'the window to come back');
+  await pressUntil(
+    mainWindow,
+    ['F11'],
+    async () => (await windowSize(mainWindow)).width === before.width,
+    'the window to come back',
+  );
   assert.deepEqual(await windowSize(mainWindow), before);
 });
 
 test('the keyboard shortcuts dialog opens from the Help menu and closes', async () => {
   // F10 opens the menu bar; Left wraps round to Help; Down picks its first item.
-  await pressUntil(mainWindow, ['Escape', 'F10', 'Left', 'Down', 'Return'],
-    async () => (await namedWindows('Keyboard Shortcuts')).length > 0, 'the shortcuts dialog');
+  await pressUntil(
+    mainWindow,
+    ['Escape', 'F10', 'Left', 'Down', 'Return'],
+    async () => (await namedWindows('Keyboard Shortcuts')).length > 0,
+    'the shortcuts dialog',
+  );
   const [dialog, ...more] = await namedWindows('Keyboard Shortcuts');
   assert.deepEqual(more, []);
   // The dialog does not block: the page still answers.
   assert.equal(await program.driver.executeScript('return 6 * 7'), 42);
-  await pressUntil(dialog, ['Escape'], async () => (await namedWindows('Keyboard Shortcuts')).length === 0,
-    'the dialog to close');
+  await pressUntil(
+    dialog,
+    ['Escape'],
+    async () => (await namedWindows('Keyboard Shortcuts')).length === 0,
+    'the dialog to close',
+  );
 });
 
 const updateDialogs = async () =>
-  (await readFile(dialogLog, 'utf8').catch(() => '')).split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  (await readFile(dialogLog, 'utf8').catch(() => ''))
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line));
 
 test('Check for Updates\u2026 in the Help menu reports a failed check in a dialog', async () => {
   // The silent start-up check (3 s after start) has failed by then without a dialog.
   await sleep(Math.max(0, startedAt + 5000 - Date.now()));
   assert.deepEqual(await updateDialogs(), []);
-  await pressUntil(mainWindow, ['Escape', 'F10', 'Left', 'Down', 'Down', 'Return'],
-    async () => (await updateDialogs()).length > 0, 'the update dialog');
+  await pressUntil(
+    mainWindow,
+    ['Escape', 'F10', 'Left', 'Down', 'Down', 'Return'],
+    async () => (await updateDialogs()).length > 0,
+    'the update dialog',
+  );
   const [failure, ...more] = await updateDialogs();
   assert.deepEqual(more, []);
   assert.equal(failure.kind, 'error');

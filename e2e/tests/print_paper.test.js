@@ -27,7 +27,12 @@ const filler = (n) => `Filler paragraph ${n} about calibrating the widget before
 const codeBlock = (n) =>
   ['```js', ...Array.from({ length: 24 }, (_, i) => `const listing${n}line${i} = ${i};`), '```'].join('\n');
 const mermaid = (n) =>
-  ['```mermaid', 'flowchart TD', ...Array.from({ length: 6 }, (_, i) => `  D${n}N${i}[Diag${n}node${i}] --> D${n}N${i + 1}[Diag${n}node${i + 1}]`), '```'].join('\n');
+  [
+    '```mermaid',
+    'flowchart TD',
+    ...Array.from({ length: 6 }, (_, i) => `  D${n}N${i}[Diag${n}node${i}] --> D${n}N${i + 1}[Diag${n}node${i + 1}]`),
+    '```',
+  ].join('\n');
 const table = [
   '| Headerword | Detail |',
   '|---|---|',
@@ -42,12 +47,11 @@ const BOOK = [
   '- [ ] Openmarker task',
   '- [x] Donemarker task',
   table,
-  ...Array.from({ length: CODE_AND_DIAGRAMS }, (_, n) => [
-    `## Section${n} heading`,
-    `Section${n}start ${filler(n)}`,
-    n % 2 ? mermaid(n) : codeBlock(n),
-    filler(n + 1),
-  ].join('\n\n')),
+  ...Array.from({ length: CODE_AND_DIAGRAMS }, (_, n) =>
+    [`## Section${n} heading`, `Section${n}start ${filler(n)}`, n % 2 ? mermaid(n) : codeBlock(n), filler(n + 1)].join(
+      '\n\n',
+    ),
+  ),
   'Closing words of the book.',
 ].join('\n\n');
 
@@ -74,7 +78,18 @@ const pages = new Map();
 async function pagePicture(page) {
   if (!pages.has(page)) {
     const prefix = path.join(artifacts, `print-night-page-${page}`);
-    await run('pdftoppm', ['-png', '-r', String(DPI), '-f', String(page), '-l', String(page), '-singlefile', pdf, prefix]);
+    await run('pdftoppm', [
+      '-png',
+      '-r',
+      String(DPI),
+      '-f',
+      String(page),
+      '-l',
+      String(page),
+      '-singlefile',
+      pdf,
+      prefix,
+    ]);
     pages.set(page, decodePng(await readFile(`${prefix}.png`)));
   }
   return pages.get(page);
@@ -106,25 +121,42 @@ before(async () => {
   await createProject(program, 'Book', folder);
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  const night = await waitFor(() => program.driver.findElement(By.xpath('//button[normalize-space()="Night"]')),
-    { what: 'the theme picker' });
+  const night = await waitFor(() => program.driver.findElement(By.xpath('//button[normalize-space()="Night"]')), {
+    what: 'the theme picker',
+  });
   await night.click();
-  await waitFor(async () => (await program.driver.executeScript('return document.documentElement.dataset.theme')) === 'dark',
-    { what: 'the Night theme' });
-  await waitFor(() => program.driver.executeScript('return document.querySelectorAll(".markdown-body svg").length >= 3'),
-    { what: 'the book with its diagrams', timeout: 30000 });
+  await waitFor(
+    async () => (await program.driver.executeScript('return document.documentElement.dataset.theme')) === 'dark',
+    { what: 'the Night theme' },
+  );
+  await waitFor(
+    () => program.driver.executeScript('return document.querySelectorAll(".markdown-body svg").length >= 3'),
+    { what: 'the book with its diagrams', timeout: 30000 },
+  );
 
-  const print = await waitFor(async () => {
-    const [button] = await program.driver.findElements(By.xpath('//button[normalize-space()="Print / Save as PDF"]'));
-    return button && (await button.isEnabled()) ? button : undefined;
-  }, { what: 'the print button' });
+  const print = await waitFor(
+    async () => {
+      const [button] = await program.driver.findElements(By.xpath('//button[normalize-space()="Print / Save as PDF"]'));
+      return button && (await button.isEnabled()) ? button : undefined;
+    },
+    { what: 'the print button' },
+  );
   await print.click();
   const id = await waitFor(() => visibleWindowTitled(program.pid, 'book \u2014 Print'), { what: 'the print window' });
-  await waitFor(async () => {
-    if (!(await stat(pdf).then((s) => s.size > 0, () => false))) return false;
-    const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
-    return stdout.includes('Closing words');
-  }, { what: 'the printed PDF', timeout: 60000 });
+  await waitFor(
+    async () => {
+      if (
+        !(await stat(pdf).then(
+          (s) => s.size > 0,
+          () => false,
+        ))
+      )
+        return false;
+      const { stdout } = await run('pdftotext', [pdf, '-']).catch(() => ({ stdout: '' }));
+      return stdout.includes('Closing words');
+    },
+    { what: 'the printed PDF', timeout: 60000 },
+  );
   await mkdir(artifacts, { recursive: true });
   await requestWindowClose(id);
   await waitFor(async () => !(await visibleWindows(program.pid)).includes(id), { what: 'the print window to close' });
@@ -157,7 +189,12 @@ test('both task states are printed: an empty box and a filled one', async () => 
     assert.ok(word, `${text} is in the PDF`);
     const height = word.yMax - word.yMin;
     // The box stands just before the word, within one line height.
-    const values = await brightnessIn(word.page, { xMin: word.xMin - 2.2 * height, xMax: word.xMin - 1, yMin: word.yMin, yMax: word.yMax });
+    const values = await brightnessIn(word.page, {
+      xMin: word.xMin - 2.2 * height,
+      xMax: word.xMin - 1,
+      yMin: word.yMin,
+      yMax: word.yMax,
+    });
     return values.filter((v) => v < 128).length / values.length;
   };
   const open = await darkBeforeWord('Openmarker');
@@ -192,10 +229,16 @@ test('code blocks and diagrams are not cut across pages, and headings keep their
 });
 
 // The stylesheet asks for it; the print engine of WebKitGTK still moves a cell's lines one by one.
-test('a table row of several lines is not cut across pages', { todo: 'WebKitGTK splits such a row at the foot of a page' }, async () => {
-  const words = await pdfWords(pdf);
-  for (let row = 0; row < 40; row += 1) {
-    const on = new Set(words.filter((w) => new RegExp(`^Row${row}(first|second|third)$`).test(w.text)).map((w) => w.page));
-    assert.equal(on.size, 1, `table row ${row} lies on pages ${[...on]}`);
-  }
-});
+test(
+  'a table row of several lines is not cut across pages',
+  { todo: 'WebKitGTK splits such a row at the foot of a page' },
+  async () => {
+    const words = await pdfWords(pdf);
+    for (let row = 0; row < 40; row += 1) {
+      const on = new Set(
+        words.filter((w) => new RegExp(`^Row${row}(first|second|third)$`).test(w.text)).map((w) => w.page),
+      );
+      assert.equal(on.size, 1, `table row ${row} lies on pages ${[...on]}`);
+    }
+  },
+);

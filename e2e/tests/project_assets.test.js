@@ -33,10 +33,8 @@ const loadImage = (text) =>
 
 for (const [label, text, expected] of [
   ['a name with a blank', (id) => `${id}/img/a b.png`, { loaded: true, width: 3, height: 2 }],
-  ['a nested non-ASCII name', (id) => `${id}/docs/deep/ünï.png`,
-    { loaded: true, width: 5, height: 7 }],
-  ['no project id: the first enabled project', () => '/img/a b.png',
-    { loaded: true, width: 3, height: 2 }],
+  ['a nested non-ASCII name', (id) => `${id}/docs/deep/ünï.png`, { loaded: true, width: 5, height: 7 }],
+  ['no project id: the first enabled project', () => '/img/a b.png', { loaded: true, width: 3, height: 2 }],
   ['a missing file', (id) => `${id}/img/missing.png`, { loaded: false }],
   ['a path that climbs out', (id) => `${id}/docs/../img/a b.png`, { loaded: false }],
   ['an unknown project', () => 'no-such-project/img/a b.png', { loaded: false }],

@@ -37,17 +37,19 @@ after(async () => {
 });
 
 const xpathText = (text) => `"${text}"`;
-const byButton = (name) =>
-  By.xpath(`//button[@title=${xpathText(name)} or normalize-space(.)=${xpathText(name)}]`);
+const byButton = (name) => By.xpath(`//button[@title=${xpathText(name)} or normalize-space(.)=${xpathText(name)}]`);
 const nameField = () => driver.findElement(By.css('input[placeholder="Client docs"]'));
 const folderField = () => driver.findElement(By.css('input[placeholder="/absolute/path/to/project"]'));
 const exclusionsField = () => driver.findElement(By.css('textarea.projects-textarea'));
 
 async function click(name) {
-  const button = await waitFor(async () => {
-    const found = await driver.findElement(byButton(name));
-    return (await found.isEnabled()) ? found : undefined;
-  }, { what: `the button ${name}` });
+  const button = await waitFor(
+    async () => {
+      const found = await driver.findElement(byButton(name));
+      return (await found.isEnabled()) ? found : undefined;
+    },
+    { what: `the button ${name}` },
+  );
   await button.click();
 }
 
@@ -62,19 +64,20 @@ async function replaceText(element, text) {
 const script = (source, ...args) => driver.executeScript(source, ...args);
 
 async function noticeText() {
-  return waitFor(async () => {
-    const text = await script('return document.querySelector(".projects-notice")?.textContent ?? ""');
-    return text || undefined;
-  }, { what: 'the page notice' });
+  return waitFor(
+    async () => {
+      const text = await script('return document.querySelector(".projects-notice")?.textContent ?? ""');
+      return text || undefined;
+    },
+    { what: 'the page notice' },
+  );
 }
 
 async function expectNotice(text) {
   let last = '';
-  await waitFor(async () => (last = await noticeText()) === text, { what: `the notice "${text}"` }).catch(
-    (error) => {
-      throw new Error(`${error.message}; the page says "${last}"`);
-    },
-  );
+  await waitFor(async () => (last = await noticeText()) === text, { what: `the notice "${text}"` }).catch((error) => {
+    throw new Error(`${error.message}; the page says "${last}"`);
+  });
 }
 
 const cardNames = () =>
@@ -132,10 +135,10 @@ test('its name and exclusions are edited', async () => {
   await expectNotice('Project updated.');
 
   assert.deepEqual(await cardNames(), ['Guide docs']);
-  assert.deepEqual(
-    await script('return [...document.querySelectorAll(".projects-chip")].map((c) => c.textContent)'),
-    ['Skip: docs/archive', 'Skip: notes'],
-  );
+  assert.deepEqual(await script('return [...document.querySelectorAll(".projects-chip")].map((c) => c.textContent)'), [
+    'Skip: docs/archive',
+    'Skip: notes',
+  ]);
   assert.equal((await topbarChoice()).chosen, 'Guide docs');
   assert.equal(await driver.findElement(By.css('.projects-section-title')).getText(), 'Create project');
 });
@@ -198,8 +201,10 @@ test('a folder dropped on the window opens the form filled with it', async () =>
 
   const outcome = await dragOntoWindow(dropped, async () => {
     await waitFor(overlayShown, { what: 'the drop overlay' });
-    assert.match(await driver.findElement(By.css('.desktop-drop-overlay')).getText(),
-      /Drop a folder to add it as a project/);
+    assert.match(
+      await driver.findElement(By.css('.desktop-drop-overlay')).getText(),
+      /Drop a folder to add it as a project/,
+    );
   });
   assert.equal(outcome, 'dropped');
 
@@ -210,10 +215,9 @@ test('a folder dropped on the window opens the form filled with it', async () =>
     what: 'the dropped folder in the form',
   });
   assert.equal(await nameField().getAttribute('value'), 'Dropped Notes');
-  await waitFor(
-    () => script('return document.activeElement?.getAttribute("placeholder") === "Client docs"'),
-    { what: 'the Name field to have the focus' },
-  );
+  await waitFor(() => script('return document.activeElement?.getAttribute("placeholder") === "Client docs"'), {
+    what: 'the Name field to have the focus',
+  });
   assert.equal(await overlayShown(), false);
   assert.equal(await script('return window.history.state?.usr ?? null'), null);
   // The page was not replaced by the dropped folder.
@@ -224,10 +228,13 @@ test('a file dropped on the window is refused with a notice', async () => {
   const file = path.join(work, 'notes.txt');
   await writeFile(file, 'not a project\n');
   assert.equal(await dragOntoWindow(file), 'dropped');
-  const notice = await waitFor(async () => {
-    const text = await script('return document.querySelector(".desktop-notice")?.textContent ?? ""');
-    return text || undefined;
-  }, { what: 'the desktop notice' });
+  const notice = await waitFor(
+    async () => {
+      const text = await script('return document.querySelector(".desktop-notice")?.textContent ?? ""');
+      return text || undefined;
+    },
+    { what: 'the desktop notice' },
+  );
   assert.equal(notice, '"notes.txt" is a file. Drop a folder to add it as a project.');
   assert.equal(await driver.getCurrentUrl(), 'vorlin://localhost/projects');
   assert.equal(await folderField().getAttribute('value'), path.join(work, 'Dropped Notes'));

@@ -32,8 +32,15 @@ test('create_project with a real folder answers the record and writes the regist
   const answer = JSON.parse(text);
   assert.deepEqual(Object.keys(answer), ['project'], text);
   created = answer.project;
-  assert.deepEqual(Object.keys(created), ['id', 'name', 'folderPath', 'enabled',
-    'excludedMarkdownFolders', 'createdAt', 'updatedAt']);
+  assert.deepEqual(Object.keys(created), [
+    'id',
+    'name',
+    'folderPath',
+    'enabled',
+    'excludedMarkdownFolders',
+    'createdAt',
+    'updatedAt',
+  ]);
   assert.match(created.id, UUID_V4);
   assert.match(created.createdAt, UTC_MILLIS);
   assert.deepEqual(created, {
@@ -57,14 +64,13 @@ test('a bad folder answers its 400 message and leaves the registry as it was', a
     ['missing', path.join(folder, 'no-such-folder'), 'folderPath does not exist'],
     ['a file', path.join(folder, 'notes.txt'), 'folderPath must be a directory'],
     ['registered', folder, 'folderPath is already registered'],
-    ['registered, spelled differently', `${folder}//./sub/..//`,
-      'folderPath is already registered'],
+    ['registered, spelled differently', `${folder}//./sub/..//`, 'folderPath is already registered'],
   ]) {
     await t.test(label, async () => {
-      assert.deepEqual(
-        await program.invoke('create_project', { input: { name: 'Other', folderPath } }),
-        { ok: false, error: { error, status: 400 } },
-      );
+      assert.deepEqual(await program.invoke('create_project', { input: { name: 'Other', folderPath } }), {
+        ok: false,
+        error: { error, status: 400 },
+      });
     });
   }
   assert.deepEqual(await readFile(registryFile()), before);

@@ -94,10 +94,16 @@ after(async () => {
 for (const { name, shows } of LARGE) {
   test(`${name}: shows its first screen, and the window answers a click on another document within 1 s`, async () => {
     await openDocument(name);
-    await waitFor(async () => (await bodyText()).includes(shows), { what: `the first screen of ${name}`, timeout: 30000 });
+    await waitFor(async () => (await bodyText()).includes(shows), {
+      what: `the first screen of ${name}`,
+      timeout: 30000,
+    });
     const started = Date.now();
     await (await treeRow('README.md')).click();
-    await waitFor(async () => (await bodyText()).includes('The home document.'), { what: 'the other document', interval: 20 });
+    await waitFor(async () => (await bodyText()).includes('The home document.'), {
+      what: 'the other document',
+      interval: 20,
+    });
     const answered = Date.now() - started;
     assert.ok(answered < 1000, `the other document showed ${answered} ms after the click`);
   });
@@ -105,7 +111,10 @@ for (const { name, shows } of LARGE) {
 
 test('many.md in the editor: the window answers a click within 1 s while it loads, and edits in the middle and at the end save every byte', async () => {
   await openDocument('many.md');
-  await waitFor(async () => (await bodyText()).includes('Paragraph 0 with'), { what: 'the first screen of many.md', timeout: 30000 });
+  await waitFor(async () => (await bodyText()).includes('Paragraph 0 with'), {
+    what: 'the first screen of many.md',
+    timeout: 30000,
+  });
   await (await button('Edit Markdown')).click();
   const started = Date.now();
   await (await button('Full Screen')).click();
@@ -120,13 +129,17 @@ test('many.md in the editor: the window answers a click within 1 s while it load
   // Scrolled to the middle, the text area holds the lines there, and a click types among them.
   const pane = await script('return arguments[0].closest("textarea").parentElement.parentElement.parentElement', area);
   await script('arguments[0].scrollTop = arguments[0].scrollHeight / 2', pane);
-  await waitFor(() => script('return arguments[0].value.includes("Paragraph 100000 ")', area), { what: 'the middle lines' });
+  await waitFor(() => script('return arguments[0].value.includes("Paragraph 100000 ")', area), {
+    what: 'the middle lines',
+  });
   await program.driver.actions().move({ origin: pane }).click().sendKeys('MARK').perform();
   await press(Key.CONTROL, Key.END);
   const typed = 'Typed at the end.';
   await program.driver.actions().sendKeys(typed).perform();
-  await waitFor(() => script('return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
-    { what: 'the Unsaved badge' });
+  await waitFor(
+    () => script('return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
+    { what: 'the Unsaved badge' },
+  );
   await press(Key.CONTROL, 's');
   const file = path.join(folder, 'many.md');
   await waitFor(async () => (await readFile(file, 'utf8')).endsWith(typed), { what: 'the saved file', timeout: 60000 });
@@ -135,8 +148,10 @@ test('many.md in the editor: the window answers a click within 1 s while it load
   assert.ok(mark > saved.length * 0.4 && mark < saved.length * 0.6, `the mark is at ${mark} of ${saved.length}`);
   const expected = `${MANY.slice(0, mark)}MARK${MANY.slice(mark)}${typed}`;
   assert.ok((await readFile(file)).equals(Buffer.from(expected)), 'the file holds the text and the typed words');
-  await waitFor(() => script('return !document.querySelector("textarea[aria-label=\'Markdown source\']")'),
-    { what: 'the editor to close', timeout: 30000 });
+  await waitFor(() => script('return !document.querySelector("textarea[aria-label=\'Markdown source\']")'), {
+    what: 'the editor to close',
+    timeout: 30000,
+  });
 });
 
 // A long document keeps only the chunks near the view in the page; the map only the rows in view.
@@ -208,7 +223,9 @@ test('a large document renders to its end while the window answers; then the map
   assert.ok(mostChunks <= CHUNKS_IN_PAGE_AT_MOST, `${mostChunks} chunks were in the page at once`);
   // Scrolled to the end, the last paragraph is there, and stays while the chunks about it take
   // their heights.
-  await script('const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;');
+  await script(
+    'const column = document.querySelector(".markdown-main-column"); column.scrollTop = column.scrollHeight;',
+  );
   await waitFor(
     () =>
       script(`
@@ -220,7 +237,7 @@ test('a large document renders to its end while the window answers; then the map
 
   // From the top again, the map's last heading and one far into the document land on their headings.
   await script('document.querySelector(".markdown-main-column").scrollTop = 0');
-  await waitFor(async () => (await script('return document.querySelector("[data-heading-id=\'sections\']") !== null')), {
+  await waitFor(async () => await script('return document.querySelector("[data-heading-id=\'sections\']") !== null'), {
     what: 'the first screen again',
   }).catch(withColumnState);
   const lastId = `section-${SECTION_COUNT - 1}`;
@@ -245,10 +262,16 @@ test('a large document renders to its end while the window answers; then the map
 
   const find = await program.driver.findElement(By.css('input[aria-label="Find in document"]'));
   await find.sendKeys('quokka');
-  await waitFor(() => script('return [...document.querySelectorAll(".markdown-body mark")].map((mark) => mark.textContent).join() === "quokka"'), {
-    what: 'the mark on the closing paragraph',
-    timeout: 30000,
-  });
+  await waitFor(
+    () =>
+      script(
+        'return [...document.querySelectorAll(".markdown-body mark")].map((mark) => mark.textContent).join() === "quokka"',
+      ),
+    {
+      what: 'the mark on the closing paragraph',
+      timeout: 30000,
+    },
+  );
 
   // The first match is a tenth into the document, the next one near its end: "next" goes there.
   await script('document.querySelector(".markdown-main-column").scrollTop = 0');
@@ -266,9 +289,15 @@ test('a large document renders to its end while the window answers; then the map
       const box = mark.getBoundingClientRect();
       const shown = box.top >= column.top && box.bottom <= column.bottom;
       return shown ? (mark.closest('[data-heading-id]')?.dataset.headingId ?? '') : '';`);
-  await waitFor(async () => (await activeUnder()) === `section-${SECTION_COUNT / 10 - 1}`, { what: `the first match of ${near} in view`, timeout: 30000 });
+  await waitFor(async () => (await activeUnder()) === `section-${SECTION_COUNT / 10 - 1}`, {
+    what: `the first match of ${near} in view`,
+    timeout: 30000,
+  });
   await (await program.driver.findElement(By.css('button[aria-label="Next match"]'))).click();
-  await waitFor(async () => (await activeUnder()) === `section-${SECTION_COUNT - 10}`, { what: 'the next match near the end in view', timeout: 30000 });
+  await waitFor(async () => (await activeUnder()) === `section-${SECTION_COUNT - 10}`, {
+    what: 'the next match near the end in view',
+    timeout: 30000,
+  });
   assert.ok((await chunksInPage()) <= CHUNKS_IN_PAGE_AT_MOST, 'the chunks in the page stay bounded');
 });
 
@@ -310,14 +339,22 @@ test('a meta refresh, whether in the document or put into the page, leaves the p
   await sleep(1500);
   assert.equal(await pathname(), '/docs/refresh-self.md');
   assert.equal(await script('return window.__stayed === true'), true);
-  assert.notEqual(await script('return document.getElementById("e2e-frame").contentDocument?.querySelector("#root")?.childElementCount ?? 0'), 1);
+  assert.notEqual(
+    await script(
+      'return document.getElementById("e2e-frame").contentDocument?.querySelector("#root")?.childElementCount ?? 0',
+    ),
+    1,
+  );
 });
 
 test("a document's style element does not restyle the window", async () => {
   await openDocument('style.md');
   await waitFor(async () => (await bodyText()).includes('Styled text.'), { what: 'the styled document' });
   assert.equal(await script('return document.querySelectorAll(".markdown-body style").length'), 0);
-  assert.notEqual(await script('return getComputedStyle(document.querySelector("aside.markdown-file-sidebar")).display'), 'none');
+  assert.notEqual(
+    await script('return getComputedStyle(document.querySelector("aside.markdown-file-sidebar")).display'),
+    'none',
+  );
 });
 
 test('a link to a launcher asks before the desktop runs it', async () => {
@@ -332,5 +369,7 @@ test('a link to a launcher asks before the desktop runs it', async () => {
   await link.click();
   question = await program.driver.wait(until.alertIsPresent(), 5000);
   await question.accept();
-  await waitFor(async () => (await readFile(ranLog, 'utf8').catch(() => '')).includes('tool.bin'), { what: 'the handler to get the launcher' });
+  await waitFor(async () => (await readFile(ranLog, 'utf8').catch(() => '')).includes('tool.bin'), {
+    what: 'the handler to get the launcher',
+  });
 });

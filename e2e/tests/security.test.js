@@ -49,7 +49,10 @@ test('an inline script in a served page does not run', async () => {
     const wait = () => violations.length ? report(ran) : setTimeout(wait, 20);
     wait();`);
   assert.equal(value, false);
-  assert.ok(violations.some((directive) => directive.startsWith('script-src')), violations);
+  assert.ok(
+    violations.some((directive) => directive.startsWith('script-src')),
+    violations,
+  );
 });
 
 test('a request to a foreign origin is refused', async () => {
@@ -63,16 +66,21 @@ test('a request to a foreign origin is refused', async () => {
 });
 
 test('web links the user follows open in the default handler, the view stays', async () => {
-  await program.driver.executeScript(`
+  await program.driver.executeScript(
+    `
     const link = document.createElement('a');
     link.id = 'external-link';
     link.href = arguments[0] + '/followed';
     link.target = '_blank';
     link.textContent = 'external';
-    document.body.prepend(link);`, origin);
+    document.body.prepend(link);`,
+    origin,
+  );
   await program.driver.findElement(webdriver.By.id('external-link')).click();
-  assert.deepEqual(await waitFor(() => handler.opened().then((list) => list.length && list),
-    { what: 'the default handler' }), [`${origin}/followed`]);
+  assert.deepEqual(
+    await waitFor(() => handler.opened().then((list) => list.length && list), { what: 'the default handler' }),
+    [`${origin}/followed`],
+  );
   assert.match(await program.driver.getCurrentUrl(), /^vorlin:\/\/localhost\//);
   assert.deepEqual(served, []);
 });
@@ -90,8 +98,9 @@ test('nothing else loads in the main view', async () => {
     link.textContent = 'mail';
     document.body.prepend(link);`);
   await program.driver.findElement(webdriver.By.id('mail-link')).click();
-  await waitFor(() => handler.opened().then((list) => list.includes('mailto:someone@example.com')),
-    { what: 'the mail link' });
+  await waitFor(() => handler.opened().then((list) => list.includes('mailto:someone@example.com')), {
+    what: 'the mail link',
+  });
   assert.match(await program.driver.getCurrentUrl(), /^vorlin:\/\/localhost\//);
   assert.deepEqual(served, []);
   assert.deepEqual(await handler.opened(), [`${origin}/followed`, 'mailto:someone@example.com']);
@@ -119,5 +128,8 @@ test('a frame put into the main view loads no document', async () => {
     }, 1500);`);
   assert.doesNotMatch(value.app, /id="root"|index\.html/, JSON.stringify(value));
   assert.doesNotMatch(value.inline, /Framed-marker-5150/, JSON.stringify(value));
-  assert.ok(violations.some((directive) => directive.startsWith('frame-src') || directive.startsWith('child-src')), violations);
+  assert.ok(
+    violations.some((directive) => directive.startsWith('frame-src') || directive.startsWith('child-src')),
+    violations,
+  );
 });

@@ -42,8 +42,7 @@ const selectedProject = () =>
 test('"/" lands on "/docs" without a history entry for "/"', async () => {
   await waitForFrame();
   assert.deepEqual(await script('return [location.pathname, history.length]'), ['/docs', 1]);
-  assert.match(await script('return document.querySelector(".topbar-breadcrumb").textContent'),
-    /Documentation$/);
+  assert.match(await script('return document.querySelector(".topbar-breadcrumb").textContent'), /Documentation$/);
 });
 
 test('the display and monospace fonts come from the bundle', async () => {
@@ -81,11 +80,14 @@ test('the active project survives a restart', async () => {
   }
   await program.restart();
   await waitForFrame();
-  const ids = await waitFor(async () => {
-    const values = await script(`return [...document.querySelectorAll(
+  const ids = await waitFor(
+    async () => {
+      const values = await script(`return [...document.querySelectorAll(
       "select[aria-label='Select active project'] option")].map((o) => o.value)`);
-    return values.length === 2 ? values : undefined;
-  }, { what: 'both projects in the selector' });
+      return values.length === 2 ? values : undefined;
+    },
+    { what: 'both projects in the selector' },
+  );
   assert.equal(await selectedProject(), ids[0]);
 
   const select = await program.driver.findElement(By.css("select[aria-label='Select active project']"));
@@ -95,8 +97,10 @@ test('the active project survives a restart', async () => {
   await program.restart();
   await waitForFrame();
   await waitFor(async () => (await selectedProject()) === ids[1], { what: 'Beta after the restart' });
-  assert.match(await script('return document.querySelector(".topbar-breadcrumb").textContent'),
-    /^Beta \/ Documentation$/);
+  assert.match(
+    await script('return document.querySelector(".topbar-breadcrumb").textContent'),
+    /^Beta \/ Documentation$/,
+  );
 });
 
 test('screenshots of every theme at 1400 and 900 px', async () => {
@@ -108,12 +112,12 @@ test('screenshots of every theme at 1400 and 900 px', async () => {
     await program.waitForBridge();
     await waitForFrame();
     assert.equal(await script('return window.innerWidth'), width);
-    assert.equal(await script('return !!document.querySelector(".dashboard-layout-sidebar")'),
-      width > 900);
+    assert.equal(await script('return !!document.querySelector(".dashboard-layout-sidebar")'), width > 900);
     for (const [theme, label] of THEMES) {
       await chooseTheme(label);
-      await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme,
-        { what: `the ${theme} theme` });
+      await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme, {
+        what: `the ${theme} theme`,
+      });
       // Let the theme's colour transitions finish before the picture.
       await program.driver.sleep(500);
       await program.screenshot(path.join(artifacts, `shell-${theme}-${width}.png`));

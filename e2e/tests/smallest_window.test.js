@@ -15,8 +15,12 @@ const artifacts = path.join(here, '..', '.artifacts');
 
 const MIN_TEXT_PX = 240;
 const PARAGRAPH = 'A paragraph of the guide that wraps over a few lines in the smallest window. '.repeat(5);
-const GUIDE = ['# Installing the widget', ...Array.from({ length: 8 }, (_, i) => `## Step ${i + 1}\n\n${PARAGRAPH}`)].join('\n\n');
-const LABELS = '.docs-caption, .docs-search-button span, .markdown-file-path, .markdown-file-header button, ' +
+const GUIDE = [
+  '# Installing the widget',
+  ...Array.from({ length: 8 }, (_, i) => `## Step ${i + 1}\n\n${PARAGRAPH}`),
+].join('\n\n');
+const LABELS =
+  '.docs-caption, .docs-search-button span, .markdown-file-path, .markdown-file-header button, ' +
   '.dashboard-topbar button, .topbar-breadcrumb, .theme-picker-label, .markdown-body h1';
 
 let program;
@@ -36,11 +40,15 @@ async function topbarRows() {
 
 before(async () => {
   program = await Program.start();
-  await createProject(program, 'Widget', await projectFolder({
-    'README.md': GUIDE,
-    'guide/setup.md': '# Setup\n\nText.\n',
-    'guide/usage.md': '# Usage\n\nText.\n',
-  }));
+  await createProject(
+    program,
+    'Widget',
+    await projectFolder({
+      'README.md': GUIDE,
+      'guide/setup.md': '# Setup\n\nText.\n',
+      'guide/usage.md': '# Usage\n\nText.\n',
+    }),
+  );
   await program.driver.manage().window().setRect({ width: 900, height: 600 });
   await program.driver.navigate().refresh();
   await program.waitForBridge();
@@ -60,13 +68,19 @@ test('at 900 × 600 each theme shows 240 px of text at once, the top bar in two 
   const table = [];
   for (const [theme, label] of THEMES) {
     await driver.findElement(By.xpath(`//button[normalize-space()="${label}"]`)).click();
-    await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme,
-      { what: `the ${theme} theme` });
+    await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme, {
+      what: `the ${theme} theme`,
+    });
     await driver.sleep(400);
     const text = await script(visibleHeight, '.markdown-view-document .markdown-body');
     const rows = await topbarRows();
     const covered = await script(coveredLabels, LABELS);
-    table.push({ theme, 'visible text (px)': Math.round(text), 'top bar rows': rows, covered: covered.join('; ') || 'none' });
+    table.push({
+      theme,
+      'visible text (px)': Math.round(text),
+      'top bar rows': rows,
+      covered: covered.join('; ') || 'none',
+    });
     await program.screenshot(path.join(artifacts, `smallest-900x600-${theme}.png`));
   }
   console.table(table);
@@ -81,8 +95,9 @@ test('at 900 × 600 each theme shows 240 px of text at once, the top bar in two 
     document.querySelector('.markdown-view-document').getBoundingClientRect().top]`);
   assert.ok(mapBottom <= textTop, `the map (bottom ${mapBottom}) lies above the text (top ${textTop})`);
   await driver.findElement(By.css('button[aria-label="Expand document map"]')).click();
-  await waitFor(() => script('return document.querySelectorAll(".markdown-document-map a").length >= 9'),
-    { what: 'the map rows' });
+  await waitFor(() => script('return document.querySelectorAll(".markdown-document-map a").length >= 9'), {
+    what: 'the map rows',
+  });
   await driver.findElement(By.css('button[aria-label="Collapse document map"]')).click();
 });
 
@@ -90,21 +105,31 @@ test('at 900 × 600 the sidebar drawer is opaque and its toggle covers no label'
   const { driver } = program;
   for (const [theme, label] of THEMES) {
     await driver.findElement(By.xpath(`//button[normalize-space()="${label}"]`)).click();
-    await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme,
-      { what: `the ${theme} theme` });
+    await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme, {
+      what: `the ${theme} theme`,
+    });
     await driver.findElement(By.css('button[aria-label="Expand sidebar"]')).click();
-    const drawer = await waitFor(() => script(`
+    const drawer = await waitFor(
+      () =>
+        script(`
       const box = document.querySelector('.dashboard-layout-sidebar-panel')?.getBoundingClientRect();
-      return box && { left: box.left, top: box.top, right: box.right, bottom: box.bottom };`), { what: 'the drawer' });
+      return box && { left: box.left, top: box.top, right: box.right, bottom: box.bottom };`),
+      { what: 'the drawer' },
+    );
     await driver.sleep(400);
     // Over the page's tree, which the drawer hides.
     const opacity = await script(opacityAt, '.dashboard-layout-sidebar-panel', drawer.right - 30, drawer.top + 200);
     assert.ok(opacity > 0.995, `${theme}: the drawer's ground lets ${(1 - opacity).toFixed(3)} through`);
-    assert.deepEqual(await script(coveredLabels, '.sidebar-brand-title, .sidebar-brand-subtitle, .nav-item-label, .nav-item'), [],
-      `${theme}: labels of the drawer covered`);
+    assert.deepEqual(
+      await script(coveredLabels, '.sidebar-brand-title, .sidebar-brand-subtitle, .nav-item-label, .nav-item'),
+      [],
+      `${theme}: labels of the drawer covered`,
+    );
     await program.screenshot(path.join(artifacts, `smallest-900x600-drawer-${theme}.png`));
     await driver.findElement(By.css('button[aria-label="Collapse sidebar"]')).click();
-    await waitFor(() => script('return !document.querySelector(".dashboard-layout-sidebar-panel")'), { what: 'the drawer to close' });
+    await waitFor(() => script('return !document.querySelector(".dashboard-layout-sidebar-panel")'), {
+      what: 'the drawer to close',
+    });
     // The toggle glides back to its place.
     await driver.sleep(400);
   }

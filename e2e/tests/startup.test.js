@@ -64,7 +64,11 @@ test('without a GPU the page is painted on the CPU unless the user chose otherwi
          })`,
       );
       assert.ok(drifts.length > 0, 'the background orbs');
-      assert.deepEqual(drifts.filter((name) => name !== 'none'), [], label);
+      assert.deepEqual(
+        drifts.filter((name) => name !== 'none'),
+        [],
+        label,
+      );
       const blurs = await program.driver.executeScript(
         `return [...document.querySelectorAll('.sidebar, .dashboard-topbar, .glass-panel')].map((panel) => {
            const style = getComputedStyle(panel);
@@ -72,7 +76,11 @@ test('without a GPU the page is painted on the CPU unless the user chose otherwi
          })`,
       );
       assert.ok(blurs.length > 0, 'the panels');
-      assert.deepEqual(blurs.filter((filter) => filter !== 'none'), [], label);
+      assert.deepEqual(
+        blurs.filter((filter) => filter !== 'none'),
+        [],
+        label,
+      );
     } finally {
       await program.stop();
     }

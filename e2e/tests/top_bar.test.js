@@ -23,36 +23,48 @@ let program;
 const script = (body, ...args) => program.driver.executeScript(body, ...args);
 
 const overlap = (a, b) =>
-  Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+  Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+  Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
 
 async function useTheme(theme, label) {
   await program.driver.findElement(By.xpath(`//button[normalize-space()="${label}"]`)).click();
-  await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme,
-    { what: `the ${theme} theme` });
+  await waitFor(async () => (await script('return document.documentElement.dataset.theme')) === theme, {
+    what: `the ${theme} theme`,
+  });
   // The colours change over the theme's transition.
   await program.driver.sleep(500);
 }
 
 // Opens a document inside the page, as a link does, so that the history gains an entry.
 async function openInPage(docPath) {
-  await script(`history.pushState({}, '', '/docs/' + arguments[0]); dispatchEvent(new PopStateEvent('popstate'));`,
-    docPath.split('/').map(encodeURIComponent).join('/'));
-  await waitFor(async () => (await script('return document.querySelector(".markdown-file-path")?.textContent')) === docPath,
-    { what: `${docPath} open` });
+  await script(
+    `history.pushState({}, '', '/docs/' + arguments[0]); dispatchEvent(new PopStateEvent('popstate'));`,
+    docPath.split('/').map(encodeURIComponent).join('/'),
+  );
+  await waitFor(
+    async () => (await script('return document.querySelector(".markdown-file-path")?.textContent')) === docPath,
+    { what: `${docPath} open` },
+  );
 }
 
 before(async () => {
   program = await Program.start();
-  await createProject(program, 'Widget platform handbook', await projectFolder({
-    'README.md': '# Handbook\n\nStart here.\n',
-    'notes.md': '# Notes\n\nSome notes; the [script](src/check.js).\n',
-    'src/check.js': 'if (a !== b && c <= d) { /* <!-- x --> */ }\n',
-    [DEEP]: '# Calibration pipeline\n\nThe long way down.\n',
-  }));
+  await createProject(
+    program,
+    'Widget platform handbook',
+    await projectFolder({
+      'README.md': '# Handbook\n\nStart here.\n',
+      'notes.md': '# Notes\n\nSome notes; the [script](src/check.js).\n',
+      'src/check.js': 'if (a !== b && c <= d) { /* <!-- x --> */ }\n',
+      [DEEP]: '# Calibration pipeline\n\nThe long way down.\n',
+    }),
+  );
   await program.driver.manage().window().setRect({ width: 900, height: 800 });
   await program.driver.navigate().refresh();
   await program.waitForBridge();
-  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Handbook"'), { what: 'the README' });
+  await waitFor(() => script('return document.querySelector(".markdown-body h1")?.textContent === "Handbook"'), {
+    what: 'the README',
+  });
   await openInPage('notes.md');
   await openInPage(DEEP);
 });
@@ -69,14 +81,17 @@ test('with a long path four folders deep no two items of the top bar overlap at 
     if (sidebar === 'open') await driver.findElement(By.css('button[aria-label="Expand sidebar"]')).click();
     for (const width of WIDTHS) {
       await driver.manage().window().setRect({ width, height: 800 });
-      await waitFor(async () => (await script('return window.innerWidth')) === width, { what: `the window at ${width} px` });
+      await waitFor(async () => (await script('return window.innerWidth')) === width, {
+        what: `the window at ${width} px`,
+      });
       await driver.sleep(300);
       const items = await script(topbarItems);
       const clashes = [];
       for (let i = 0; i < items.length; i += 1) {
         const item = items[i];
         if (item.left < -0.5 || item.right > width + 0.5) clashes.push(`${item.name} out of the window`);
-        for (const other of items.slice(i + 1)) if (overlap(item, other)) clashes.push(`${item.name} over ${other.name}`);
+        for (const other of items.slice(i + 1))
+          if (overlap(item, other)) clashes.push(`${item.name} over ${other.name}`);
       }
       const crumb = await script(`const crumb = document.querySelector('.topbar-breadcrumb');
         return { text: crumb.textContent, title: crumb.title, cut: crumb.scrollWidth > crumb.clientWidth,
@@ -91,7 +106,10 @@ test('with a long path four folders deep no two items of the top bar overlap at 
   }
   console.table(table);
   // The path was shortened where room ran out.
-  assert.ok(table.some((row) => row.cut), 'the path was cut at some width');
+  assert.ok(
+    table.some((row) => row.cut),
+    'the path was cut at some width',
+  );
   assert.equal(await script('return document.querySelector(".markdown-file-path").title'), DEEP);
   await driver.findElement(By.css('button[aria-label="Collapse sidebar"]')).click();
   await driver.manage().window().setRect({ width: 1400, height: 900 });
@@ -101,10 +119,15 @@ test('every action of the file header and the top bar has text contrast of at le
   const { driver } = program;
   // Back leads somewhere on the middle document.
   await driver.findElement(By.css('[aria-label="Document history"] button')).click();
-  await waitFor(async () => (await script('return document.querySelector(".markdown-file-path")?.textContent')) === 'notes.md',
-    { what: 'notes.md' });
-  await waitFor(async () => (await script('return [...document.querySelectorAll(".markdown-file-header button")].every((b) => !b.disabled)')),
-    { what: 'the file header ready' });
+  await waitFor(
+    async () => (await script('return document.querySelector(".markdown-file-path")?.textContent')) === 'notes.md',
+    { what: 'notes.md' },
+  );
+  await waitFor(
+    async () =>
+      await script('return [...document.querySelectorAll(".markdown-file-header button")].every((b) => !b.disabled)'),
+    { what: 'the file header ready' },
+  );
   const rows = [];
   const measure = async (state) => {
     for (const [theme, label] of THEMES) {
@@ -122,35 +145,73 @@ test('every action of the file header and the top bar has text contrast of at le
   };
   await measure('reading');
   await driver.findElement(By.xpath('//button[normalize-space()="Edit Markdown"]')).click();
-  const source = await waitFor(() => driver.findElement(By.css('textarea[aria-label="Markdown source"]')), { what: 'the editor' });
+  const source = await waitFor(() => driver.findElement(By.css('textarea[aria-label="Markdown source"]')), {
+    what: 'the editor',
+  });
   await source.sendKeys(' edited');
   await waitFor(() => script('return !!document.querySelector(".docs-badge")'), { what: 'the unsaved edit' });
   await measure('editing');
   await driver.findElement(By.xpath('//button[normalize-space()="Cancel"]')).click();
-  await program.driver.switchTo().alert().then((alert) => alert.accept(), () => {});
+  await program.driver
+    .switchTo()
+    .alert()
+    .then(
+      (alert) => alert.accept(),
+      () => {},
+    );
 
   console.table(rows.map((row) => ({ ...row, contrast: row.contrast.toFixed(2) })));
   const names = new Set(rows.map((row) => row.name));
-  for (const expected of ['Night', 'Paper', 'Vintage', 'Aegean', 'Download HTML', 'Print / Save as PDF', 'Fullscreen',
-    'Edit Markdown', 'Open in Editor', 'Cancel', 'Save', 'Back to README.md', 'Forward', 'Select active project',
-    'Go to dashboard home']) {
-    assert.ok([...names].some((n) => n.startsWith(expected)), `${expected} measured`);
+  for (const expected of [
+    'Night',
+    'Paper',
+    'Vintage',
+    'Aegean',
+    'Download HTML',
+    'Print / Save as PDF',
+    'Fullscreen',
+    'Edit Markdown',
+    'Open in Editor',
+    'Cancel',
+    'Save',
+    'Back to README.md',
+    'Forward',
+    'Select active project',
+    'Go to dashboard home',
+  ]) {
+    assert.ok(
+      [...names].some((n) => n.startsWith(expected)),
+      `${expected} measured`,
+    );
   }
   // A disabled button is no action to read (Forward with nothing ahead): it may stay faint.
   const weak = rows.filter((row) => !row.disabled && row.contrast < MIN_CONTRAST);
-  assert.deepEqual(weak.map((row) => `${row.state}, ${row.theme}: "${row.name}" ${row.contrast.toFixed(2)}:1 (${row.text} on ${row.ground})`), []);
+  assert.deepEqual(
+    weak.map(
+      (row) => `${row.state}, ${row.theme}: "${row.name}" ${row.contrast.toFixed(2)}:1 (${row.text} on ${row.ground})`,
+    ),
+    [],
+  );
 });
 
 test('the source editor and the code viewer draw no ligatures', async () => {
   await program.driver.findElement(By.xpath('//button[normalize-space()="Edit Markdown"]')).click();
-  const style = await waitFor(() => script(`const area = document.querySelector('textarea[aria-label="Markdown source"]');
-    return area && [getComputedStyle(area).fontVariantLigatures, getComputedStyle(area).fontFeatureSettings];`), { what: 'the editor' });
+  const style = await waitFor(
+    () =>
+      script(`const area = document.querySelector('textarea[aria-label="Markdown source"]');
+    return area && [getComputedStyle(area).fontVariantLigatures, getComputedStyle(area).fontFeatureSettings];`),
+    { what: 'the editor' },
+  );
   assert.equal(style[0], 'none');
   assert.match(style[1], /"liga" 0/);
   await program.driver.findElement(By.xpath('//button[normalize-space()="Cancel"]')).click();
   await program.driver.findElement(By.linkText('script')).click();
-  const viewer = await waitFor(() => script(`const code = document.querySelector('.code-viewer-code');
-    return code && code.textContent.includes('!==') && getComputedStyle(code).fontVariantLigatures;`), { what: 'the code viewer' });
+  const viewer = await waitFor(
+    () =>
+      script(`const code = document.querySelector('.code-viewer-code');
+    return code && code.textContent.includes('!==') && getComputedStyle(code).fontVariantLigatures;`),
+    { what: 'the code viewer' },
+  );
   assert.equal(viewer, 'none');
   await program.screenshot(path.join(artifacts, 'code-viewer-no-ligatures.png'));
   await program.driver.actions().sendKeys(webdriver.Key.ESCAPE).perform();

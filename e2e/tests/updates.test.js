@@ -53,8 +53,10 @@ test('an available update is offered, downloaded with progress, verified and ins
   const program = await startProgram(['Install', 'Later']);
   try {
     await recordNotices(program);
-    await waitFor(async () => (await server.installerRuns()).length === 1,
-      { timeout: 30000, what: 'the installer to run' });
+    await waitFor(async () => (await server.installerRuns()).length === 1, {
+      timeout: 30000,
+      what: 'the installer to run',
+    });
     const [run] = await server.installerRuns();
     assert.equal(path.basename(run), PACKAGE_NAME);
     assert.deepEqual(await readFile(server.installed), server.package);
@@ -74,12 +76,17 @@ test('an available update is offered, downloaded with progress, verified and ins
     assert.equal(later.title, 'Vorlin Updates');
     assert.equal(later.text, `Vorlin ${RELEASE_VERSION} will start the next time you open the app.`);
 
-    await waitFor(async () => (await notices(program)).some((n) => n.startsWith(`Vorlin ${RELEASE_VERSION} is installed`)),
-      { what: 'the done notice' });
+    await waitFor(
+      async () => (await notices(program)).some((n) => n.startsWith(`Vorlin ${RELEASE_VERSION} is installed`)),
+      { what: 'the done notice' },
+    );
     const shown = await notices(program);
     const downloading = shown.filter((n) => n.startsWith(`Downloading Vorlin ${RELEASE_VERSION} | `));
     assert.ok(downloading.length >= 3, `the download's progress shows: ${shown.join('\n')}`);
-    assert.ok(downloading.some((n) => / of 384 KB · \d+%$/.test(n)), shown.join('\n'));
+    assert.ok(
+      downloading.some((n) => / of 384 KB · \d+%$/.test(n)),
+      shown.join('\n'),
+    );
     assert.ok(shown.includes(`Installing Vorlin ${RELEASE_VERSION} | This can take a moment. Keep the app open.`));
     assert.equal(shown.at(-1), `Vorlin ${RELEASE_VERSION} is installed | Restart the app to use it.`);
   } finally {
@@ -96,8 +103,11 @@ test('a tampered package is refused and the installer never runs', async () => {
     const [, failure] = await server.dialogs();
     assert.equal(failure.kind, 'error');
     assert.equal(failure.title, 'Vorlin Updates');
-    assert.equal(failure.text, `Could not install Vorlin ${RELEASE_VERSION}.\n\n` +
-      'The update is not trusted: the update package does not match its signature.');
+    assert.equal(
+      failure.text,
+      `Could not install Vorlin ${RELEASE_VERSION}.\n\n` +
+        'The update is not trusted: the update package does not match its signature.',
+    );
     assert.deepEqual(await server.installerRuns(), []);
     await waitFor(async () => (await notices(program)).at(-1) === 'none', { what: 'the notice to go' });
     assert.ok((await notices(program)).some((n) => n.startsWith('Downloading')));
@@ -121,21 +131,32 @@ test('with unsaved edits in the editor nothing is downloaded or installed', asyn
     await createProject(program, 'Drafts', folder);
     await program.driver.navigate().refresh();
     await program.waitForBridge();
-    await waitFor(() => program.driver.executeScript('return !!document.querySelector(".markdown-body h1")'),
-      { what: 'the document' });
+    await waitFor(() => program.driver.executeScript('return !!document.querySelector(".markdown-body h1")'), {
+      what: 'the document',
+    });
     await (await program.driver.findElement(By.xpath('//button[normalize-space()="Edit Markdown"]'))).click();
     const area = await program.driver.findElement(By.css('textarea[aria-label="Markdown source"]'));
     await area.sendKeys('\nNot saved yet.');
-    await waitFor(() => program.driver.executeScript(
-      'return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")'),
-    { what: 'the Unsaved badge' });
+    await waitFor(
+      () =>
+        program.driver.executeScript(
+          'return [...document.querySelectorAll(".docs-badge")].some((b) => b.textContent === "Unsaved")',
+        ),
+      { what: 'the Unsaved badge' },
+    );
     release();
 
     await waitFor(async () => (await server.dialogs()).length === 2, { timeout: 30000, what: 'the warning' });
     const [question, warning] = await server.dialogs();
     assert.equal(question.title, 'Update Available');
-    assert.deepEqual([warning.kind, warning.title, warning.text], ['warning', 'Vorlin Updates',
-      'You have unsaved changes. Save or discard them, then choose Check for Updates\u2026 again.']);
+    assert.deepEqual(
+      [warning.kind, warning.title, warning.text],
+      [
+        'warning',
+        'Vorlin Updates',
+        'You have unsaved changes. Save or discard them, then choose Check for Updates\u2026 again.',
+      ],
+    );
     assert.deepEqual(server.requests, ['/vorlin/latest.json']);
     assert.deepEqual(await server.installerRuns(), []);
     assert.equal(await readFile(path.join(folder, 'README.md'), 'utf8'), '# Draft\n\nText.\n');
@@ -155,7 +176,10 @@ test('an oversized manifest and a redirect to plain http are refused without a d
     server.manifestMode = mode;
     const program = await startProgram(['Install']);
     try {
-      await waitFor(async () => line.test(program.driverLog), { timeout: 15000, what: `the ${mode} failure on standard error` });
+      await waitFor(async () => line.test(program.driverLog), {
+        timeout: 15000,
+        what: `the ${mode} failure on standard error`,
+      });
       assert.deepEqual(await server.dialogs(), []);
       assert.deepEqual(server.requests, ['/vorlin/latest.json']);
     } finally {

@@ -12,10 +12,9 @@ before(async () => {
   program = await Program.start();
   // Lets the shell's own start-up calls (it unwatches while no project is active) go first:
   // they are made as soon as it has rendered.
-  await waitFor(
-    () => program.driver.executeScript('return !!document.getElementById("root")?.firstChild'),
-    { what: 'the shell to render' },
-  );
+  await waitFor(() => program.driver.executeScript('return !!document.getElementById("root")?.firstChild'), {
+    what: 'the shell to render',
+  });
   folder = await projectFolder({
     'a.md': '# A\n',
     'guide/intro.md': '# Intro\n',
@@ -64,10 +63,13 @@ test('an editor-style save (temporary file, then rename) reports the document on
   await writeFile(path.join(folder, 'a.md.tmp'), '# A, edited\n');
   await rename(path.join(folder, 'a.md.tmp'), path.join(folder, 'a.md'));
   const payloads = await waitForPath('a.md');
-  assert.deepEqual(payloads.find((payload) => payload.paths.includes('a.md')), {
-    projectId: project.id,
-    paths: ['a.md'],
-  });
+  assert.deepEqual(
+    payloads.find((payload) => payload.paths.includes('a.md')),
+    {
+      projectId: project.id,
+      paths: ['a.md'],
+    },
+  );
   for (const payload of payloads) assert.ok(!payload.paths.includes('a.md.tmp'), payload.paths);
 });
 

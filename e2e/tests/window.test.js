@@ -14,10 +14,13 @@ let program;
 let windowId;
 before(async () => {
   program = await Program.start();
-  [windowId] = await waitFor(async () => {
-    const ids = await visibleWindows(program.pid);
-    return ids.length === 1 ? ids : undefined;
-  }, { what: 'one visible window' });
+  [windowId] = await waitFor(
+    async () => {
+      const ids = await visibleWindows(program.pid);
+      return ids.length === 1 ? ids : undefined;
+    },
+    { what: 'one visible window' },
+  );
 });
 after(async () => {
   await program?.stop();
@@ -77,15 +80,13 @@ test('the title stays "Vorlin" whatever the page calls itself', async () => {
 });
 
 test('the page-zoom shortcuts do not zoom the page', async () => {
-  const measure = () =>
-    program.driver.executeScript('return [window.innerWidth, window.devicePixelRatio]');
+  const measure = () => program.driver.executeScript('return [window.innerWidth, window.devicePixelRatio]');
   const before = await measure();
   const { Key } = webdriver;
   await program.driver.findElement(webdriver.By.css('body')).click();
   for (const key of ['=', '+', '-', '0']) {
     await program.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
   }
-  await program.driver.actions().keyDown(Key.CONTROL).scroll(10, 10, 0, -300).keyUp(Key.CONTROL)
-    .perform();
+  await program.driver.actions().keyDown(Key.CONTROL).scroll(10, 10, 0, -300).keyUp(Key.CONTROL).perform();
   assert.deepEqual(await measure(), before);
 });

@@ -96,9 +96,9 @@ void add_document_commands(shell::CommandRoutes& routes) {
         if (auto start = call.managed<StartListing>("startListing"); start && as_compact) {
           if (auto text = (*start)->take(*project)) return std::move(*text);
         }
-        const auto listed = collect_markdown_files(project->folder_path,
-                                                   include_content.value_or(false),
-                                                   project->excluded_markdown_folders);
+        const auto listed =
+            collect_markdown_files(project->folder_path, include_content.value_or(false),
+                                   project->excluded_markdown_folders);
         return as_compact ? to_compact_json_text(listed) : to_json_text(listed);
       });
 

@@ -41,39 +41,39 @@ void StartListing::prepare(std::filesystem::path registry_path, std::size_t thre
   const std::lock_guard lock(mutex_);
   if (preparing_ || done_) return;
   preparing_ = true;
-  thread_ = std::jthread([this, registry_path = std::move(registry_path),
-                          threads](const std::stop_token& stop) {
-    // The threads the walk and the writing start take this policy too.
-    const sched_param none{};
-    ::sched_setscheduler(0, SCHED_IDLE, &none);
-    std::optional<Prepared> prepared;
-    try {
-      auto project = projects::resolve_project(registry_path, std::nullopt);
-      UniqueFd changes(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-      if (project && changes) {
-        std::atomic<bool> watched{true};
-        const FolderVisit watch = [&](const std::string& path) {
-          if (::inotify_add_watch(changes.get(), path.c_str(), kListingChanges) < 0) {
-            watched.store(false);
+  thread_ = std::jthread(
+      [this, registry_path = std::move(registry_path), threads](const std::stop_token& stop) {
+        // The threads the walk and the writing start take this policy too.
+        const sched_param none{};
+        ::sched_setscheduler(0, SCHED_IDLE, &none);
+        std::optional<Prepared> prepared;
+        try {
+          auto project = projects::resolve_project(registry_path, std::nullopt);
+          UniqueFd changes(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+          if (project && changes) {
+            std::atomic<bool> watched{true};
+            const FolderVisit watch = [&](const std::string& path) {
+              if (::inotify_add_watch(changes.get(), path.c_str(), kListingChanges) < 0) {
+                watched.store(false);
+              }
+            };
+            auto entries = collect_markdown_files_visiting(
+                project->folder_path, project->excluded_markdown_folders, watch, stop, threads);
+            if (watched.load() && !stop.stop_requested()) {
+              prepared =
+                  Prepared{std::move(*project), to_compact_json_text(entries), std::move(changes)};
+            }
           }
-        };
-        auto entries = collect_markdown_files_visiting(
-            project->folder_path, project->excluded_markdown_folders, watch, stop, threads);
-        if (watched.load() && !stop.stop_requested()) {
-          prepared =
-              Prepared{std::move(*project), to_compact_json_text(entries), std::move(changes)};
+        } catch (...) {
+          prepared.reset();  // the page's request walks instead
         }
-      }
-    } catch (...) {
-      prepared.reset();  // the page's request walks instead
-    }
-    {
-      const std::lock_guard done(mutex_);
-      done_ = true;
-      if (!taken_) prepared_ = std::move(prepared);
-    }
-    ended_.notify_all();
-  });
+        {
+          const std::lock_guard done(mutex_);
+          done_ = true;
+          if (!taken_) prepared_ = std::move(prepared);
+        }
+        ended_.notify_all();
+      });
 }
 
 void StartListing::wait_until_prepared() {

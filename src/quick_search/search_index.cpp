@@ -165,8 +165,10 @@ std::uint32_t score_exact(const SearchIndex& index, const IndexedDocument& docum
 }
 
 NormalisedFields cased_names(const IndexedDocument& document) {
-  return {normalize_cased(document.title()), normalize_cased(document.entry.path),
-          normalize_cased(document.entry.dir), {}};
+  return {normalize_cased(document.title()),
+          normalize_cased(document.entry.path),
+          normalize_cased(document.entry.dir),
+          {}};
 }
 
 std::uint32_t score_normal(const IndexedDocument& document, std::size_t position,

@@ -29,10 +29,8 @@ void run(CommandMode mode, WorkerPool& pool, Handler handler, std::shared_ptr<Co
          Respond respond) {
   if (mode == CommandMode::sync) return respond(guarded(handler, *call));
   auto shared_respond = std::make_shared<Respond>(std::move(respond));
-  const bool queued =
-      pool.submit([handler = std::move(handler), call = std::move(call), shared_respond] {
-        (*shared_respond)(guarded(handler, *call));
-      });
+  const bool queued = pool.submit([handler = std::move(handler), call = std::move(call),
+                                   shared_respond] { (*shared_respond)(guarded(handler, *call)); });
   if (!queued) (*shared_respond)(closing_error());
 }
 

@@ -8,9 +8,8 @@ namespace vorlin::shell {
 namespace {
 
 constexpr std::array<std::string_view, 13> kGenericFamilies{
-    "serif",    "sans-serif",    "monospace",    "cursive",         "fantasy",
-    "system-ui", "ui-serif",     "ui-sans-serif", "ui-monospace",   "ui-rounded",
-    "math",     "emoji",         "fangsong"};
+    "serif",         "sans-serif",   "monospace",  "cursive", "fantasy", "system-ui", "ui-serif",
+    "ui-sans-serif", "ui-monospace", "ui-rounded", "math",    "emoji",   "fangsong"};
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\n");

@@ -211,8 +211,8 @@ TEST_F(ParallelListing, VisitSeesEachListedFolderAndListsLikeTheWalk) {
   visited.clear();
   std::stop_source stop;
   stop.request_stop();
-  EXPECT_TRUE(collect_markdown_files_visiting(tree.root(), excluded, visit, stop.get_token(), 8)
-                  .empty());
+  EXPECT_TRUE(
+      collect_markdown_files_visiting(tree.root(), excluded, visit, stop.get_token(), 8).empty());
   EXPECT_TRUE(visited.empty());
 }
 

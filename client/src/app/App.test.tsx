@@ -33,7 +33,11 @@ describe('App in the desktop program', () => {
     expect(window.history.length).toBe(before);
     await waitFor(() => expect(screen.getByText('Alpha / Documentation')).toBeInTheDocument());
     const nav = screen.getByRole('navigation');
-    expect(within(nav).getAllByRole('link').map((link) => link.textContent)).toEqual(['Projects', 'Docs', 'Doc Graph']);
+    expect(
+      within(nav)
+        .getAllByRole('link')
+        .map((link) => link.textContent),
+    ).toEqual(['Projects', 'Docs', 'Doc Graph']);
     expect(within(nav).getByText('Docs').closest('a')).toHaveClass('nav-item--active');
   });
 
@@ -71,7 +75,11 @@ describe('App in the desktop program', () => {
     renderAt('/docs', [project('a', true, 'Alpha'), project('off', false, 'Off'), project('b', true, 'Beta')]);
     const select = screen.getByLabelText('Select active project');
     await waitFor(() => expect(select).toBeEnabled());
-    expect(within(select).getAllByRole('option').map((o) => o.textContent)).toEqual(['Alpha', 'Beta']);
+    expect(
+      within(select)
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual(['Alpha', 'Beta']);
     fireEvent.change(select, { target: { value: 'b' } });
     expect(screen.getByText('Beta / Documentation')).toBeInTheDocument();
   });
@@ -124,7 +132,11 @@ describe('App in a browser', () => {
     window.history.replaceState(null, '', '/');
     render(<App />);
     expect(
-      await screen.findByText('Start from one feature, one next step, and the exact repo context needed to act.', {}, { timeout: 5000 }),
+      await screen.findByText(
+        'Start from one feature, one next step, and the exact repo context needed to act.',
+        {},
+        { timeout: 5000 },
+      ),
     ).toBeInTheDocument();
     expect(window.location.pathname).toBe('/');
     const nav = screen.getByRole('navigation');

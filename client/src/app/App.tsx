@@ -9,14 +9,22 @@ import { ROUTER_FUTURE } from '../shared/routerFuture';
 import { ProjectsPage } from '../features/projects/ProjectsPage';
 
 // The graph page brings the WebGL renderer; it loads only when the page is opened.
-const DocGraphPage = lazy(() => import('../features/graph/DocGraphPage').then((module) => ({ default: module.DocGraphPage })));
+const DocGraphPage = lazy(() =>
+  import('../features/graph/DocGraphPage').then((module) => ({ default: module.DocGraphPage })),
+);
 // The dashboard server's screens exist only in a browser; the desktop program never loads them.
-const WorkSessionPage = lazy(() => import('../features/dashboard/work/WorkSessionPage').then((module) => ({ default: module.WorkSessionPage })));
-const FeaturesPage = lazy(() => import('../features/dashboard/features/FeaturesPage').then((module) => ({ default: module.FeaturesPage })));
+const WorkSessionPage = lazy(() =>
+  import('../features/dashboard/work/WorkSessionPage').then((module) => ({ default: module.WorkSessionPage })),
+);
+const FeaturesPage = lazy(() =>
+  import('../features/dashboard/features/FeaturesPage').then((module) => ({ default: module.FeaturesPage })),
+);
 const FeatureGraphPage = lazy(() =>
   import('../features/dashboard/graph/FeatureGraphPage').then((module) => ({ default: module.FeatureGraphPage })),
 );
-const FileGraphPage = lazy(() => import('../features/dashboard/graph/FileGraphPage').then((module) => ({ default: module.FileGraphPage })));
+const FileGraphPage = lazy(() =>
+  import('../features/dashboard/graph/FileGraphPage').then((module) => ({ default: module.FileGraphPage })),
+);
 const GitActivityPage = lazy(() =>
   import('../features/dashboard/activity/GitActivityPage').then((module) => ({ default: module.GitActivityPage })),
 );
@@ -33,11 +41,46 @@ export function AppRoutes() {
           <Route index element={<Navigate to="/docs" replace />} />
         ) : (
           <>
-            <Route index element={<Lazy><WorkSessionPage /></Lazy>} />
-            <Route path="features" element={<Lazy><FeaturesPage /></Lazy>} />
-            <Route path="graph/deps" element={<Lazy><FeatureGraphPage /></Lazy>} />
-            <Route path="graph/files" element={<Lazy><FileGraphPage /></Lazy>} />
-            <Route path="graph/activity" element={<Lazy><GitActivityPage /></Lazy>} />
+            <Route
+              index
+              element={
+                <Lazy>
+                  <WorkSessionPage />
+                </Lazy>
+              }
+            />
+            <Route
+              path="features"
+              element={
+                <Lazy>
+                  <FeaturesPage />
+                </Lazy>
+              }
+            />
+            <Route
+              path="graph/deps"
+              element={
+                <Lazy>
+                  <FeatureGraphPage />
+                </Lazy>
+              }
+            />
+            <Route
+              path="graph/files"
+              element={
+                <Lazy>
+                  <FileGraphPage />
+                </Lazy>
+              }
+            />
+            <Route
+              path="graph/activity"
+              element={
+                <Lazy>
+                  <GitActivityPage />
+                </Lazy>
+              }
+            />
           </>
         )}
         <Route path="docs" element={<DocumentationPage />} />

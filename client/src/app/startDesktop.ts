@@ -3,4 +3,6 @@ import { isDesktopApp } from '../shared/bridge/api';
 import { startDesktopPage } from '../features/start/desktopStart';
 
 /** Settles once the first render may start: at once in a browser, on the desktop once the start's answers are in. */
-export const pageStarted: Promise<void> = isDesktopApp() ? startDesktopPage().catch(() => undefined) : Promise.resolve();
+export const pageStarted: Promise<void> = isDesktopApp()
+  ? startDesktopPage().catch(() => undefined)
+  : Promise.resolve();

@@ -166,9 +166,29 @@ describe('dropped folders', () => {
 
   test.each([
     ['two folders', ['/a', '/b'], () => null, '/docs', 'Drop one folder at a time to add a project.'],
-    ['a file', ['/home/u/notes.txt'], () => ({ path: '/home/u/notes.txt', name: 'notes.txt', isDirectory: false }), '/docs', '"notes.txt" is a file. Drop a folder to add it as a project.'],
-    ['a path that cannot be read', ['/gone'], () => { throw { error: 'No such file or directory', status: 400 }; }, '/docs', 'No such file or directory'],
-    ['one folder', ['/home/u/site'], () => ({ path: '/home/u/site', name: 'site', isDirectory: true }), '/projects', ''],
+    [
+      'a file',
+      ['/home/u/notes.txt'],
+      () => ({ path: '/home/u/notes.txt', name: 'notes.txt', isDirectory: false }),
+      '/docs',
+      '"notes.txt" is a file. Drop a folder to add it as a project.',
+    ],
+    [
+      'a path that cannot be read',
+      ['/gone'],
+      () => {
+        throw { error: 'No such file or directory', status: 400 };
+      },
+      '/docs',
+      'No such file or directory',
+    ],
+    [
+      'one folder',
+      ['/home/u/site'],
+      () => ({ path: '/home/u/site', name: 'site', isDirectory: true }),
+      '/projects',
+      '',
+    ],
   ])('dropping %s', async (_name, paths, inspect, path, notice) => {
     const host = await renderWithHost(inspect);
     act(() => host.dragDrop({ type: 'drop', paths, position: { x: 1, y: 1 } }));

@@ -1,7 +1,13 @@
 import { useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { invokeCommand, isDesktopApp } from '../shared/bridge/api';
-import { MENU_ACTION_EVENT, QUICK_SEARCH_EVENT, RELOAD_EVENT, onBackendEvent, onDragDrop } from '../shared/bridge/desktopEvents';
+import {
+  MENU_ACTION_EVENT,
+  QUICK_SEARCH_EVENT,
+  RELOAD_EVENT,
+  onBackendEvent,
+  onDragDrop,
+} from '../shared/bridge/desktopEvents';
 import { createLatestStateSender } from './frame/latestStateSender';
 import { confirmLeave } from '../shared/leaveGuard';
 import { useNotice } from './frame/useNotice';

@@ -1,7 +1,6 @@
 // Keeping the keyboard focus inside a dialog.
 
-const FOCUSABLE =
-  'a[href], button, textarea, input, select, [tabindex]:not([tabindex="-1"])';
+const FOCUSABLE = 'a[href], button, textarea, input, select, [tabindex]:not([tabindex="-1"])';
 
 function isDisplayed(element: HTMLElement): boolean {
   for (let node: HTMLElement | null = element; node; node = node.parentElement) {

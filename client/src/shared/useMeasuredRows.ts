@@ -125,7 +125,8 @@ export function useMeasuredRows({
   }
   const offsetsNow = () => {
     const last = summed.current;
-    if (last && last.count === count && last.estimate === estimate && last.measures === measures.current) return last.offsets;
+    if (last && last.count === count && last.estimate === estimate && last.measures === measures.current)
+      return last.offsets;
     const offsets = offsetsOf(heights.current, count, estimate);
     summed.current = { offsets, count, estimate, measures: measures.current };
     return offsets;
@@ -140,7 +141,12 @@ export function useMeasuredRows({
       let changed = false;
       for (const [row, height] of measured) {
         const index = Number(row.getAttribute(indexAttribute));
-        if (height > 0 && row.isConnected && index < heights.current.length && Math.abs(heights.current[index] - height) >= 0.5) {
+        if (
+          height > 0 &&
+          row.isConnected &&
+          index < heights.current.length &&
+          Math.abs(heights.current[index] - height) >= 0.5
+        ) {
           heights.current[index] = height;
           changed = true;
         }

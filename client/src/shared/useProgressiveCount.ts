@@ -54,7 +54,10 @@ export function useProgressiveCount(
   available = sizes.length,
 ) {
   const countFor = (from: number, weight: number) => countForWeight(sizes, from, weight, Math.max(from + 1, available));
-  const [state, setState] = useState(() => ({ key: resetKey, count: enabled ? countFor(0, firstWeight) : sizes.length }));
+  const [state, setState] = useState(() => ({
+    key: resetKey,
+    count: enabled ? countFor(0, firstWeight) : sizes.length,
+  }));
   const perUnit = useRef(0);
   const lastWeight = useRef(firstWeight);
   const started = useRef({ at: 0, from: 0 });
@@ -85,9 +88,15 @@ export function useProgressiveCount(
     const firstScreen = started.current.at === 0 && started.current.from === 0;
     return afterFrameOrPause(() => {
       // A piece grows at most twofold, so that one slow estimate never makes a long piece.
-      const weight = Math.min(perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight, 2 * lastWeight.current);
+      const weight = Math.min(
+        perUnit.current > 0 ? PIECE_BUDGET_MS / perUnit.current : firstWeight,
+        2 * lastWeight.current,
+      );
       const next = countFor(count, weight);
-      lastWeight.current = Math.max(firstWeight, sizes.slice(count, next).reduce((sum, size) => sum + size, 0));
+      lastWeight.current = Math.max(
+        firstWeight,
+        sizes.slice(count, next).reduce((sum, size) => sum + size, 0),
+      );
       started.current = { at: performance.now(), from: count };
       // Not a transition: each piece is small, and its time is measured whole for the next one.
       setState((previous) => (previous.key === resetKey ? { key: resetKey, count: next } : previous));

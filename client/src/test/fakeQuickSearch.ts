@@ -5,7 +5,10 @@ import type { MarkdownFileEntry } from '../shared/documents/markdownFiles';
 import type { CommandHandler } from './fakeHost';
 
 export function quickSearchCommands(files: () => readonly MarkdownFileEntry[]): Record<string, CommandHandler> {
-  const options = (args: Record<string, unknown>) => ({ exact: Boolean(args.exact), caseSensitive: Boolean(args.caseSensitive) });
+  const options = (args: Record<string, unknown>) => ({
+    exact: Boolean(args.exact),
+    caseSensitive: Boolean(args.caseSensitive),
+  });
   return {
     quick_search: (args) => {
       const listed = files();

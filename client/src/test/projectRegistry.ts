@@ -65,7 +65,6 @@ export function installFakeRegistry(initial: Project[] = []): FakeRegistry {
     get projects() {
       return registry.projects;
     },
-    calls: (command) =>
-      host.invoke.mock.calls.filter(([name]) => name === command).map(([, args]) => args),
+    calls: (command) => host.invoke.mock.calls.filter(([name]) => name === command).map(([, args]) => args),
   };
 }

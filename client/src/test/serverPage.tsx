@@ -15,7 +15,12 @@ function LocationProbe() {
 // A browser-setting page under a project provider that already holds its projects.
 export function renderServerPage(
   page: ReactNode,
-  { path = '/', route = '/', projects = [project('p1', true, 'Alpha')], active = 'p1' }: {
+  {
+    path = '/',
+    route = '/',
+    projects = [project('p1', true, 'Alpha')],
+    active = 'p1',
+  }: {
     path?: string;
     route?: string;
     projects?: Project[];
@@ -24,14 +29,22 @@ export function renderServerPage(
 ) {
   return render(
     <ThemeProvider>
-    <ProjectProvider initialProjects={projects} initialActiveProjectId={active} skipInitialFetch>
-      <MemoryRouter initialEntries={[path]} future={ROUTER_FUTURE}>
-        <Routes>
-          <Route path={route} element={<>{page}<LocationProbe /></>} />
-          <Route path="*" element={<LocationProbe />} />
-        </Routes>
-      </MemoryRouter>
-    </ProjectProvider>
+      <ProjectProvider initialProjects={projects} initialActiveProjectId={active} skipInitialFetch>
+        <MemoryRouter initialEntries={[path]} future={ROUTER_FUTURE}>
+          <Routes>
+            <Route
+              path={route}
+              element={
+                <>
+                  {page}
+                  <LocationProbe />
+                </>
+              }
+            />
+            <Route path="*" element={<LocationProbe />} />
+          </Routes>
+        </MemoryRouter>
+      </ProjectProvider>
     </ThemeProvider>,
   );
 }

@@ -19,8 +19,24 @@ const HOT_NODE = [640, 400] as const;
 
 // The tile is the app icon and keeps its own colours; the mark follows the theme.
 const LOOKS = {
-  mark: { viewBox: '160 160 704 704', stroke: 72, radius: 90, ring: 30, line: 'var(--logo-line)', ringColour: 'var(--logo-ring)', hot: 'var(--logo-hot)' },
-  tile: { viewBox: '0 0 1024 1024', stroke: 60, radius: 78, ring: 26, line: '#7dd3fc', ringColour: '#0b1a30', hot: '#fbbf24' },
+  mark: {
+    viewBox: '160 160 704 704',
+    stroke: 72,
+    radius: 90,
+    ring: 30,
+    line: 'var(--logo-line)',
+    ringColour: 'var(--logo-ring)',
+    hot: 'var(--logo-hot)',
+  },
+  tile: {
+    viewBox: '0 0 1024 1024',
+    stroke: 60,
+    radius: 78,
+    ring: 26,
+    line: '#7dd3fc',
+    ringColour: '#0b1a30',
+    hot: '#fbbf24',
+  },
 } as const;
 
 export function Logo({ variant = 'mark', size = 32, title }: LogoProps) {

@@ -1,4 +1,14 @@
-import { Activity, BookOpen, FileText, FolderOpen, GitBranch, Layers, LayoutDashboard, ListChecks, Network } from 'lucide-react';
+import {
+  Activity,
+  BookOpen,
+  FileText,
+  FolderOpen,
+  GitBranch,
+  Layers,
+  LayoutDashboard,
+  ListChecks,
+  Network,
+} from 'lucide-react';
 import { memo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { isDesktopApp } from '../../shared/bridge/api';

@@ -10,7 +10,10 @@ class FakeResizeObserver {
   constructor(private readonly callback: ResizeObserverCallback) {}
   observe(target: Element) {
     report = (height) =>
-      this.callback([{ target, borderBoxSize: [{ blockSize: height, inlineSize: 800 }] } as unknown as ResizeObserverEntry], this as unknown as ResizeObserver);
+      this.callback(
+        [{ target, borderBoxSize: [{ blockSize: height, inlineSize: 800 }] } as unknown as ResizeObserverEntry],
+        this as unknown as ResizeObserver,
+      );
   }
   disconnect() {
     report = null;

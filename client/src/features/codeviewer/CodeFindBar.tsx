@@ -51,24 +51,53 @@ export function CodeFindBar({ find, inputRef }: CodeFindBarProps) {
       <span style={{ ...COUNT_STYLE, color: counter === 'No results' ? 'var(--status-fail)' : COUNT_STYLE.color }}>
         {counter}
       </span>
-      <button type="button" aria-label="Match case" title="Match case (Alt+C)" aria-pressed={find.matchCase}
-        onClick={find.toggleMatchCase} style={toolButtonStyle(find.matchCase)}>
+      <button
+        type="button"
+        aria-label="Match case"
+        title="Match case (Alt+C)"
+        aria-pressed={find.matchCase}
+        onClick={find.toggleMatchCase}
+        style={toolButtonStyle(find.matchCase)}
+      >
         Aa
       </button>
-      <button type="button" aria-label="Match whole word" title="Match whole word (Alt+W) — off: partial match"
-        aria-pressed={find.wholeWord} onClick={find.toggleWholeWord} style={toolButtonStyle(find.wholeWord)}>
+      <button
+        type="button"
+        aria-label="Match whole word"
+        title="Match whole word (Alt+W) — off: partial match"
+        aria-pressed={find.wholeWord}
+        onClick={find.toggleWholeWord}
+        style={toolButtonStyle(find.wholeWord)}
+      >
         ab
       </button>
-      <button type="button" aria-label="Previous match" title="Previous match (Shift+Enter)" disabled={none}
-        onClick={() => find.step(-1)} style={toolButtonStyle()}>
+      <button
+        type="button"
+        aria-label="Previous match"
+        title="Previous match (Shift+Enter)"
+        disabled={none}
+        onClick={() => find.step(-1)}
+        style={toolButtonStyle()}
+      >
         <ChevronUp size={14} />
       </button>
-      <button type="button" aria-label="Next match" title="Next match (Enter)" disabled={none}
-        onClick={() => find.step(1)} style={toolButtonStyle()}>
+      <button
+        type="button"
+        aria-label="Next match"
+        title="Next match (Enter)"
+        disabled={none}
+        onClick={() => find.step(1)}
+        style={toolButtonStyle()}
+      >
         <ChevronDown size={14} />
       </button>
-      <button type="button" aria-label="Close search" title="Close search (Esc)" onClick={() => find.setOpen(false)}
-        style={toolButtonStyle()}>
+      <button
+        type="button"
+        aria-label="Close search"
+        title="Close search (Esc)"
+        onClick={() => find.setOpen(false)}
+        style={toolButtonStyle()}
+      >
         <X size={14} />
       </button>
     </div>

@@ -26,7 +26,11 @@ const GUTTER_STYLE: CSSProperties = {
 
 export const CodeLine = memo(function CodeLine({ html, lineNumber, highlighted, gutterWidth }: CodeLineProps) {
   return (
-    <div data-line={lineNumber} data-highlighted={highlighted ? 'true' : undefined} style={highlighted ? NAMED_ROW_STYLE : ROW_STYLE}>
+    <div
+      data-line={lineNumber}
+      data-highlighted={highlighted ? 'true' : undefined}
+      style={highlighted ? NAMED_ROW_STYLE : ROW_STYLE}
+    >
       <span
         className="code-viewer-gutter"
         aria-hidden="true"

@@ -68,7 +68,9 @@ export function CodeTextView({ lines, longestLine, ranges, matchesByLine, active
         minWidth: `calc(${digits + longestLine}ch + 26px + 16px)`,
       }}
     >
-      <div style={{ position: 'absolute', left: 0, right: 0, top: CODE_PADDING + first * CODE_LINE_HEIGHT }}>{rows}</div>
+      <div style={{ position: 'absolute', left: 0, right: 0, top: CODE_PADDING + first * CODE_LINE_HEIGHT }}>
+        {rows}
+      </div>
     </div>
   );
 }

@@ -13,7 +13,11 @@ import { ThemeProvider } from '../../shared/theme/ThemeProvider';
 
 const MAIN_PY = Array.from({ length: 40 }, (_, i) => `value_${i + 1} = ${i + 1}`).join('\n');
 const DATA_CSV = 'name,count\nCrab,10\nant,2\nbee,\nDove,1,000\n';
-const FILES: Record<string, string> = { 'src/main.py': MAIN_PY, 'data.csv': DATA_CSV, 'page.js': '<script>alert(1)</script>' };
+const FILES: Record<string, string> = {
+  'src/main.py': MAIN_PY,
+  'data.csv': DATA_CSV,
+  'page.js': '<script>alert(1)</script>',
+};
 const FAILURES: Record<string, { error: string; status: number }> = {
   'blob.dat': { error: 'Binary files cannot be previewed', status: 415 },
   'big.log': { error: 'File is too large to preview', status: 413 },
@@ -29,7 +33,13 @@ function setup(content: string, resolved: Record<string, string | null> = {}) {
       const key = String(path);
       if (FAILURES[key]) throw FAILURES[key];
       if (FILES[key] === undefined) throw { error: 'File not found', status: 404 };
-      return { path, name: key.split('/').pop(), content: FILES[key], size: FILES[key].length, lastModified: '2025-01-01T00:00:00.000Z' };
+      return {
+        path,
+        name: key.split('/').pop(),
+        content: FILES[key],
+        size: FILES[key].length,
+        lastModified: '2025-01-01T00:00:00.000Z',
+      };
     },
   });
   const tree = (text: string) => (
@@ -56,7 +66,11 @@ describe('code references', () => {
     });
     const refs = await screen.findAllByRole('link', { name: /main\.py/ });
     expect(resolveCalls()).toHaveLength(1);
-    expect(resolveCalls()[0][1]).toEqual({ projectId: 'p', from: 'docs/readme.md', refs: ['src/main.py', 'main.py', 'gone.py'] });
+    expect(resolveCalls()[0][1]).toEqual({
+      projectId: 'p',
+      from: 'docs/readme.md',
+      refs: ['src/main.py', 'main.py', 'gone.py'],
+    });
     expect(refs).toHaveLength(3);
     expect(refs[1]).toHaveAttribute('title', 'Open src/main.py');
     expect(refs[1]).toHaveAttribute('data-code-path', 'src/main.py');

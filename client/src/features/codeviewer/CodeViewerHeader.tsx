@@ -64,12 +64,22 @@ export function CodeViewerHeader(props: CodeViewerHeaderProps) {
       {tableFile && (
         <div role="group" aria-label="View as" style={{ display: 'flex', alignItems: 'center', gap: 4, flex: 'none' }}>
           <span style={MUTED_STYLE}>View as</span>
-          <button type="button" title="Show as table" aria-pressed={table} onClick={() => onModeChange('table')}
-            style={toolButtonStyle(table)}>
+          <button
+            type="button"
+            title="Show as table"
+            aria-pressed={table}
+            onClick={() => onModeChange('table')}
+            style={toolButtonStyle(table)}
+          >
             <Table2 size={13} /> Table
           </button>
-          <button type="button" title="Show raw text" aria-pressed={!table} onClick={() => onModeChange('text')}
-            style={toolButtonStyle(!table)}>
+          <button
+            type="button"
+            title="Show raw text"
+            aria-pressed={!table}
+            onClick={() => onModeChange('text')}
+            style={toolButtonStyle(!table)}
+          >
             <FileText size={13} /> Text
           </button>
         </div>
@@ -94,7 +104,12 @@ export function CodeViewerHeader(props: CodeViewerHeaderProps) {
       >
         {maximized ? <Minimize2 size={14} /> : <Maximize2 size={14} />}
       </button>
-      <button type="button" aria-label="Close code preview" onClick={onClose} style={{ ...toolButtonStyle(), fontSize: 16 }}>
+      <button
+        type="button"
+        aria-label="Close code preview"
+        onClick={onClose}
+        style={{ ...toolButtonStyle(), fontSize: 16 }}
+      >
         ×
       </button>
     </div>

@@ -1,6 +1,15 @@
 // One project file over the whole window: highlighted text with line numbers, the named lines
 // marked, find in file, and a table view for CSV and TSV files.
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type MouseEvent, type SyntheticEvent } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type MouseEvent,
+  type SyntheticEvent,
+} from 'react';
 import { createPortal } from 'react-dom';
 import { useCodeFile } from './useCodeFile';
 import type { FileRecord } from '../../shared/documents/markdownFiles';
@@ -130,7 +139,8 @@ function CodeViewerDialog({ target, projectId, onClose }: CodeViewerModalProps &
     // Once drawn, the mark itself comes into view, sideways too.
     const frame = window.requestAnimationFrame(() => {
       const mark = area.querySelector('.code-viewer-match--active');
-      if (mark && typeof mark.scrollIntoView === 'function') mark.scrollIntoView({ block: 'center', inline: 'nearest' });
+      if (mark && typeof mark.scrollIntoView === 'function')
+        mark.scrollIntoView({ block: 'center', inline: 'nearest' });
     });
     return () => window.cancelAnimationFrame(frame);
   }, [active]);

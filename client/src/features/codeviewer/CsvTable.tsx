@@ -57,7 +57,12 @@ const TOOLBAR_STYLE: CSSProperties = {
   color: 'var(--text-secondary)',
   flex: 'none',
 };
-const STATUS_STYLE: CSSProperties = { marginLeft: 'auto', color: 'var(--text-muted)', fontSize: 12, whiteSpace: 'nowrap' };
+const STATUS_STYLE: CSSProperties = {
+  marginLeft: 'auto',
+  color: 'var(--text-muted)',
+  fontSize: 12,
+  whiteSpace: 'nowrap',
+};
 const EMPTY_STYLE: CSSProperties = { padding: 20, color: 'var(--text-muted)', position: 'sticky', left: 0 };
 
 function nextSort(sort: SortState, column: number): SortState {
@@ -87,7 +92,12 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
     return Array.from({ length: columnCount }, (_, column) => isNumericColumn(cells, column));
   }, [dataRows, columnCount]);
   const defaultWidths = useMemo(
-    () => defaultColumnWidths(headers, dataRows.slice(0, 300).map((row) => row.cells), columnCount),
+    () =>
+      defaultColumnWidths(
+        headers,
+        dataRows.slice(0, 300).map((row) => row.cells),
+        columnCount,
+      ),
     [headers, dataRows, columnCount],
   );
   const columns = useMemo<TableColumn[]>(
@@ -210,7 +220,9 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
         aria-colcount={columnCount}
         style={{ flex: 1, minHeight: 0, overflow: 'auto' }}
         // Redrawn once per row scrolled, not per scroll event.
-        onScroll={(event) => setScrollTop(Math.floor(event.currentTarget.scrollTop / TABLE_ROW_HEIGHT) * TABLE_ROW_HEIGHT)}
+        onScroll={(event) =>
+          setScrollTop(Math.floor(event.currentTarget.scrollTop / TABLE_ROW_HEIGHT) * TABLE_ROW_HEIGHT)
+        }
       >
         <div style={{ width: tableWidth, minWidth: '100%' }}>
           <div
@@ -226,7 +238,11 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
               boxSizing: 'border-box',
             }}
           >
-            <div role="columnheader" className="csv-table-gutter csv-table-corner" style={{ width: gutterWidth, flex: 'none', boxSizing: 'border-box', zIndex: 1 }}>
+            <div
+              role="columnheader"
+              className="csv-table-gutter csv-table-corner"
+              style={{ width: gutterWidth, flex: 'none', boxSizing: 'border-box', zIndex: 1 }}
+            >
               #
             </div>
             {columns.map((column) => (
@@ -242,7 +258,9 @@ export function CsvTable({ content, fileName, filterInputRef, onStatsChange }: C
             ))}
           </div>
           {shown.length === 0 ? (
-            <div style={EMPTY_STYLE}>{dataRows.length > 0 ? 'No rows match the filter.' : 'This file has no data rows.'}</div>
+            <div style={EMPTY_STYLE}>
+              {dataRows.length > 0 ? 'No rows match the filter.' : 'This file has no data rows.'}
+            </div>
           ) : (
             <div role="rowgroup" style={{ position: 'relative', height: shown.length * TABLE_ROW_HEIGHT }}>
               {rows}

@@ -13,9 +13,22 @@ interface CsvTableHeaderCellProps {
 
 const SORT_STATE = { asc: 'ascending', desc: 'descending' } as const;
 
-export function CsvTableHeaderCell({ title, column, direction, onSort, onResizeStart, onResizeReset }: CsvTableHeaderCellProps) {
+export function CsvTableHeaderCell({
+  title,
+  column,
+  direction,
+  onSort,
+  onResizeStart,
+  onResizeReset,
+}: CsvTableHeaderCellProps) {
   const arrow =
-    direction === 'asc' ? <ArrowUp size={12} /> : direction === 'desc' ? <ArrowDown size={12} /> : <ArrowUpDown size={12} opacity={0.35} />;
+    direction === 'asc' ? (
+      <ArrowUp size={12} />
+    ) : direction === 'desc' ? (
+      <ArrowDown size={12} />
+    ) : (
+      <ArrowUpDown size={12} opacity={0.35} />
+    );
   return (
     <div
       role="columnheader"
@@ -41,7 +54,12 @@ export function CsvTableHeaderCell({ title, column, direction, onSort, onResizeS
         <span style={{ overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>{title}</span>
         <span style={{ flex: 'none', display: 'inline-flex' }}>{arrow}</span>
       </button>
-      <span className="csv-table-resize" style={{ zIndex: 1 }} onPointerDown={onResizeStart} onDoubleClick={onResizeReset} />
+      <span
+        className="csv-table-resize"
+        style={{ zIndex: 1 }}
+        onPointerDown={onResizeStart}
+        onDoubleClick={onResizeReset}
+      />
     </div>
   );
 }

@@ -18,7 +18,15 @@ interface CsvTableRowProps {
   striped: boolean;
 }
 
-export const CsvTableRow = memo(function CsvTableRow({ row, rowNumber, top, columns, gutterWidth, query, striped }: CsvTableRowProps) {
+export const CsvTableRow = memo(function CsvTableRow({
+  row,
+  rowNumber,
+  top,
+  columns,
+  gutterWidth,
+  query,
+  striped,
+}: CsvTableRowProps) {
   const style: CSSProperties = {
     position: 'absolute',
     top,
@@ -30,7 +38,11 @@ export const CsvTableRow = memo(function CsvTableRow({ row, rowNumber, top, colu
   };
   return (
     <div role="row" style={style}>
-      <div role="rowheader" className="csv-table-gutter" style={{ width: gutterWidth, flex: 'none', boxSizing: 'border-box' }}>
+      <div
+        role="rowheader"
+        className="csv-table-gutter"
+        style={{ width: gutterWidth, flex: 'none', boxSizing: 'border-box' }}
+      >
         {rowNumber}
       </div>
       {columns.map((column) => {
@@ -42,7 +54,12 @@ export const CsvTableRow = memo(function CsvTableRow({ row, rowNumber, top, colu
             role="cell"
             className="csv-table-cell"
             title={long ? text : undefined}
-            style={{ width: column.width, flex: 'none', boxSizing: 'border-box', textAlign: column.numeric ? 'right' : 'left' }}
+            style={{
+              width: column.width,
+              flex: 'none',
+              boxSizing: 'border-box',
+              textAlign: column.numeric ? 'right' : 'left',
+            }}
           >
             <HighlightedCellText text={text} query={query} />
           </div>

@@ -6,9 +6,27 @@ describe('parseCodeRef', () => {
     ['src/main.py', { path: 'src/main.py', ranges: [] }],
     ['src/main.py:10', { path: 'src/main.py', ranges: [[10, 10]] }],
     ['src/main.py:L10-L20', { path: 'src/main.py', ranges: [[10, 20]] }],
-    ['src/main.py#12,15-18', { path: 'src/main.py', ranges: [[12, 12], [15, 18]] }],
+    [
+      'src/main.py#12,15-18',
+      {
+        path: 'src/main.py',
+        ranges: [
+          [12, 12],
+          [15, 18],
+        ],
+      },
+    ],
     ['src/main.py#L3-L5', { path: 'src/main.py', ranges: [[3, 5]] }],
-    ['src/main.py:3 , 7-9', { path: 'src/main.py', ranges: [[3, 3], [7, 9]] }],
+    [
+      'src/main.py:3 , 7-9',
+      {
+        path: 'src/main.py',
+        ranges: [
+          [3, 3],
+          [7, 9],
+        ],
+      },
+    ],
     ['  ./lib/util.ts  ', { path: './lib/util.ts', ranges: [] }],
     ['Dockerfile.dev', { path: 'Dockerfile.dev', ranges: [] }],
     ['a.b.test.tsx:4', { path: 'a.b.test.tsx', ranges: [[4, 4]] }],
@@ -46,8 +64,20 @@ describe('parseLineRanges', () => {
     ['20-10', [[10, 20]]],
     ['0-5', []],
     ['0', []],
-    ['1-3, ,L5', [[1, 3], [5, 5]]],
-    ['L2-L4,9', [[2, 4], [9, 9]]],
+    [
+      '1-3, ,L5',
+      [
+        [1, 3],
+        [5, 5],
+      ],
+    ],
+    [
+      'L2-L4,9',
+      [
+        [2, 4],
+        [9, 9],
+      ],
+    ],
   ])('%j gives %j', (text, expected) => {
     expect(parseLineRanges(text)).toEqual(expected);
   });

@@ -13,11 +13,40 @@ import {
 
 describe('findInLines', () => {
   test.each([
-    ['aa in aaaa does not overlap', ['aaaa'], 'aa', {}, [[0, 0, 2], [0, 2, 4]]],
-    ['whole word off finds every id', ['id = 1', 'valid', 'id_x'], 'id', {}, [[0, 0, 2], [1, 3, 5], [2, 0, 2]]],
+    [
+      'aa in aaaa does not overlap',
+      ['aaaa'],
+      'aa',
+      {},
+      [
+        [0, 0, 2],
+        [0, 2, 4],
+      ],
+    ],
+    [
+      'whole word off finds every id',
+      ['id = 1', 'valid', 'id_x'],
+      'id',
+      {},
+      [
+        [0, 0, 2],
+        [1, 3, 5],
+        [2, 0, 2],
+      ],
+    ],
     ['whole word on skips valid and id_x', ['id = 1', 'valid', 'id_x'], 'id', { wholeWord: true }, [[0, 0, 2]]],
     ['whole word treats letters of any script as word characters', ['éid id'], 'id', { wholeWord: true }, [[0, 4, 6]]],
-    ['case folded by default', ['Foo foo FOO'], 'foo', {}, [[0, 0, 3], [0, 4, 7], [0, 8, 11]]],
+    [
+      'case folded by default',
+      ['Foo foo FOO'],
+      'foo',
+      {},
+      [
+        [0, 0, 3],
+        [0, 4, 7],
+        [0, 8, 11],
+      ],
+    ],
     ['match case', ['Foo foo FOO'], 'foo', { caseSensitive: true }, [[0, 4, 7]]],
     ['İ before the hit does not shift it', ['İx needle'], 'needle', {}, [[0, 3, 9]]],
     ['İ is found as i', ['İstanbul'], 'istanbul', {}, [[0, 0, 8]]],
@@ -43,15 +72,24 @@ const match = (start: number, end: number) => ({ line: 0, start, end });
 describe('markMatchesInHtml', () => {
   test.each([
     ['no matches leave the html alone', 'a <b', [], -1, 'a <b'],
-    ['plain text', 'abcabc', [match(0, 3), match(3, 6)], 1,
-      '<mark class="code-viewer-match">abc</mark><mark class="code-viewer-match code-viewer-match--active">abc</mark>'],
+    [
+      'plain text',
+      'abcabc',
+      [match(0, 3), match(3, 6)],
+      1,
+      '<mark class="code-viewer-match">abc</mark><mark class="code-viewer-match code-viewer-match--active">abc</mark>',
+    ],
     ['an entity counts as one character', 'a&lt;b', [match(1, 3)], -1, 'a<mark class="code-viewer-match">&lt;b</mark>'],
     ['a numeric entity too', '&#39;x&#x27;', [match(1, 2)], -1, '&#39;<mark class="code-viewer-match">x</mark>&#x27;'],
-    ['a match across two spans becomes two pieces, both active', '<span class="a">ab</span><span class="b">cd</span>',
-      [match(1, 3)], 0,
+    [
+      'a match across two spans becomes two pieces, both active',
+      '<span class="a">ab</span><span class="b">cd</span>',
+      [match(1, 3)],
+      0,
       '<span class="a">a<mark class="code-viewer-match code-viewer-match--active">b</mark></span>' +
         '<span class="b">' +
-        '<mark class="code-viewer-match code-viewer-match--active">c</mark>d</span>'],
+        '<mark class="code-viewer-match code-viewer-match--active">c</mark>d</span>',
+    ],
     ['a match at the end is closed', 'xy', [match(1, 2)], -1, 'x<mark class="code-viewer-match">y</mark>'],
   ])('%s', (_name, html, matches, active, expected) => {
     expect(markMatchesInHtml(html, matches, active)).toBe(expected);
@@ -126,7 +164,13 @@ describe('highlightCode', () => {
 describe('viewer helpers', () => {
   test.each([
     [[[120, 130]], '120-130'],
-    [[[3, 3], [5, 9]], '3, 5-9'],
+    [
+      [
+        [3, 3],
+        [5, 9],
+      ],
+      '3, 5-9',
+    ],
   ] as const)('formatLineRanges(%j) is %j', (ranges, text) => {
     expect(formatLineRanges(ranges.map(([a, b]) => [a, b]))).toBe(text);
   });

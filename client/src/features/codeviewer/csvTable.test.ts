@@ -31,13 +31,41 @@ describe('sniffDelimiter', () => {
 
 describe('parseDelimited', () => {
   test.each([
-    ['plain rows', 'a,b\n1,2', [['a', 'b'], ['1', '2']]],
-    ['a final line break adds no row', 'a,b\n1,2\n', [['a', 'b'], ['1', '2']]],
+    [
+      'plain rows',
+      'a,b\n1,2',
+      [
+        ['a', 'b'],
+        ['1', '2'],
+      ],
+    ],
+    [
+      'a final line break adds no row',
+      'a,b\n1,2\n',
+      [
+        ['a', 'b'],
+        ['1', '2'],
+      ],
+    ],
     ['a blank line inside gives one empty cell', 'a\n\nb', [['a'], [''], ['b']]],
-    ['CRLF counts as one line end', 'a,b\r\n1,2\r\n', [['a', 'b'], ['1', '2']]],
+    [
+      'CRLF counts as one line end',
+      'a,b\r\n1,2\r\n',
+      [
+        ['a', 'b'],
+        ['1', '2'],
+      ],
+    ],
     ['a lone CR ends a line', 'a\rb', [['a'], ['b']]],
     ['doubled quotes stand for one', '"say ""hi""",x', [['say "hi"', 'x']]],
-    ['quoted delimiter and line breaks', '"a,b\nc",d\n1,2', [['a,b\nc', 'd'], ['1', '2']]],
+    [
+      'quoted delimiter and line breaks',
+      '"a,b\nc",d\n1,2',
+      [
+        ['a,b\nc', 'd'],
+        ['1', '2'],
+      ],
+    ],
     ['a quote inside a begun field is kept', 'ab"c,d', [['ab"c', 'd']]],
     ['a byte-order mark is dropped', '\uFEFFa,b', [['a', 'b']]],
     ['an unbalanced quote swallows the rest', 'a,"b\nc,d', [['a', 'b\nc,d']]],
@@ -73,7 +101,12 @@ describe('numbers', () => {
     ['blanks do not count', ['1', '', '  ', '2'], true],
     ['only blanks', ['', ' '], false],
   ])('a column of %s is numeric: %j', (_name, cells, expected) => {
-    expect(isNumericColumn(cells.map((cell) => [cell]), 0)).toBe(expected);
+    expect(
+      isNumericColumn(
+        cells.map((cell) => [cell]),
+        0,
+      ),
+    ).toBe(expected);
   });
 });
 
@@ -82,8 +115,20 @@ const order = (sorted: TableRow[]) => sorted.map((row) => `${row.cells[0]}#${row
 
 describe('sorting', () => {
   test.each([
-    ['numbers ascending, blanks last', ['10', '', '2', '1,000', '2'], false, true, ['2#3', '2#5', '10#1', '1,000#4', '#2']],
-    ['numbers descending, blanks still last', ['10', '', '2', '1,000', ' '], true, true, ['1,000#4', '10#1', '2#3', '#2', ' #5']],
+    [
+      'numbers ascending, blanks last',
+      ['10', '', '2', '1,000', '2'],
+      false,
+      true,
+      ['2#3', '2#5', '10#1', '1,000#4', '#2'],
+    ],
+    [
+      'numbers descending, blanks still last',
+      ['10', '', '2', '1,000', ' '],
+      true,
+      true,
+      ['1,000#4', '10#1', '2#3', '#2', ' #5'],
+    ],
     ['mixed: numbers among words compare as text', ['b', '10', 'A', '9'], false, false, ['9#4', '10#2', 'A#3', 'b#1']],
     ['text with numeric collation', ['file10', 'file2', 'File1'], false, false, ['File1#3', 'file2#2', 'file10#1']],
     ['accents and case are equal, file order breaks ties', ['é', 'E', 'e'], false, false, ['é#1', 'E#2', 'e#3']],
@@ -115,7 +160,10 @@ describe('table helpers', () => {
 
   it('finds query occurrences without overlap and without shifting after İ', () => {
     expect(queryOccurrences('Crab', 'ab')).toEqual([[2, 4]]);
-    expect(queryOccurrences('aaaa', 'aa')).toEqual([[0, 2], [2, 4]]);
+    expect(queryOccurrences('aaaa', 'aa')).toEqual([
+      [0, 2],
+      [2, 4],
+    ]);
     expect(queryOccurrences('İİ abc', 'abc')).toEqual([[3, 6]]);
   });
 });

@@ -191,7 +191,12 @@ export function compareTableCells(a: string, b: string, numeric: boolean): numbe
 }
 
 /** The rows sorted by one column: empty cells last in both directions, ties in file order. */
-export function sortTableRows(rows: readonly TableRow[], column: number, descending: boolean, numeric: boolean): TableRow[] {
+export function sortTableRows(
+  rows: readonly TableRow[],
+  column: number,
+  descending: boolean,
+  numeric: boolean,
+): TableRow[] {
   // Keys computed once per row, not once per comparison; texts are collated once per distinct text,
   // so the row sort itself compares numbers.
   const keyed = rows.map((row) => {

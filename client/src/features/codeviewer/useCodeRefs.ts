@@ -9,8 +9,7 @@ export type CodeRefMap = ReadonlyMap<string, string>;
 export const NO_CODE_REFS: CodeRefMap = new Map();
 
 function resolvedMap(body: unknown): CodeRefMap {
-  const resolved =
-    body !== null && typeof body === 'object' ? (body as { resolved?: unknown }).resolved : undefined;
+  const resolved = body !== null && typeof body === 'object' ? (body as { resolved?: unknown }).resolved : undefined;
   if (resolved === null || typeof resolved !== 'object') return NO_CODE_REFS;
   const map = new Map<string, string>();
   for (const [ref, path] of Object.entries(resolved as Record<string, unknown>)) {

@@ -18,7 +18,14 @@ export function buildFeatureGraph(features: readonly Feature[]): DashboardGraph 
   const nodes = new Map<string, DashboardGraphNode>(
     features.map((feature) => [
       feature.id,
-      { id: feature.id, label: feature.name || feature.id, dir: '', status: feature.status ?? '', linkCount: 0, nodeType: 'feature' },
+      {
+        id: feature.id,
+        label: feature.name || feature.id,
+        dir: '',
+        status: feature.status ?? '',
+        linkCount: 0,
+        nodeType: 'feature',
+      },
     ]),
   );
   const edges: DocGraphEdge[] = [];

@@ -16,9 +16,11 @@ export const UNKNOWN_STATUS_STYLE: StatusStyle = { label: 'UNKNOWN', property: '
 export const FEATURE_STATUSES = ['done', 'in-progress', 'not-started', 'fail'] as const;
 
 export function statusStyle(status: unknown): StatusStyle {
-  return (typeof status === 'string' && Object.hasOwn(FEATURE_STATUS_STYLES, status)
-    ? FEATURE_STATUS_STYLES[status]
-    : undefined) ?? UNKNOWN_STATUS_STYLE;
+  return (
+    (typeof status === 'string' && Object.hasOwn(FEATURE_STATUS_STYLES, status)
+      ? FEATURE_STATUS_STYLES[status]
+      : undefined) ?? UNKNOWN_STATUS_STYLE
+  );
 }
 
 export function statusColor(status: unknown): string {

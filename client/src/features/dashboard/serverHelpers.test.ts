@@ -29,7 +29,11 @@ describe('parseProgressSession', () => {
     const session = parseProgressSession(text);
     expect(session?.title).toBe('Session 12 — tidy');
     expect(session?.metadata).toEqual({ Date: '2026-01-02' });
-    expect(session?.sections).toEqual({ Focus: '- not metadata\nloose line before any section', Done: 'wrote tests\n\nmore', Next: 'ship it' });
+    expect(session?.sections).toEqual({
+      Focus: '- not metadata\nloose line before any section',
+      Done: 'wrote tests\n\nmore',
+      Next: 'ship it',
+    });
     expect(session?.raw.endsWith('ship it')).toBe(true);
   });
 
@@ -83,7 +87,7 @@ describe('latencyText', () => {
 });
 
 describe('git activity heatmap', () => {
-  it('spans 52 weeks from a Sunday to this week\'s Saturday', () => {
+  it("spans 52 weeks from a Sunday to this week's Saturday", () => {
     const weeks = heatmapWeeks(new Date(2026, 11, 16, 12), new Map([['2026-12-15', 3]]));
     expect(weeks).toHaveLength(52);
     expect(weeks.every((week) => week.length === 7)).toBe(true);
@@ -178,7 +182,9 @@ describe('feature editor form', () => {
     [500, 'plain failure', 'plain failure'],
     [502, '', 'HTTP 502'],
   ])('a %d answer %j reads as %j', (status, body, expected) => {
-    expect(saveFailureMessage(status, body)).toContain(expected === 'restart' ? 'Restart it before saving again' : expected);
+    expect(saveFailureMessage(status, body)).toContain(
+      expected === 'restart' ? 'Restart it before saving again' : expected,
+    );
   });
 });
 

@@ -24,7 +24,9 @@ function readFeatures(body: unknown): FeaturesBody {
   const record = asRecord(body);
   const stats = asRecord(record?.stats);
   return {
-    features: arrayOf<Feature>(record?.features).filter((feature) => asRecord(feature) && typeof feature.id === 'string'),
+    features: arrayOf<Feature>(record?.features).filter(
+      (feature) => asRecord(feature) && typeof feature.id === 'string',
+    ),
     stats: stats
       ? {
           total: number(stats.total),

@@ -63,9 +63,12 @@ export function useServerResource<T>(
   }, [activeProjectId, projectsLoading, path, extraKey, generation]);
 
   // A change of input starts a newer request, so the older answer is dropped on arrival.
-  useEffect(() => () => {
-    latest.current += 1;
-  }, []);
+  useEffect(
+    () => () => {
+      latest.current += 1;
+    },
+    [],
+  );
 
   const reload = useCallback(() => setGeneration((value) => value + 1), []);
   return { data, loading, error, reload };

@@ -32,8 +32,7 @@ export function deriveFocus(
     (focusFeature ? actions.find((action) => action.featureId === focusFeature.id) : undefined) ?? topAction;
   const packetAction =
     params.action !== null ? (actions.find((action) => action.id === params.action) ?? null) : focusAction;
-  const packetFeatureId =
-    packetAction?.featureId ?? (params.action === null ? (focusFeature?.id ?? null) : null);
+  const packetFeatureId = packetAction?.featureId ?? (params.action === null ? (focusFeature?.id ?? null) : null);
   return { openWork, focusFeature, focusAction, packetAction, packetFeatureId };
 }
 
@@ -54,11 +53,7 @@ export function supportingContext(
   const relevantDocs = unionOf(guidance?.relevantDocs, brief?.relevantDocs, inputs.docs);
   const targetFiles = unionOf(guidance?.relevantFiles, brief?.targetFiles, inputs.files);
   const verificationCommands = unionOf(guidance?.verificationTargets, brief?.verification, inputs.verification);
-  const contextPaths = assistantContextPaths(
-    feature?.doc ? [feature.doc] : [],
-    relevantDocs,
-    targetFiles,
-  );
+  const contextPaths = assistantContextPaths(feature?.doc ? [feature.doc] : [], relevantDocs, targetFiles);
   return { relevantDocs, targetFiles, verificationCommands, contextPaths };
 }
 
@@ -68,4 +63,3 @@ export function supportingPathRoute(path: string, focusId: string | null, docRou
   if (path === 'feature_list.json') return focusId ? `/features?feature=${encodeURIComponent(focusId)}` : '/features';
   return '/features';
 }
-

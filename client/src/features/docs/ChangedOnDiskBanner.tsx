@@ -7,7 +7,11 @@ interface ChangedOnDiskBannerProps {
   onDiscardEdits?: () => void;
 }
 
-export function ChangedOnDiskBanner({ deleted = false, onLoadVersionOnDisk, onDiscardEdits }: ChangedOnDiskBannerProps) {
+export function ChangedOnDiskBanner({
+  deleted = false,
+  onLoadVersionOnDisk,
+  onDiscardEdits,
+}: ChangedOnDiskBannerProps) {
   return (
     <div className="docs-banner" role="alert">
       <AlertTriangle size={15} aria-hidden />

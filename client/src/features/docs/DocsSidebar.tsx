@@ -17,11 +17,26 @@ interface DocsSidebarProps {
 }
 
 /** The documentation's column on the left: quick search's button and the file tree. */
-export function DocsSidebar({ hidden, searchState, onOpenSearch, loading, tree, activePath, onSelect, onExcludeFolder, excludeError }: DocsSidebarProps) {
+export function DocsSidebar({
+  hidden,
+  searchState,
+  onOpenSearch,
+  loading,
+  tree,
+  activePath,
+  onSelect,
+  onExcludeFolder,
+  excludeError,
+}: DocsSidebarProps) {
   return (
     <aside className="markdown-file-sidebar" aria-hidden={hidden || undefined}>
       <div className="docs-caption">Documentation</div>
-      <button type="button" className="docs-button docs-search-button" data-search-state={searchState} onClick={onOpenSearch}>
+      <button
+        type="button"
+        className="docs-button docs-search-button"
+        data-search-state={searchState}
+        onClick={onOpenSearch}
+      >
         <Search size={14} aria-hidden />
         <span>Search document content</span>
         <kbd>{shortcutLabel()}</kbd>

@@ -17,7 +17,15 @@ interface DocumentViewProps {
 }
 
 /** The rendered document with the find marks over it, and the document map beside it. */
-export function DocumentView({ content, basePath, wide, marker, containerRef, documentMap, ...view }: DocumentViewProps) {
+export function DocumentView({
+  content,
+  basePath,
+  wide,
+  marker,
+  containerRef,
+  documentMap,
+  ...view
+}: DocumentViewProps) {
   return (
     <div className={`markdown-view-row${wide ? ' markdown-view-row--wide' : ''}`}>
       <div className="markdown-view-document" ref={containerRef}>

@@ -15,7 +15,6 @@ const entryOf = (path: string, content: string) =>
 
 type Files = Record<string, string>;
 
-
 function notFound(): never {
   throw { error: 'File not found', status: 404 };
 }
@@ -40,7 +39,9 @@ function installDocsHost(files: Files, projectRecord: Project, listExcluded: boo
       state.project = { ...state.project, ...(input as Partial<Project>) };
       return state.project;
     },
-    ...quickSearchCommands(() => Object.entries(state.files).map(([file, content]) => ({ ...entryOf(file, content), content }))),
+    ...quickSearchCommands(() =>
+      Object.entries(state.files).map(([file, content]) => ({ ...entryOf(file, content), content })),
+    ),
   });
   return { host, state };
 }
@@ -62,12 +63,18 @@ function setup(
 }
 
 function readCount(host: ReturnType<typeof installFakeHost>, file: string) {
-  return host.invoke.mock.calls.filter(([command, args]) => command === 'read_markdown_file' && args.path === file).length;
+  return host.invoke.mock.calls.filter(([command, args]) => command === 'read_markdown_file' && args.path === file)
+    .length;
 }
 
 const article = () => screen.findByRole('heading', { level: 1 }, { timeout: 5000 });
 const searchReady = () =>
-  waitFor(() => expect(screen.getByRole('button', { name: /Search document content/ })).toHaveAttribute('data-search-state', 'ready'));
+  waitFor(() =>
+    expect(screen.getByRole('button', { name: /Search document content/ })).toHaveAttribute(
+      'data-search-state',
+      'ready',
+    ),
+  );
 
 beforeEach(() => {
   Element.prototype.scrollTo = vi.fn();
@@ -86,12 +93,11 @@ describe('DocumentationPage', () => {
     expect(window.location.pathname).toBe('/docs/readme.md');
     expect(historyGrew()).toBe(0);
     const tree = await screen.findByRole('tree');
-    expect(within(tree).getAllByRole('treeitem').map((row) => row.textContent)).toEqual([
-      'guide',
-      'intro.md',
-      'a.md',
-      'readme.md',
-    ]);
+    expect(
+      within(tree)
+        .getAllByRole('treeitem')
+        .map((row) => row.textContent),
+    ).toEqual(['guide', 'intro.md', 'a.md', 'readme.md']);
     expect(within(tree).getByRole('treeitem', { name: 'readme.md' })).toHaveAttribute('aria-selected', 'true');
   });
 
@@ -164,7 +170,10 @@ describe('DocumentationPage', () => {
   });
 
   it('follows a link to another document', async () => {
-    setup('/docs/guide/intro.md', { 'guide/intro.md': '# Intro\n\nSee [the API](../api/ref.md#usage).', 'api/ref.md': '# Reference' });
+    setup('/docs/guide/intro.md', {
+      'guide/intro.md': '# Intro\n\nSee [the API](../api/ref.md#usage).',
+      'api/ref.md': '# Reference',
+    });
     await article();
     fireEvent.click(screen.getByRole('link', { name: 'the API' }));
     expect(await screen.findByRole('heading', { level: 1, name: 'Reference' })).toBeInTheDocument();
@@ -191,7 +200,9 @@ describe('DocumentationPage', () => {
     const { host, state } = setup('/docs', { 'README.md': '# Home', 'a.md': 'alpha', 'b.md': 'beta' });
     await article();
     const listings = () =>
-      host.invoke.mock.calls.filter(([command]) => command === 'list_markdown_files').map(([, args]) => args.includeContent);
+      host.invoke.mock.calls
+        .filter(([command]) => command === 'list_markdown_files')
+        .map(([, args]) => args.includeContent);
     expect(listings()[0]).toBe(false);
     await searchReady();
     state.files = { ...state.files, 'b.md': 'gamma ray' };
@@ -220,7 +231,10 @@ describe('DocumentationPage', () => {
     fireEvent.click(screen.getByRole('menuitem'));
     expect(await screen.findByRole('heading', { level: 1, name: 'Home' })).toBeInTheDocument();
     expect(window.location.pathname).toBe('/docs/README.md');
-    expect(host.invoke).toHaveBeenCalledWith('update_project', { id: 'p1', input: { excludedMarkdownFolders: ['guide'] } });
+    expect(host.invoke).toHaveBeenCalledWith('update_project', {
+      id: 'p1',
+      input: { excludedMarkdownFolders: ['guide'] },
+    });
     expect(state.project.excludedMarkdownFolders).toEqual(['guide']);
     expect(screen.queryByRole('treeitem', { name: 'guide' })).toBeNull();
   });
@@ -278,7 +292,9 @@ describe('DocumentationPage', () => {
       fireEvent.change(screen.getByRole('textbox', { name: 'Markdown source' }), { target: { value: '# A edited' } });
       ctx.state.files = { 'README.md': '# Home' };
       act(() => ctx.host.emit('docs-changed', { projectId: 'p1', paths: ['guide/a.md'] }));
-      expect(await screen.findByText(/This file was deleted outside the app\. Your unsaved edits are kept/)).toBeInTheDocument();
+      expect(
+        await screen.findByText(/This file was deleted outside the app\. Your unsaved edits are kept/),
+      ).toBeInTheDocument();
       expect(screen.getByRole('textbox', { name: 'Markdown source' })).toHaveValue('# A edited');
       expect(window.location.pathname).toBe('/docs/guide/a.md');
       return ctx;
@@ -293,9 +309,15 @@ describe('DocumentationPage', () => {
       const confirm = vi.spyOn(window, 'confirm').mockReturnValue(true);
       fireEvent.click(screen.getByRole('button', { name: /^Save/ }));
       await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Markdown source' })).toBeNull());
-      expect(confirm.mock.calls).toEqual([['This file was deleted outside the app. Save your edits to create it again?']]);
+      expect(confirm.mock.calls).toEqual([
+        ['This file was deleted outside the app. Save your edits to create it again?'],
+      ]);
       expect(host.commandNames()).not.toContain('save_markdown_file');
-      expect(host.invoke).toHaveBeenCalledWith('recreate_markdown_file', { projectId: 'p1', path: 'guide/a.md', content: '# A edited' });
+      expect(host.invoke).toHaveBeenCalledWith('recreate_markdown_file', {
+        projectId: 'p1',
+        path: 'guide/a.md',
+        content: '# A edited',
+      });
       expect(await screen.findByRole('heading', { level: 1, name: 'A edited' })).toBeInTheDocument();
       expect(screen.queryByRole('alert')).toBeNull();
       expect(window.location.pathname).toBe('/docs/guide/a.md');
@@ -322,31 +344,41 @@ describe('DocumentationPage', () => {
   describe('leaving unsaved edits', () => {
     const twoProjects = () => setup('/docs/a.md', { 'a.md': '# A' }, project('p1'), false, [project('p2')]);
     const ways: [string, (host: ReturnType<typeof installFakeHost>) => void, () => boolean][] = [
-      ['the sidebar', () => fireEvent.click(screen.getByRole('link', { name: 'Projects' })), () => window.location.pathname === '/projects'],
+      [
+        'the sidebar',
+        () => fireEvent.click(screen.getByRole('link', { name: 'Projects' })),
+        () => window.location.pathname === '/projects',
+      ],
       [
         'the project choice',
-        () => fireEvent.change(screen.getByRole('combobox', { name: 'Select active project' }), { target: { value: 'p2' } }),
+        () =>
+          fireEvent.change(screen.getByRole('combobox', { name: 'Select active project' }), {
+            target: { value: 'p2' },
+          }),
         () => (screen.getByRole('combobox', { name: 'Select active project' }) as HTMLSelectElement).value === 'p2',
       ],
-      ['the menu', (host) => act(() => host.emit('menu-action', 'new-project')), () => window.location.pathname === '/projects'],
+      [
+        'the menu',
+        (host) => act(() => host.emit('menu-action', 'new-project')),
+        () => window.location.pathname === '/projects',
+      ],
     ];
 
-    it.each(ways.flatMap(([name, leave, left]) => [[name, leave, left, false] as const, [name, leave, left, true] as const]))(
-      'through %s asks first (answer %s)',
-      async (_name, leave, left, answer) => {
-        const { host } = twoProjects();
-        await article();
-        await waitFor(() => expect(screen.getAllByRole('option')).toHaveLength(2));
-        fireEvent.click(screen.getByRole('button', { name: 'Edit Markdown' }));
-        fireEvent.change(screen.getByRole('textbox', { name: 'Markdown source' }), { target: { value: '# A edited' } });
-        const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
-        leave(host);
-        expect(confirm).toHaveBeenCalledWith('Discard unsaved markdown changes?');
-        await waitFor(() => expect(left()).toBe(answer));
-        if (!answer) expect(screen.getByRole('textbox', { name: 'Markdown source' })).toHaveValue('# A edited');
-        confirm.mockRestore();
-      },
-    );
+    it.each(
+      ways.flatMap(([name, leave, left]) => [[name, leave, left, false] as const, [name, leave, left, true] as const]),
+    )('through %s asks first (answer %s)', async (_name, leave, left, answer) => {
+      const { host } = twoProjects();
+      await article();
+      await waitFor(() => expect(screen.getAllByRole('option')).toHaveLength(2));
+      fireEvent.click(screen.getByRole('button', { name: 'Edit Markdown' }));
+      fireEvent.change(screen.getByRole('textbox', { name: 'Markdown source' }), { target: { value: '# A edited' } });
+      const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
+      leave(host);
+      expect(confirm).toHaveBeenCalledWith('Discard unsaved markdown changes?');
+      await waitFor(() => expect(left()).toBe(answer));
+      if (!answer) expect(screen.getByRole('textbox', { name: 'Markdown source' })).toHaveValue('# A edited');
+      confirm.mockRestore();
+    });
 
     it('asks nothing without edits', async () => {
       setup('/docs/a.md', { 'a.md': '# A' });

@@ -105,7 +105,15 @@ export function DocumentationPage() {
   // render that yields to clicks and keys.
   const mapHeadings = useDeferredValue(headings);
 
-  useDocumentChoice({ files, filesLoading, path, hasUnsavedChanges, setChangedOnDisk, rewrittenPath, setRewrittenPath });
+  useDocumentChoice({
+    files,
+    filesLoading,
+    path,
+    hasUnsavedChanges,
+    setChangedOnDisk,
+    rewrittenPath,
+    setRewrittenPath,
+  });
 
   useEffect(
     () => (hasUnsavedChanges ? installLeaveGuard(() => window.confirm(DISCARD_QUESTION)) : undefined),
@@ -115,7 +123,12 @@ export function DocumentationPage() {
   const reread = useCallback(() => void reloadFromDisk(), [reloadFromDisk]);
   useDocsChangeNotifications(path, activeProjectId, reread);
 
-  const [activeHeadingId, setActiveHeadingId] = useActiveHeading(headings, path, activeScrollContainer, renderedContainer);
+  const [activeHeadingId, setActiveHeadingId] = useActiveHeading(
+    headings,
+    path,
+    activeScrollContainer,
+    renderedContainer,
+  );
   const { jumpToHeading } = useHeadingNavigation({
     path,
     ready: !doc.loading && shownText !== '' && rendered,
@@ -163,14 +176,15 @@ export function DocumentationPage() {
     () => setMapCollapsed(false),
     find.searchInputRef,
   );
-  const history = useDocsHistory(
-    path,
-    activeProjectId,
-    () => !hasUnsavedChanges || window.confirm(DISCARD_QUESTION),
-  );
+  const history = useDocsHistory(path, activeProjectId, () => !hasUnsavedChanges || window.confirm(DISCARD_QUESTION));
 
   const toolbar = (
-    <DocsHistoryButtons previousPath={history.previousPath} nextPath={history.nextPath} onBack={history.goBack} onForward={history.goForward} />
+    <DocsHistoryButtons
+      previousPath={history.previousPath}
+      nextPath={history.nextPath}
+      onBack={history.goBack}
+      onForward={history.goForward}
+    />
   );
 
   const documentMap = (

@@ -25,14 +25,26 @@ interface DocsStartOptions {
  * start's answers are dropped, its screen kept for the next start, and what waited (the file
  * tree, quick search's texts, the highlighter) comes in.
  */
-export function useDocsStart({ path, projectId, documentProject, loading, loadError, loadedPath, content, shownText, editing, files }: DocsStartOptions) {
+export function useDocsStart({
+  path,
+  projectId,
+  documentProject,
+  loading,
+  loadError,
+  loadedPath,
+  content,
+  shownText,
+  editing,
+  files,
+}: DocsStartOptions) {
   // Whether the reader has put a document in the page yet, which the start's marks wait for: the
   // reader may wait for the Markdown pipeline after the text is in.
   const [readerShown, setReaderShown] = useState(false);
   const onReaderShown = useCallback(() => setReaderShown(true), []);
   // Building the tree of a large listing takes a while: at the start the document is drawn first.
   const [treeHeld, setTreeHeld] = useState(true);
-  const firstDocumentIn = Boolean(path) && !loading && ((loadedPath === path && documentProject === projectId) || Boolean(loadError));
+  const firstDocumentIn =
+    Boolean(path) && !loading && ((loadedPath === path && documentProject === projectId) || Boolean(loadError));
   // The start's answers serve this page's first requests only.
   useEffect(() => {
     if (firstDocumentIn) dropEarlyAnswers();

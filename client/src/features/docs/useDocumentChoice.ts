@@ -34,5 +34,15 @@ export function useDocumentChoice({
     if (choice.kind === 'hold' && hasUnsavedChanges) setChangedOnDisk(true);
     if (choice.kind !== 'replace') return;
     navigate(choice.to ? docRoute(choice.to) : '/docs', { replace: true, state: location.state });
-  }, [files, filesLoading, path, hasUnsavedChanges, rewrittenPath, setRewrittenPath, setChangedOnDisk, navigate, location.state]);
+  }, [
+    files,
+    filesLoading,
+    path,
+    hasUnsavedChanges,
+    rewrittenPath,
+    setRewrittenPath,
+    setChangedOnDisk,
+    navigate,
+    location.state,
+  ]);
 }

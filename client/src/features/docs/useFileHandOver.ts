@@ -20,6 +20,9 @@ export function useFileHandOver(projectId: string, path: string) {
     },
     [projectId],
   );
-  const openProjectFile = useCallback((target: string) => handOver('open_markdown_file_externally', target), [handOver]);
+  const openProjectFile = useCallback(
+    (target: string) => handOver('open_markdown_file_externally', target),
+    [handOver],
+  );
   return { openError, handOver, openProjectFile };
 }

@@ -45,7 +45,10 @@ function detailsOf(record: FileRecord): FileDetails {
 }
 
 class ReadFailure extends Error {
-  constructor(readonly status: number, statusText: string) {
+  constructor(
+    readonly status: number,
+    statusText: string,
+  ) {
     super(`HTTP ${status}: ${statusText}`);
   }
 }

@@ -20,7 +20,9 @@ interface OpenDocumentOptions {
 export function useOpenDocument({ path, projectId, files, filesLoading, reloadFiles, onLoaded }: OpenDocumentOptions) {
   // Which project the shown document was read for: a new project's texts wait for its document.
   // A document the start had read is in with the first render.
-  const [documentProject, setDocumentProject] = useState(() => (path && startedDocument(path, projectId) ? projectId : ''));
+  const [documentProject, setDocumentProject] = useState(() =>
+    path && startedDocument(path, projectId) ? projectId : '',
+  );
   const projectRef = useRef(projectId);
   projectRef.current = projectId;
   const loaded = useCallback(() => {
@@ -31,7 +33,10 @@ export function useOpenDocument({ path, projectId, files, filesLoading, reloadFi
   // A document written back after its deletion stays open until the list has it again.
   const [rewrittenPath, setRewrittenPath] = useState('');
   // Without a routed document the default one is read while the route moves to it, not after.
-  const opening = useMemo(() => (path === '' && !filesLoading ? pickDefaultDocument(files) : ''), [path, filesLoading, files]);
+  const opening = useMemo(
+    () => (path === '' && !filesLoading ? pickDefaultDocument(files) : ''),
+    [path, filesLoading, files],
+  );
   const doc = useLoadedDocument(path || opening, projectId, loaded, editorGuard);
   const { reloadFromDisk, setChangedOnDisk, setDeletedOnDisk } = doc;
   const editor = useMarkdownEditor({

@@ -18,7 +18,12 @@ export function EditorActions({ editor }: { editor: MarkdownEditor }) {
         disabled={disabled}
         style={{
           ...(unsaved
-            ? { background: 'var(--status-done)', border: '1px solid var(--status-done)', color: 'var(--status-done-contrast)', fontWeight: 600 }
+            ? {
+                background: 'var(--status-done)',
+                border: '1px solid var(--status-done)',
+                color: 'var(--status-done-contrast)',
+                fontWeight: 600,
+              }
             : {}),
           ...(disabled ? { opacity: 0.6, cursor: 'default' } : {}),
         }}

@@ -42,7 +42,9 @@ const hintStyle: CSSProperties = { color: 'var(--text-muted)', fontSize: 12, whi
 export function EditorToolbar({ mode, fullscreen, lineCount, onModeChange, onToggleFullscreen }: EditorToolbarProps) {
   return (
     <div style={stripStyle}>
-      <span style={{ display: 'inline-flex', alignItems: 'center', gap: 8, color: 'var(--text-primary)', fontWeight: 600 }}>
+      <span
+        style={{ display: 'inline-flex', alignItems: 'center', gap: 8, color: 'var(--text-primary)', fontWeight: 600 }}
+      >
         <Eye size={16} aria-hidden />
         Markdown editor
       </span>
@@ -60,7 +62,11 @@ export function EditorToolbar({ mode, fullscreen, lineCount, onModeChange, onTog
         ))}
       </div>
       <div style={{ marginLeft: 'auto', display: 'flex', alignItems: 'center', gap: 14 }}>
-        <button type="button" style={{ ...pillStyle(fullscreen), display: 'inline-flex', alignItems: 'center', gap: 6 }} onClick={onToggleFullscreen}>
+        <button
+          type="button"
+          style={{ ...pillStyle(fullscreen), display: 'inline-flex', alignItems: 'center', gap: 6 }}
+          onClick={onToggleFullscreen}
+        >
           {fullscreen ? <Minimize2 size={13} aria-hidden /> : <Maximize2 size={13} aria-hidden />}
           {fullscreen ? 'Exit Full Screen' : 'Full Screen'}
         </button>

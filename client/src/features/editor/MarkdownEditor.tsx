@@ -86,7 +86,14 @@ export function MarkdownEditor({ editor, path, preview, previewRef }: MarkdownEd
           <div style={fill ? { ...previewPaneStyle, height: '100%', minHeight: 0 } : previewPaneStyle}>
             <div style={previewHeaderStyle}>
               <span style={{ fontWeight: 600, color: 'var(--text-secondary)' }}>Rendered note</span>
-              <span style={{ fontFamily: 'var(--font-mono)', overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' }}>
+              <span
+                style={{
+                  fontFamily: 'var(--font-mono)',
+                  overflow: 'hidden',
+                  textOverflow: 'ellipsis',
+                  whiteSpace: 'nowrap',
+                }}
+              >
                 {path}
               </span>
             </div>

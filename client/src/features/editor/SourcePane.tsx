@@ -13,10 +13,7 @@ export function SourcePane(props: SourcePaneProps) {
 
 function WholeSourcePane({ text, lineCount, fill, textareaRef, onChange }: SourcePaneProps) {
   const gutterRef = useRef<HTMLDivElement>(null);
-  const numbers = useMemo(
-    () => Array.from({ length: lineCount }, (_, index) => index + 1).join('\n'),
-    [lineCount],
-  );
+  const numbers = useMemo(() => Array.from({ length: lineCount }, (_, index) => index + 1).join('\n'), [lineCount]);
   return (
     <div style={fill ? { ...paneStyle, minHeight: 0, height: '100%' } : paneStyle}>
       <div ref={gutterRef} style={gutterStyle} aria-hidden>

@@ -140,7 +140,9 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     const start = windowStart(win.current);
     const inside = wanted.start >= start && wanted.end <= start + win.current.text.length;
     wide.current =
-      inside || !element ? null : { selection: wanted, shown: { start: element.selectionStart, end: element.selectionEnd } };
+      inside || !element
+        ? null
+        : { selection: wanted, shown: { start: element.selectionStart, end: element.selectionEnd } };
   };
 
   // The window around a selection of the whole text, shown with the selection and its caret.
@@ -243,7 +245,9 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     // Anything else moves or replaces the selection the text area shows; typing over "select all"
     // replaces the whole text.
     const element = area.current;
-    const moved = element && (element.selectionStart !== parkedCaret.current.start || element.selectionEnd !== parkedCaret.current.end);
+    const moved =
+      element &&
+      (element.selectionStart !== parkedCaret.current.start || element.selectionEnd !== parkedCaret.current.end);
     const kept = moved ? null : parked.current;
     const navigation = key.startsWith('Arrow') || key.startsWith('Page') || key === 'Home' || key === 'End';
     if (navigation) wide.current = null;
@@ -366,7 +370,11 @@ export function WindowedSourcePane({ text, lineCount, fill, textareaRef, onChang
     ? { ...paneStyle, minHeight: 0, height: '100%' }
     : { ...paneStyle, height: paneStyle.minHeight };
   return (
-    <div style={{ ...pane, display: 'block', overflow: 'auto', position: 'relative' }} ref={scrollerRef} onScroll={onScroll}>
+    <div
+      style={{ ...pane, display: 'block', overflow: 'auto', position: 'relative' }}
+      ref={scrollerRef}
+      onScroll={onScroll}
+    >
       <div style={{ position: 'relative', height, minHeight: '100%' }}>
         <div style={{ ...gutterStyle, position: 'absolute', top: 0, bottom: 0, left: 0, padding: 0 }} aria-hidden />
         <div style={{ position: 'absolute', top, left: 0, right: 0, display: 'flex' }}>

@@ -22,7 +22,8 @@ function joins(last: TextEdit, edit: TextEdit): TextEdit | null {
     return { at: last.at, removed: '', inserted: last.inserted + edit.inserted };
   }
   if (!last.inserted && !edit.inserted && edit.removed.length === 1) {
-    if (edit.at + edit.removed.length === last.at) return { at: edit.at, removed: edit.removed + last.removed, inserted: '' };
+    if (edit.at + edit.removed.length === last.at)
+      return { at: edit.at, removed: edit.removed + last.removed, inserted: '' };
     if (edit.at === last.at) return { at: last.at, removed: last.removed + edit.removed, inserted: '' };
   }
   return null;

@@ -9,7 +9,9 @@ afterEach(() => vi.useRealTimers());
 
 describe('useEditorPreviewText', () => {
   test('a short text is rendered as it is typed', () => {
-    const { result, rerender } = renderHook(({ text }) => useEditorPreviewText(text, true), { initialProps: { text: 'a' } });
+    const { result, rerender } = renderHook(({ text }) => useEditorPreviewText(text, true), {
+      initialProps: { text: 'a' },
+    });
     rerender({ text: 'ab' });
     expect(result.current).toBe('ab');
   });

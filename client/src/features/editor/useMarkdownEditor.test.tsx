@@ -68,7 +68,13 @@ function Harness({
 
 function savedRecord(args: Record<string, unknown>): FileRecord {
   const content = String(args.content);
-  return { path: String(args.path), name: 'a.md', content, size: content.length, lastModified: '2025-01-01T00:00:00.000Z' };
+  return {
+    path: String(args.path),
+    name: 'a.md',
+    content,
+    size: content.length,
+    lastModified: '2025-01-01T00:00:00.000Z',
+  };
 }
 
 let host: FakeHost;
@@ -102,9 +108,12 @@ describe('saving', () => {
 
   test.each([
     ['without changes', async () => undefined],
-    ['with the text typed back to the loaded one', async (user: ReturnType<typeof userEvent.setup>) => {
-      await user.type(screen.getByRole('textbox'), 'x{Backspace}');
-    }],
+    [
+      'with the text typed back to the loaded one',
+      async (user: ReturnType<typeof userEvent.setup>) => {
+        await user.type(screen.getByRole('textbox'), 'x{Backspace}');
+      },
+    ],
   ])('nothing is sent %s', async (_, act) => {
     const user = userEvent.setup();
     render(<Harness />);
@@ -152,17 +161,20 @@ describe('saving', () => {
   test.each([
     [false, 0, '# Title\nx'],
     [true, 1, null],
-  ])('after a change on disk the overwrite question is asked; answer %s sends %d saves', async (answer, count, kept) => {
-    const user = userEvent.setup();
-    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
-    render(<Harness changedOnDisk />);
-    await startAndType(user, 'x');
-    await user.keyboard('{Control>}s{/Control}');
-    expect(confirm).toHaveBeenCalledWith(OVERWRITE_QUESTION);
-    await waitFor(() => expect(saves()).toHaveLength(count));
-    if (kept) expect(screen.getByRole('textbox')).toHaveValue(kept);
-    else await waitFor(() => expect(screen.queryByRole('textbox')).not.toBeInTheDocument());
-  });
+  ])(
+    'after a change on disk the overwrite question is asked; answer %s sends %d saves',
+    async (answer, count, kept) => {
+      const user = userEvent.setup();
+      const confirm = vi.spyOn(window, 'confirm').mockReturnValue(answer);
+      render(<Harness changedOnDisk />);
+      await startAndType(user, 'x');
+      await user.keyboard('{Control>}s{/Control}');
+      expect(confirm).toHaveBeenCalledWith(OVERWRITE_QUESTION);
+      await waitFor(() => expect(saves()).toHaveLength(count));
+      if (kept) expect(screen.getByRole('textbox')).toHaveValue(kept);
+      else await waitFor(() => expect(screen.queryByRole('textbox')).not.toBeInTheDocument());
+    },
+  );
 });
 
 describe('the disk is read before every save', () => {
@@ -171,20 +183,23 @@ describe('the disk is read before every save', () => {
   test.each([
     [false, 0],
     [true, 1],
-  ])('another text on disk, not yet announced, asks the overwrite question (answer %s: %d saves)', async (answer, count) => {
-    const user = userEvent.setup();
-    const onDiskChanged = vi.fn();
-    host.handle('read_markdown_file', () => savedRecord({ path: PATH, content: '# Written elsewhere\n' }));
-    const confirm = confirmOnly(answer);
-    render(<Harness onDiskChanged={onDiskChanged} />);
-    await startAndType(user, 'x');
-    await user.keyboard('{Control>}s{/Control}');
-    await waitFor(() => expect(confirm).toHaveBeenCalledWith(OVERWRITE_QUESTION));
-    expect(onDiskChanged).toHaveBeenCalledTimes(1);
-    await waitFor(() => expect(saves()).toHaveLength(count));
-    if (!answer) expect(screen.getByRole('textbox')).toHaveValue('# Title\nx');
-    confirm.mockRestore();
-  });
+  ])(
+    'another text on disk, not yet announced, asks the overwrite question (answer %s: %d saves)',
+    async (answer, count) => {
+      const user = userEvent.setup();
+      const onDiskChanged = vi.fn();
+      host.handle('read_markdown_file', () => savedRecord({ path: PATH, content: '# Written elsewhere\n' }));
+      const confirm = confirmOnly(answer);
+      render(<Harness onDiskChanged={onDiskChanged} />);
+      await startAndType(user, 'x');
+      await user.keyboard('{Control>}s{/Control}');
+      await waitFor(() => expect(confirm).toHaveBeenCalledWith(OVERWRITE_QUESTION));
+      expect(onDiskChanged).toHaveBeenCalledTimes(1);
+      await waitFor(() => expect(saves()).toHaveLength(count));
+      if (!answer) expect(screen.getByRole('textbox')).toHaveValue('# Title\nx');
+      confirm.mockRestore();
+    },
+  );
 
   test('the loaded text on disk saves without a question', async () => {
     const user = userEvent.setup();
@@ -196,7 +211,10 @@ describe('the disk is read before every save', () => {
     await waitFor(() => expect(saves()).toHaveLength(1));
     expect(confirm).not.toHaveBeenCalled();
     // Read first, written right after.
-    expect(host.commandNames().filter((name) => name !== 'set_unsaved_changes')).toEqual(['read_markdown_file', 'save_markdown_file']);
+    expect(host.commandNames().filter((name) => name !== 'set_unsaved_changes')).toEqual([
+      'read_markdown_file',
+      'save_markdown_file',
+    ]);
     confirm.mockRestore();
   });
 

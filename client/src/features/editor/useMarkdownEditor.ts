@@ -63,7 +63,12 @@ export interface MarkdownEditor {
   resetForDocument: (content: string) => void;
 }
 
-async function writeDocument(path: string, projectId: string | null, text: string, recreate: boolean): Promise<FileRecord> {
+async function writeDocument(
+  path: string,
+  projectId: string | null,
+  text: string,
+  recreate: boolean,
+): Promise<FileRecord> {
   if (recreate) return recreateDocument(path, projectId, text);
   const response = await apiFetch(markdownFileUrl(path, projectId), {
     method: 'PUT',
@@ -75,7 +80,9 @@ async function writeDocument(path: string, projectId: string | null, text: strin
 }
 
 function isSaveShortcut(event: KeyboardEvent): boolean {
-  return (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 's' || event.code === 'KeyS');
+  return (
+    (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 's' || event.code === 'KeyS')
+  );
 }
 
 export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEditor {
@@ -161,8 +168,13 @@ export function useMarkdownEditor(options: MarkdownEditorOptions): MarkdownEdito
   }, [close]);
 
   const save = useCallback(async () => {
-    const { options: current, editable: loaded, editing: isEditing, editorText: edited, hasUnsavedChanges: unsaved } =
-      latest.current;
+    const {
+      options: current,
+      editable: loaded,
+      editing: isEditing,
+      editorText: edited,
+      hasUnsavedChanges: unsaved,
+    } = latest.current;
     if (!current.path || !isEditing || !unsaved || savingRef.current) return;
     const target = { path: current.path, projectId: current.projectId };
     const stillShown = () =>

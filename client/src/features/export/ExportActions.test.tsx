@@ -139,7 +139,9 @@ describe('the export actions in a browser', () => {
     vi.spyOn(window, 'open').mockReturnValue(null);
     await waitFor(() => expect(screen.getByRole('button', { name: 'Print / Save as PDF' })).toBeEnabled());
     fireEvent.click(screen.getByRole('button', { name: 'Print / Save as PDF' }));
-    expect(await screen.findByText('Export failed: The print export window was blocked by the browser.')).toBeInTheDocument();
+    expect(
+      await screen.findByText('Export failed: The print export window was blocked by the browser.'),
+    ).toBeInTheDocument();
   });
 
   it('prints from a tab that shows a placeholder until the page is ready', async () => {
@@ -147,7 +149,13 @@ describe('the export actions in a browser', () => {
     await screen.findByRole('heading', { level: 1, name: 'Guide' });
     uninstallFakeHost();
     const tabDocument = document.implementation.createHTMLDocument('');
-    const tab = { document: tabDocument, opener: window, closed: false, close: vi.fn(), location: { replace: vi.fn() } };
+    const tab = {
+      document: tabDocument,
+      opener: window,
+      closed: false,
+      close: vi.fn(),
+      location: { replace: vi.fn() },
+    };
     vi.spyOn(window, 'open').mockReturnValue(tab as unknown as Window);
     const pages: Blob[] = [];
     URL.createObjectURL = vi.fn((blob: Blob) => {

@@ -37,7 +37,13 @@ export function ExportActions({ exporter, ready }: ExportActionsProps) {
         if (ready) classes.push('docs-export-button--ready');
         if (busy) classes.push('docs-export-button--busy');
         return (
-          <button key={kind} type="button" className={classes.join(' ')} disabled={disabled} onClick={() => void onClick()}>
+          <button
+            key={kind}
+            type="button"
+            className={classes.join(' ')}
+            disabled={disabled}
+            onClick={() => void onClick()}
+          >
             <Icon size={14} strokeWidth={1.8} aria-hidden />
             {busy ? busyLabel : label}
           </button>

@@ -86,8 +86,12 @@ describe('front matter in the export', () => {
     const content = '---\ntitle: Install guide\nms.date: 01/02/2024\n---\n# Install\n\nSteps.\n';
     const doc = page(await buildExportHtml({ content, filePath: 'a.md', exportedAt: '2026-01-02T03:04:05.000Z' }));
     const rows = [...doc.querySelectorAll('[data-front-matter] tr')].map((row) =>
-      [...row.children].map((cell) => cell.textContent));
-    expect(rows).toEqual([['title', 'Install guide'], ['ms.date', '01/02/2024']]);
+      [...row.children].map((cell) => cell.textContent),
+    );
+    expect(rows).toEqual([
+      ['title', 'Install guide'],
+      ['ms.date', '01/02/2024'],
+    ]);
     expect([...doc.querySelectorAll('.export-map-link')].map((link) => link.textContent)).toEqual(['Install']);
     const blocks = [...doc.querySelectorAll('.markdown-body h1, .markdown-body h2, .markdown-body hr')];
     expect(blocks.map((block) => `${block.tagName} ${block.textContent}`)).toEqual(['H1 Install']);

@@ -28,7 +28,9 @@ export interface ExportOptions {
 /** The document's source lines as JSON that no text of the document can end a script element with. */
 export function sourceLinesJson(content: string | null | undefined): string {
   // The page's find searches the text, not the front matter (shown as a table of metadata).
-  const lines = maskFrontMatter(content ?? '').split('\n').map((line) => line.replace(/\r$/, ''));
+  const lines = maskFrontMatter(content ?? '')
+    .split('\n')
+    .map((line) => line.replace(/\r$/, ''));
   return JSON.stringify(lines).replace(/</g, '\\u003c');
 }
 

@@ -1,7 +1,12 @@
 import type { Mermaid } from 'mermaid';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { arrayBufferToBase64, fetchAsDataUrl } from './base64';
-import { findDiagramBlocks, renderDrawioForExport, renderFlowsForExport, renderMermaidForExport } from './exportDiagrams';
+import {
+  findDiagramBlocks,
+  renderDrawioForExport,
+  renderFlowsForExport,
+  renderMermaidForExport,
+} from './exportDiagrams';
 import { exportFileName } from './exportFileName';
 import { DEFAULT_EXPORT_THEME, captureExportTheme, normalizeExportTheme } from './exportTheme';
 
@@ -64,14 +69,18 @@ describe('base64', () => {
 
   it('fetches a data URL, or null for a failed response', async () => {
     const responses = [new Response(new Uint8Array([1, 2, 3])), new Response('missing', { status: 404 })];
-    vi.stubGlobal('fetch', vi.fn(async () => responses.shift()));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => responses.shift()),
+    );
     expect(await fetchAsDataUrl('a.bin')).toBe('data:application/octet-stream;base64,AQID');
     expect(await fetchAsDataUrl('b.bin')).toBeNull();
   });
 });
 
 describe('diagram pre-rendering', () => {
-  const doc = '```Mermaid\ngraph TD\nA-->B\n```\n\n```flow extra\nA --> B\n```\n```mermaid\nbroken\n```\n```drawio\n<mxfile/>\n```';
+  const doc =
+    '```Mermaid\ngraph TD\nA-->B\n```\n\n```flow extra\nA --> B\n```\n```mermaid\nbroken\n```\n```drawio\n<mxfile/>\n```';
 
   it('finds the blocks of each kind in order, keeping the final line break', () => {
     expect(findDiagramBlocks(doc, 'mermaid')).toEqual(['graph TD\nA-->B\n', 'broken\n']);

@@ -10,7 +10,13 @@ function blockRules(css: string): Map<string, string[]> {
   for (const [, selector, body] of css.replace(/\/\*[\s\S]*?\*\//g, '').matchAll(/([^{}]+)\{([^{}]*)\}/g)) {
     const name = selector.trim().replace(/\s*,\s*/g, ', ');
     if (!/^\.markdown-body [\w.]*\.md-/.test(name)) continue;
-    rules.set(name, body.split(';').map((part) => part.trim()).filter(Boolean));
+    rules.set(
+      name,
+      body
+        .split(';')
+        .map((part) => part.trim())
+        .filter(Boolean),
+    );
   }
   return rules;
 }

@@ -7,7 +7,18 @@ const SERVER_ASSET_ROUTE = '/api/markdown-files/asset/';
 // A document may name any project file as an image (a ".env", a key): only files whose type is an
 // image are read into the page, by name before and by the type read after.
 const IMAGE_EXTENSIONS: ReadonlySet<string> = new Set([
-  'apng', 'avif', 'bmp', 'gif', 'ico', 'jpeg', 'jpg', 'png', 'svg', 'tif', 'tiff', 'webp',
+  'apng',
+  'avif',
+  'bmp',
+  'gif',
+  'ico',
+  'jpeg',
+  'jpg',
+  'png',
+  'svg',
+  'tif',
+  'tiff',
+  'webp',
 ]);
 
 export function isImagePath(path: string): boolean {
@@ -59,7 +70,9 @@ export async function inlineImages(markup: string): Promise<string> {
     if (path !== null && isImagePath(path)) written.add(match[1]);
   }
   if (written.size === 0) return markup;
-  const converted = await Promise.all([...written].map(async (value) => [value, await toDataUrl(decodeAttribute(value))] as const));
+  const converted = await Promise.all(
+    [...written].map(async (value) => [value, await toDataUrl(decodeAttribute(value))] as const),
+  );
   let result = markup;
   for (const [value, dataUrl] of converted) {
     if (dataUrl) result = result.split(`src="${value}"`).join(`src="${dataUrl}"`);

@@ -20,7 +20,9 @@ vi.mock('../markdown/diagrams/mermaidLoader', () => ({
 
 beforeEach(() => {
   assets.read.mockReset();
-  assets.read.mockImplementation(async (url: string) => (url.includes('missing') ? null : `data:image/png;base64,${url.length}`));
+  assets.read.mockImplementation(async (url: string) =>
+    url.includes('missing') ? null : `data:image/png;base64,${url.length}`,
+  );
 });
 
 describe('inlineImages', () => {
@@ -87,7 +89,11 @@ describe('link targets of the exported page', () => {
     ['an in-page link', '[x](#setup)', '#setup'],
   ])('%s keeps %s', async (_name, source, href) => {
     installFakeHost();
-    const markup = await renderStaticMarkdown({ activeProjectId: 'p1', content: `${source}\n`, filePath: 'docs/page.md' });
+    const markup = await renderStaticMarkdown({
+      activeProjectId: 'p1',
+      content: `${source}\n`,
+      filePath: 'docs/page.md',
+    });
     const page = document.createElement('div');
     page.innerHTML = markup;
     expect(page.querySelector('a')!.getAttribute('href')).toBe(href);

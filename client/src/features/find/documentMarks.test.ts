@@ -1,9 +1,4 @@
-import {
-  clearDocumentMarks,
-  documentMarksIntact,
-  markDocumentMatches,
-  setActiveDocumentMark,
-} from './documentMarks';
+import { clearDocumentMarks, documentMarksIntact, markDocumentMatches, setActiveDocumentMark } from './documentMarks';
 
 function container(html: string): HTMLElement {
   const element = document.createElement('div');
@@ -20,7 +15,11 @@ describe('markDocumentMatches', () => {
     ['<p>x</p><svg><text>x</text><foreignObject><div>x</div></foreignObject></svg>', 'x', ['x', 'x']],
     ['<p>İİ foo</p>', 'foo', ['foo']],
     ['<p>a</p>', '  ', []],
-    ['<div data-front-matter="true"><table><tr><th>tags</th><td>tools</td></tr></table></div><p>tools</p>', 'tools', ['tools']],
+    [
+      '<div data-front-matter="true"><table><tr><th>tags</th><td>tools</td></tr></table></div><p>tools</p>',
+      'tools',
+      ['tools'],
+    ],
   ])('in %s for %j marks %j', (html, query, texts) => {
     const root = container(html);
     const marks = markDocumentMatches(root, query);

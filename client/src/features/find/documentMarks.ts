@@ -29,7 +29,7 @@ function isSkipped(node: Text, container: Element): boolean {
   if (/^\s*$/.test(node.data)) return true;
   const parent = node.parentElement;
   if (!parent || parent.namespaceURI !== HTML_NAMESPACE) return true;
-  for (let element: Element | null = parent; element && element !== container; ) {
+  for (let element: Element | null = parent; element && element !== container;) {
     if (SKIPPED_ELEMENTS.has(element.tagName.toUpperCase())) return true;
     // Front matter is metadata shown above the text: find searches the text.
     if (element.hasAttribute('data-front-matter')) return true;
@@ -78,10 +78,7 @@ export function clearDocumentMarks(container: Element | null | undefined): void 
   }
 }
 
-export function markDocumentMatches(
-  container: Element | null | undefined,
-  query: string,
-): HTMLElement[] {
+export function markDocumentMatches(container: Element | null | undefined, query: string): HTMLElement[] {
   if (!container) return [];
   clearDocumentMarks(container);
   const pattern = findPattern(query);

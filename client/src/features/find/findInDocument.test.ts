@@ -4,13 +4,15 @@ describe('findLineMatches', () => {
   test.each([
     ['', 'a', []],
     ['abc', '   ', []],
-    ['one\r\ntwo Two\nthree', 'two', [
-      { key: '2-0-3', lineNumber: 2, start: 0, end: 3, matchText: 'two', snippet: 'two Two' },
-      { key: '2-4-7', lineNumber: 2, start: 4, end: 7, matchText: 'Two', snippet: 'two Two' },
-    ]],
-    ['a (b) a.b', 'a.b', [
-      { key: '1-6-9', lineNumber: 1, start: 6, end: 9, matchText: 'a.b', snippet: 'a (b) a.b' },
-    ]],
+    [
+      'one\r\ntwo Two\nthree',
+      'two',
+      [
+        { key: '2-0-3', lineNumber: 2, start: 0, end: 3, matchText: 'two', snippet: 'two Two' },
+        { key: '2-4-7', lineNumber: 2, start: 4, end: 7, matchText: 'Two', snippet: 'two Two' },
+      ],
+    ],
+    ['a (b) a.b', 'a.b', [{ key: '1-6-9', lineNumber: 1, start: 6, end: 9, matchText: 'a.b', snippet: 'a (b) a.b' }]],
     ['set   up', '  set   up ', []],
   ])('in %j for %j', (text, query, expected) => {
     expect(findLineMatches(text, query)).toEqual(expected);

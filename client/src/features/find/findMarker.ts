@@ -19,8 +19,7 @@ export class FindMarker {
   private readonly observer: MutationObserver | null;
 
   constructor() {
-    this.observer =
-      typeof MutationObserver === 'undefined' ? null : new MutationObserver(() => this.scheduleRemark());
+    this.observer = typeof MutationObserver === 'undefined' ? null : new MutationObserver(() => this.scheduleRemark());
   }
 
   get marks(): readonly HTMLElement[] {

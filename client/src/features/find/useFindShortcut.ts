@@ -2,7 +2,11 @@
 // the rendered document is on screen.
 import { useEffect, useRef } from 'react';
 
-export function useFindShortcut(enabled: boolean, onReveal: () => void, inputRef: React.RefObject<HTMLInputElement>): void {
+export function useFindShortcut(
+  enabled: boolean,
+  onReveal: () => void,
+  inputRef: React.RefObject<HTMLInputElement>,
+): void {
   const revealRef = useRef(onReveal);
   revealRef.current = onReveal;
   useEffect(() => {

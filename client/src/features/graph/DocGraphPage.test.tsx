@@ -70,7 +70,10 @@ const SIZE_KEYS = ['offsetWidth', 'offsetHeight', 'clientWidth', 'clientHeight']
 beforeAll(() => {
   // jsdom lays nothing out; the canvas container gets a size of its own here.
   for (const key of SIZE_KEYS) {
-    Object.defineProperty(HTMLElement.prototype, key, { configurable: true, get: () => (key.endsWith('Width') ? 800 : 600) });
+    Object.defineProperty(HTMLElement.prototype, key, {
+      configurable: true,
+      get: () => (key.endsWith('Width') ? 800 : 600),
+    });
   }
 });
 afterAll(() => {
@@ -83,7 +86,12 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
-const node = (id: string, linkCount: number, dir = '.'): GraphNode => ({ id, label: id.split('/').pop()!, dir, linkCount });
+const node = (id: string, linkCount: number, dir = '.'): GraphNode => ({
+  id,
+  label: id.split('/').pop()!,
+  dir,
+  linkCount,
+});
 
 const LINKED: DocGraph = {
   nodes: [node('a.md', 1), node('docs/b.md', 1, 'docs'), node('lonely.md', 0)],
@@ -108,11 +116,21 @@ let host: FakeHost;
 function renderPage({ graph = LINKED as DocGraph | (() => unknown), entry = '/graph/docs', active = true } = {}) {
   host = installFakeHost({
     get_doc_graph: () => (typeof graph === 'function' ? graph() : graph),
-    read_markdown_file: ({ path }) => ({ path, name: 'b.md', content: `# Shown ${String(path)}`, size: 1, lastModified: '2025-01-01T00:00:00.000Z' }),
+    read_markdown_file: ({ path }) => ({
+      path,
+      name: 'b.md',
+      content: `# Shown ${String(path)}`,
+      size: 1,
+      lastModified: '2025-01-01T00:00:00.000Z',
+    }),
   });
   return render(
     <ThemeProvider>
-      <ProjectProvider initialProjects={active ? [project('p'), project('q')] : []} initialActiveProjectId={active ? 'p' : ''} skipInitialFetch>
+      <ProjectProvider
+        initialProjects={active ? [project('p'), project('q')] : []}
+        initialActiveProjectId={active ? 'p' : ''}
+        skipInitialFetch
+      >
         <MemoryRouter initialEntries={[entry]} future={ROUTER_FUTURE}>
           <DocGraphPage />
           <Probe />
@@ -186,7 +204,10 @@ describe('DocGraphPage', () => {
     await waitFor(() => expect(FakeWorker.started).toHaveLength(2));
     expect(FakeWorker.started[0].terminated).toBe(true);
     await waitFor(() => expect(initOf(FakeWorker.started[1])).toBeDefined());
-    expect(initOf(FakeWorker.started[1]).data.nodeList.map(({ id }: { id: string }) => id)).toEqual(['a.md', 'docs/b.md']);
+    expect(initOf(FakeWorker.started[1]).data.nodeList.map(({ id }: { id: string }) => id)).toEqual([
+      'a.md',
+      'docs/b.md',
+    ]);
     await expectCounts('3 docs', '1 links', '1 orphans');
   });
 
@@ -235,12 +256,25 @@ describe('DocGraphPage', () => {
   });
 
   test.each<[string, GraphNode, string[], boolean]>([
-    ['a linked document', node('docs/b.md', 1, 'docs'), ['Markdown file', 'docs/b.md', '1', 'links', 'docs', 'directory'], true],
-    ['an orphan', node('lonely.md', 0), ['Markdown file', 'lonely.md', '0', 'No links to or from this document.'], false],
+    [
+      'a linked document',
+      node('docs/b.md', 1, 'docs'),
+      ['Markdown file', 'docs/b.md', '1', 'links', 'docs', 'directory'],
+      true,
+    ],
+    [
+      'an orphan',
+      node('lonely.md', 0),
+      ['Markdown file', 'lonely.md', '0', 'No links to or from this document.'],
+      false,
+    ],
     [
       'a missing file',
       { ...node('todo.md', 1), ghost: true },
-      ['Missing file (ghost)', 'This file does not exist yet. It is referenced by a [[wikilink]] but has no corresponding .md file.'],
+      [
+        'Missing file (ghost)',
+        'This file does not exist yet. It is referenced by a [[wikilink]] but has no corresponding .md file.',
+      ],
       false,
     ],
   ])('the detail card of %s', async (_label, clicked, texts, opens) => {
@@ -249,7 +283,8 @@ describe('DocGraphPage', () => {
     act(() => view.onNodeClick(clicked));
     const card = screen.getByRole('complementary', { name: 'Document details' });
     expect(within(card).getByRole('heading', { name: clicked.label })).toBeInTheDocument();
-    for (const text of texts) expect(within(card).getAllByText((_, element) => element?.textContent === text).length).toBeGreaterThan(0);
+    for (const text of texts)
+      expect(within(card).getAllByText((_, element) => element?.textContent === text).length).toBeGreaterThan(0);
     expect(within(card).queryByRole('button', { name: 'Open in viewer →' }) !== null).toBe(opens);
     expect(card).toHaveClass('doc-graph-card--open');
 

@@ -125,7 +125,12 @@ export function DocGraphPage() {
           />
         )}
       </div>
-      <GraphDetailCard node={selected} open={cardOpen} onClose={() => onNodeClick(null)} onOpenInViewer={setPreviewPath} />
+      <GraphDetailCard
+        node={selected}
+        open={cardOpen}
+        onClose={() => onNodeClick(null)}
+        onOpenInViewer={setPreviewPath}
+      />
       <DocumentPreviewModal filePath={previewPath ?? ''} onClose={closePreview} />
     </div>
   );

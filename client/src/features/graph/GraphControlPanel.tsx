@@ -26,7 +26,13 @@ export function GraphControlPanel({
     <section className={`doc-graph-panel${collapsed ? ' doc-graph-panel--collapsed' : ''}`}>
       <div className="doc-graph-panel-header">
         <h2 className="doc-graph-panel-title">Document Graph</h2>
-        <button type="button" className="doc-graph-panel-toggle" aria-label={toggleLabel} title={toggleLabel} onClick={onToggleCollapsed}>
+        <button
+          type="button"
+          className="doc-graph-panel-toggle"
+          aria-label={toggleLabel}
+          title={toggleLabel}
+          onClick={onToggleCollapsed}
+        >
           {collapsed ? <ChevronRight size={14} /> : <ChevronLeft size={14} />}
         </button>
       </div>
@@ -61,7 +67,10 @@ export function GraphControlPanel({
               Connected doc
             </li>
             <li>
-              <span className="doc-graph-dot" style={{ width: 8, height: 8, background: 'var(--status-not-started)' }} />
+              <span
+                className="doc-graph-dot"
+                style={{ width: 8, height: 8, background: 'var(--status-not-started)' }}
+              />
               No links (orphan)
             </li>
             <li>

@@ -12,7 +12,8 @@ function DetailNote({ node, onOpenInViewer }: { node: GraphNode; onOpenInViewer:
   if (node.ghost) {
     return (
       <p className="doc-graph-card-note">
-        This file does not exist yet. It is referenced by a <code>[[wikilink]]</code> but has no corresponding <code>.md</code> file.
+        This file does not exist yet. It is referenced by a <code>[[wikilink]]</code> but has no corresponding{' '}
+        <code>.md</code> file.
       </p>
     );
   }
@@ -27,13 +28,20 @@ function DetailNote({ node, onOpenInViewer }: { node: GraphNode; onOpenInViewer:
 /** The selected node's details, sliding in from the right. */
 export function GraphDetailCard({ node, open, onClose, onOpenInViewer }: GraphDetailCardProps) {
   return (
-    <aside className={`doc-graph-card${open ? ' doc-graph-card--open' : ''}`} aria-hidden={!open} aria-label="Document details">
+    <aside
+      className={`doc-graph-card${open ? ' doc-graph-card--open' : ''}`}
+      aria-hidden={!open}
+      aria-label="Document details"
+    >
       {node && (
         <div className="doc-graph-card-body">
           <button type="button" className="doc-graph-card-close" aria-label="Close details" onClick={onClose}>
             ×
           </button>
-          <div className="doc-graph-card-kind" style={{ color: node.ghost ? GRAPH_STYLE.GHOST_HEX : GRAPH_STYLE.ACCENT_HEX }}>
+          <div
+            className="doc-graph-card-kind"
+            style={{ color: node.ghost ? GRAPH_STYLE.GHOST_HEX : GRAPH_STYLE.ACCENT_HEX }}
+          >
             {node.ghost ? 'Missing file (ghost)' : 'Markdown file'}
           </div>
           <h3 className="doc-graph-card-title">{node.label}</h3>

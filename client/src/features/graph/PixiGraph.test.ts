@@ -56,7 +56,10 @@ vi.mock('pixi.js', () => {
   class Text extends Container {
     anchor = point();
     resolution = 1;
-    constructor(public text: string, public style: Record<string, unknown>) {
+    constructor(
+      public text: string,
+      public style: Record<string, unknown>,
+    ) {
       super();
     }
   }
@@ -82,7 +85,10 @@ vi.mock('pixi.js', () => {
     }
   }
   class Mesh extends Container {
-    constructor(public geometry: Geometry | null, public shader: Shader) {
+    constructor(
+      public geometry: Geometry | null,
+      public shader: Shader,
+    ) {
       super();
     }
     // As PixiJS does: a destroyed mesh lets go of its geometry.
@@ -145,11 +151,54 @@ describe('PixiGraph pointer input', () => {
   afterEach(() => document.body.replaceChildren());
 
   test.each<[string, Step[], Array<string | null>, number]>([
-    ['a press and release on a node is a click on it', [['down', ON_A], ['up', ON_A]], ['a.md'], 0],
-    ['a move of 3 px or less is still a click', [['down', ON_A], ['move', { clientX: 203, clientY: 150 }], ['up', ON_A]], ['a.md'], 0],
-    ['a drag of more than 3 px pins the node instead', [['down', ON_A], ['move', { clientX: 210, clientY: 160 }], ['up', { clientX: 210, clientY: 160 }]], [], 2],
-    ['a click on empty space is a click on nothing', [['down', EMPTY], ['up', EMPTY]], [null], 0],
-    ['a pan is no click', [['down', EMPTY], ['move', { clientX: 60, clientY: 20 }], ['up', { clientX: 60, clientY: 20 }]], [], 0],
+    [
+      'a press and release on a node is a click on it',
+      [
+        ['down', ON_A],
+        ['up', ON_A],
+      ],
+      ['a.md'],
+      0,
+    ],
+    [
+      'a move of 3 px or less is still a click',
+      [
+        ['down', ON_A],
+        ['move', { clientX: 203, clientY: 150 }],
+        ['up', ON_A],
+      ],
+      ['a.md'],
+      0,
+    ],
+    [
+      'a drag of more than 3 px pins the node instead',
+      [
+        ['down', ON_A],
+        ['move', { clientX: 210, clientY: 160 }],
+        ['up', { clientX: 210, clientY: 160 }],
+      ],
+      [],
+      2,
+    ],
+    [
+      'a click on empty space is a click on nothing',
+      [
+        ['down', EMPTY],
+        ['up', EMPTY],
+      ],
+      [null],
+      0,
+    ],
+    [
+      'a pan is no click',
+      [
+        ['down', EMPTY],
+        ['move', { clientX: 60, clientY: 20 }],
+        ['up', { clientX: 60, clientY: 20 }],
+      ],
+      [],
+      0,
+    ],
     ['a release without a press is a click on nothing', [['up', ON_A]], [null], 0],
   ])('%s', (_label, steps, clicks, pinCalls) => {
     const view = graph();
@@ -238,7 +287,10 @@ describe('PixiGraph hit testing', () => {
     const container = document.createElement('div');
     document.body.append(container);
     const canvas = new PixiGraph(container, W, H, () => {}, readGraphTheme());
-    canvas.setGraph(NODES.map((node) => ({ ...node })), [{ source: 'a', target: 'b' }]);
+    canvas.setGraph(
+      NODES.map((node) => ({ ...node })),
+      [{ source: 'a', target: 'b' }],
+    );
     canvas.updatePositions(POSITIONS);
     canvas._draw();
     canvas.scale = scale;

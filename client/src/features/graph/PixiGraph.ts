@@ -101,7 +101,13 @@ export class PixiGraph {
   private variant: GraphVariant = {};
   private readonly unbind: () => void;
 
-  constructor(container: HTMLElement, width: number, height: number, onNodeClick: NodeClickHandler, themeColors: GraphTheme) {
+  constructor(
+    container: HTMLElement,
+    width: number,
+    height: number,
+    onNodeClick: NodeClickHandler,
+    themeColors: GraphTheme,
+  ) {
     this.onNodeClick = onNodeClick;
     this.themeColors = themeColors;
     this._cssW = width;
@@ -360,7 +366,7 @@ export class PixiGraph {
   private restyle(): void {
     const colours = this.themeColors;
     const hovered = this.hoveredIndex();
-    const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
+    const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
     const ownEdgeAlpha = Boolean(this.variant.edgeAlpha);
     this.edgeBatch?.setLook(colours.edge, ownEdgeAlpha ? 0 : hovered >= 0 ? GRAPH_STYLE.DIM : 1);
     const batch = this.nodeBatch;
@@ -373,14 +379,14 @@ export class PixiGraph {
   }
 
   private hoveredIndex(): number {
-    return this.hoveredId === null ? -1 : this.indexById.get(this.hoveredId) ?? -1;
+    return this.hoveredId === null ? -1 : (this.indexById.get(this.hoveredId) ?? -1);
   }
 
   /** The few shapes drawn apart from the batches: the hovered node's edges, halos and disc, the selection ring, ghosts. */
   private drawDecorations(): void {
     const colours = this.themeColors;
     const hovered = this.hoveredIndex();
-    const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
+    const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
     const lit = this.litEdges;
     lit.clear();
     const edgeAlpha = this.variant.edgeAlpha;
@@ -420,7 +426,13 @@ export class PixiGraph {
       const colour = this.nodeColour(node);
       const halo = this.variant.nodeColour ? colour : colours.accent;
       const roundRect = (grow: number) =>
-        shapes.drawRoundedRect(x - radius - grow, y - radius - grow, 2 * (radius + grow), 2 * (radius + grow), SQUARE_CORNER);
+        shapes.drawRoundedRect(
+          x - radius - grow,
+          y - radius - grow,
+          2 * (radius + grow),
+          2 * (radius + grow),
+          SQUARE_CORNER,
+        );
       if (square) {
         if (isHovered) {
           shapes.beginFill(colour, HALO_OUTER * alpha);
@@ -438,13 +450,23 @@ export class PixiGraph {
         return;
       }
       if (node.ghost) {
-        if (isHovered) shapes.beginFill(colours.ghostBorder, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
+        if (isHovered)
+          shapes
+            .beginFill(colours.ghostBorder, HALO_OUTER * alpha)
+            .drawCircle(x, y, radius + 5)
+            .endFill();
         shapes.lineStyle(1.2, colours.ghostBorder, alpha);
         shapes.beginFill(colours.ghostFill, alpha).drawCircle(x, y, radius).endFill();
         shapes.lineStyle(0);
       } else if (isHovered) {
-        shapes.beginFill(halo, HALO_OUTER * alpha).drawCircle(x, y, radius + 5).endFill();
-        shapes.beginFill(halo, HALO_INNER * alpha).drawCircle(x, y, radius + 2).endFill();
+        shapes
+          .beginFill(halo, HALO_OUTER * alpha)
+          .drawCircle(x, y, radius + 5)
+          .endFill();
+        shapes
+          .beginFill(halo, HALO_INNER * alpha)
+          .drawCircle(x, y, radius + 2)
+          .endFill();
         shapes.beginFill(colour, alpha).drawCircle(x, y, radius).endFill();
       }
       if (isSelected) {
@@ -462,7 +484,7 @@ export class PixiGraph {
     const showAll = textAlpha > 0.01;
     for (const label of this.labels.values()) label.visible = false;
     if (!showAll && hovered < 0) return;
-    const neighbours = hovered < 0 ? null : this.neighborMap.get(this.nodes[hovered].id) ?? null;
+    const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
     const topLeft = screenToWorld(this.view(), this._cssW, this._cssH, { x: -LABEL_MARGIN, y: -LABEL_MARGIN });
     const bottomRight = screenToWorld(this.view(), this._cssW, this._cssH, {
       x: this._cssW + LABEL_MARGIN,

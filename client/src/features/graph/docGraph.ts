@@ -49,7 +49,9 @@ export function docGraphFromBody(body: unknown): DocGraph {
 /** Fresh node objects (the layout writes positions into them) and the edges between them. */
 export function visibleGraph(data: DocGraph | null, showOrphans: boolean): VisibleGraph {
   if (!data) return { nodes: [], edges: [] };
-  const nodes = data.nodes.filter((node) => showOrphans || node.linkCount > 0).map((node) => ({ ...node }) as GraphNode);
+  const nodes = data.nodes
+    .filter((node) => showOrphans || node.linkCount > 0)
+    .map((node) => ({ ...node }) as GraphNode);
   const ids = new Set(nodes.map((node) => node.id));
   const edges = data.edges.filter((edge) => ids.has(edge.source) && ids.has(edge.target));
   return { nodes, edges };

@@ -88,14 +88,21 @@ describe('the layout worker', () => {
 
   test('a link to an unknown node fails the build and sends no tick', () => {
     const layout = harness();
-    const data = { ...INIT.data, linkList: [{ source: 'a.md', target: 'gone.md' }] } as Extract<LayoutRequest, { type: 'init' }>['data'];
+    const data = { ...INIT.data, linkList: [{ source: 'a.md', target: 'gone.md' }] } as Extract<
+      LayoutRequest,
+      { type: 'init' }
+    >['data'];
     expect(() => layout.send({ type: 'init', data })).toThrow('node not found: gone.md');
     expect(layout.replies).toEqual([]);
     expect(layout.pending()).toBe(0);
   });
 
   test.each<[string, LayoutRequest[], { ticks: number; ends: number }]>([
-    ['a pin after the end runs 235 more ticks, then "end"', [{ type: 'pin', data: { id: 'a.md', x: 50, y: 50 } }], { ticks: 235, ends: 1 }],
+    [
+      'a pin after the end runs 235 more ticks, then "end"',
+      [{ type: 'pin', data: { id: 'a.md', x: 50, y: 50 } }],
+      { ticks: 235, ends: 1 },
+    ],
     ['a reheat after the end starts again', [{ type: 'reheat' }], { ticks: 256, ends: 1 }],
     ['an unpin never restarts', [{ type: 'unpin', data: { id: 'a.md' } }], { ticks: 0, ends: 0 }],
     ['a pin of an unknown id is ignored', [{ type: 'pin', data: { id: 'x.md', x: 1, y: 1 } }], { ticks: 0, ends: 0 }],

@@ -49,7 +49,11 @@ export function parseCssColor(text: string | null | undefined, fallback: number)
     return Number.isNaN(number) ? fallback : number;
   }
   const lower = value.toLowerCase();
-  const open = lower.includes('rgba(') ? lower.indexOf('rgba(') + 5 : lower.includes('rgb(') ? lower.indexOf('rgb(') + 4 : -1;
+  const open = lower.includes('rgba(')
+    ? lower.indexOf('rgba(') + 5
+    : lower.includes('rgb(')
+      ? lower.indexOf('rgb(') + 4
+      : -1;
   if (open < 0) return fallback;
   const parts = lower.slice(open).split(',');
   if (parts.length < 3) return fallback;

@@ -1,5 +1,14 @@
 import type { GraphNode } from './docGraph';
-import { MAX_ZOOM, MIN_ZOOM, fitView, hitTest, screenToWorld, wheelZoom, worldToScreen, type ViewState } from './graphView';
+import {
+  MAX_ZOOM,
+  MIN_ZOOM,
+  fitView,
+  hitTest,
+  screenToWorld,
+  wheelZoom,
+  worldToScreen,
+  type ViewState,
+} from './graphView';
 
 const W = 800;
 const H = 600;

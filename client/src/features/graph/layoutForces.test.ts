@@ -20,7 +20,10 @@ function push(force: unknown, points: Array<[number, number]>, alpha = 1): Array
 describe('the flat layout forces', () => {
   test('many-body repulsion matches the library on a crowded set', () => {
     const random = seeded(3);
-    const points = Array.from({ length: 400 }, () => [(random() - 0.5) * 300, (random() - 0.5) * 200] as [number, number]);
+    const points = Array.from(
+      { length: 400 },
+      () => [(random() - 0.5) * 300, (random() - 0.5) * 200] as [number, number],
+    );
     const ours = push(flatManyBody(-60), points);
     const library = push(forceManyBody().strength(-60), points);
     let error = 0;
@@ -34,9 +37,28 @@ describe('the flat layout forces', () => {
   });
 
   test.each<[string, Array<[number, number]>]>([
-    ['two overlapping nodes', [[0, 0], [10, 5]]],
-    ['a node between two others', [[0, 0], [15, 0], [-12, 3]]],
-    ['nodes apart', [[0, 0], [30, 0]]],
+    [
+      'two overlapping nodes',
+      [
+        [0, 0],
+        [10, 5],
+      ],
+    ],
+    [
+      'a node between two others',
+      [
+        [0, 0],
+        [15, 0],
+        [-12, 3],
+      ],
+    ],
+    [
+      'nodes apart',
+      [
+        [0, 0],
+        [30, 0],
+      ],
+    ],
   ])('collision of %s matches the library', (_label, points) => {
     const ours = push(flatCollide(11), points);
     const library = push(forceCollide(11), points);
@@ -47,7 +69,10 @@ describe('the flat layout forces', () => {
   });
 
   test('nodes on the same spot are pushed apart, not lost', () => {
-    const [[ax, ay], [bx, by]] = push(flatCollide(11), [[5, 5], [5, 5]]);
+    const [[ax, ay], [bx, by]] = push(flatCollide(11), [
+      [5, 5],
+      [5, 5],
+    ]);
     expect(Number.isFinite(ax) && Number.isFinite(by)).toBe(true);
     expect(Math.hypot(ax - bx, ay - by)).toBeGreaterThan(0);
   });

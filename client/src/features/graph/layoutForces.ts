@@ -95,7 +95,14 @@ class FlatQuadtree {
 
   private grow(): void {
     const keep = this.cells;
-    const old = { child: this.child, point: this.point, width: this.width, left: this.left, top: this.top, depth: this.depth };
+    const old = {
+      child: this.child,
+      point: this.point,
+      width: this.width,
+      left: this.left,
+      top: this.top,
+      depth: this.depth,
+    };
     this.allocate(2 * keep);
     this.child.set(old.child);
     this.point.set(old.point);

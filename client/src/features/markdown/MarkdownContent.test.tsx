@@ -33,7 +33,11 @@ describe('MarkdownContent', () => {
     const { container } = renderMarkdown('| a | b |\n|---|--:|\n| 1 | 2 |\n\n- [x] done\n- [ ] open');
     const table = screen.getByRole('table');
     expect(table.parentElement).toHaveClass('md-table-wrap');
-    expect(within(table).getAllByRole('columnheader').map((th) => th.textContent)).toEqual(['a', 'b']);
+    expect(
+      within(table)
+        .getAllByRole('columnheader')
+        .map((th) => th.textContent),
+    ).toEqual(['a', 'b']);
     expect(within(table).getByText('2')).toHaveStyle({ textAlign: 'right' });
     const boxes = container.querySelectorAll<HTMLInputElement>('li input[type="checkbox"]');
     expect([...boxes].map((box) => box.checked)).toEqual([true, false]);
@@ -139,7 +143,12 @@ describe('MarkdownContent', () => {
             path="*"
             element={
               <>
-                <MarkdownContent activeProjectId="p1" basePath="guide/intro.md" content="[b](b.md)" onInternalLink={onInternalLink} />
+                <MarkdownContent
+                  activeProjectId="p1"
+                  basePath="guide/intro.md"
+                  content="[b](b.md)"
+                  onInternalLink={onInternalLink}
+                />
                 <Location />
               </>
             }
@@ -182,7 +191,10 @@ describe('MarkdownContent', () => {
     expect(link).toHaveAttribute('href', 'project-asset://localhost/p1%2Fguide%2Fdocs%2Fpage.html');
     expect(fireEvent.click(link)).toBe(false);
     await waitFor(() =>
-      expect(host.invoke).toHaveBeenCalledWith('open_markdown_file_externally', { projectId: 'p1', path: 'guide/docs/page.html' }),
+      expect(host.invoke).toHaveBeenCalledWith('open_markdown_file_externally', {
+        projectId: 'p1',
+        path: 'guide/docs/page.html',
+      }),
     );
     expect(screen.getByTestId('location')).toHaveTextContent('/docs/guide/intro.md');
   });
@@ -216,12 +228,13 @@ describe('MarkdownContent', () => {
   });
 });
 
-test('a long document shows its first screen first, then all of it with the map\'s heading ids', async () => {
+test("a long document shows its first screen first, then all of it with the map's heading ids", async () => {
   const sections = Array.from({ length: 150 }, (_, n) => `## Part ${n % 50}\n\n${'Some words of text. '.repeat(20)}\n`);
   const content = `# Long\n\n${sections.join('\n')}`;
   const onRendered = vi.fn();
   const { container } = renderMarkdown(content, { onRendered });
-  const headings = () => [...container.querySelectorAll('[data-doc-heading]')].map((h) => h.getAttribute('data-heading-id'));
+  const headings = () =>
+    [...container.querySelectorAll('[data-doc-heading]')].map((h) => h.getAttribute('data-heading-id'));
   expect(headings().length).toBeGreaterThan(1);
   expect(headings().length).toBeLessThan(151);
   await waitFor(() => expect(onRendered).toHaveBeenCalledWith(content), { timeout: 10000 });
@@ -248,7 +261,15 @@ describe('MarkdownContent before the Markdown pipeline is in', () => {
       const first = await freshPage();
       const onRendered = vi.fn();
       const onShown = vi.fn();
-      const view = render(<first.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onRendered={onRendered} onShown={onShown} />);
+      const view = render(
+        <first.Content
+          activeProjectId="p1"
+          basePath="a.md"
+          content={CONTENT}
+          onRendered={onRendered}
+          onShown={onShown}
+        />,
+      );
       expect(view.container).toBeEmptyDOMElement();
       expect(onRendered).not.toHaveBeenCalled();
       expect(onShown).not.toHaveBeenCalled();
@@ -263,7 +284,9 @@ describe('MarkdownContent before the Markdown pipeline is in', () => {
 
       const next = await freshPage();
       const shownAgain = vi.fn();
-      const again = render(<next.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onShown={shownAgain} />);
+      const again = render(
+        <next.Content activeProjectId="p1" basePath="a.md" content={CONTENT} onShown={shownAgain} />,
+      );
       expect(next.markdownPipeline.loaded()).toBeNull();
       expect(again.container.innerHTML).toBe(html);
       expect(shownAgain).toHaveBeenCalledWith(CONTENT);
@@ -280,7 +303,8 @@ describe('MarkdownContent before the Markdown pipeline is in', () => {
 
 describe('front matter', () => {
   it('shows a table of its keys and values above the text, never headings or a rule', async () => {
-    const content = '---\ntitle: Install guide\nms.date: 01/02/2024\ntags:\n  - setup\n---\n# Install\n\nSteps.\n\n---\n\nAfter the rule.\n';
+    const content =
+      '---\ntitle: Install guide\nms.date: 01/02/2024\ntags:\n  - setup\n---\n# Install\n\nSteps.\n\n---\n\nAfter the rule.\n';
     const { container } = renderMarkdown(content);
     await screen.findByText('After the rule.');
     const table = container.querySelector('[data-front-matter] table')!;

@@ -93,7 +93,11 @@ export function MarkdownContent({
   // Until the pipeline's chunk is in, only a text whose tree the last start kept renders; the
   // chunk then waits until the page has drawn it.
   const fromStart = useMemo(
-    () => markdownPipeline.loaded() === null && allChunks && chunks.length === 1 && startTree(preprocessMarkdown(chunks[0].text)) !== null,
+    () =>
+      markdownPipeline.loaded() === null &&
+      allChunks &&
+      chunks.length === 1 &&
+      startTree(preprocessMarkdown(chunks[0].text)) !== null,
     [chunks, allChunks],
   );
   const pipeline = useLazyModule(markdownPipeline, true, fromStart);
@@ -102,7 +106,10 @@ export function MarkdownContent({
   // Ids of headings the map does not know last as long as the text: a chunk drawn again, a new
   // theme or code references found later leave them as they were.
   // eslint-disable-next-line react-hooks/exhaustive-deps -- a new text starts with no such ids
-  const fallback = useMemo(() => ({ ids: new Map<HastElement | string, string>(), counts: new Map<string, number>() }), [content]);
+  const fallback = useMemo(
+    () => ({ ids: new Map<HastElement | string, string>(), counts: new Map<string, number>() }),
+    [content],
+  );
 
   // Handlers that change identity do not renew the context (and with it every link); the links
   // call the latest ones.

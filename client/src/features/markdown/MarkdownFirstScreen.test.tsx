@@ -7,14 +7,18 @@ import { ROUTER_FUTURE } from '../../shared/routerFuture';
 import { MarkdownContent } from './MarkdownContent';
 
 // A smaller "long text" keeps the test quick; the page's figure is larger.
-vi.mock(import('../../shared/backgroundSlices'), async (original) => ({ ...(await original()), WHOLE_AT_ONCE_CHARS: 20_000 }));
+vi.mock(import('../../shared/backgroundSlices'), async (original) => ({
+  ...(await original()),
+  WHOLE_AT_ONCE_CHARS: 20_000,
+}));
 vi.mock('./chunks/markdownTreePool', () => ({
   RENDERED_TREE: '',
   markdownTreeWorkersAvailable: () => false,
   requestMarkdownTree: () => () => undefined,
 }));
 
-const section = (n: number) => `## ${n % 3 ? 'Usage' : 'Setup'}\n\nText ${n} with **bold** and \`code\`.\n\nMore\n---\n`;
+const section = (n: number) =>
+  `## ${n % 3 ? 'Usage' : 'Setup'}\n\nText ${n} with **bold** and \`code\`.\n\nMore\n---\n`;
 const LONG = `# Guide\n\n${Array.from({ length: 400 }, (_, n) => section(n)).join('\n')}\nThe end.\n`;
 
 // Runs the timers (the scheduler of every piece and slice) until nothing is left.

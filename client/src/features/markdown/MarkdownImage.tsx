@@ -16,7 +16,10 @@ const IMAGE_STYLE: CSSProperties = {
   background: 'var(--bg-elevated)',
 };
 
-export function imageSource(src: string, render: { basePath: string; projectRoot?: string | null; activeProjectId: string | null }): string {
+export function imageSource(
+  src: string,
+  render: { basePath: string; projectRoot?: string | null; activeProjectId: string | null },
+): string {
   if (src === '' || /^https?:\/\//i.test(src)) return src;
   const { path } = resolveDocTarget(render.basePath, src, render.projectRoot);
   return assetUrl(path, render.activeProjectId);

@@ -71,5 +71,9 @@ export function RoutedMarkdownLink({ options, ...props }: LinkProps) {
 
 export function MarkdownAnchor(props: AnchorProps) {
   const render = useMarkdownRender();
-  return render.staticMode ? <MarkdownLink {...props} options={render} /> : <RoutedMarkdownLink {...props} options={render} />;
+  return render.staticMode ? (
+    <MarkdownLink {...props} options={render} />
+  ) : (
+    <RoutedMarkdownLink {...props} options={render} />
+  );
 }

@@ -102,16 +102,23 @@ describe('raw HTML that would steer or restyle the window', () => {
     ['a vbscript link', '<a href="vbscript:msgbox(1)">link</a>'],
     ['form targets', '<form action="javascript:alert(1)"><button formaction="javascript:alert(2)">go</button></form>'],
     ['an SVG link', '<svg><a xlink:href="javascript:alert(1)"><text>t</text></a></svg>'],
-    ['an SVG animation', '<svg><a><animate attributeName="href" values="javascript:alert(1)"></animate><text>t</text></a></svg>'],
+    [
+      'an SVG animation',
+      '<svg><a><animate attributeName="href" values="javascript:alert(1)"></animate><text>t</text></a></svg>',
+    ],
     ['a Markdown script link', '[link](javascript:alert(1))'],
   ])('nothing of %s that could run survives', (_name, html) => {
     const { container } = renderDocument(`# Title\n\n${html}\n\nAfter.`);
     const body = container.querySelector('.markdown-body')!;
     expect(body.querySelector('script, iframe, frame, frameset, object, embed')).toBeNull();
     const attributes = [...body.querySelectorAll('*')].flatMap((element) => [...element.attributes]);
-    expect(attributes.filter((attribute) => /^on/i.test(attribute.name)).map((attribute) => attribute.name)).toEqual([]);
+    expect(attributes.filter((attribute) => /^on/i.test(attribute.name)).map((attribute) => attribute.name)).toEqual(
+      [],
+    );
     // eslint-disable-next-line no-control-regex -- controls hidden in an address are what it looks for
-    expect(attributes.filter((attribute) => /(java|vb)script:/i.test(attribute.value.replace(/[\s\u0000-\u001f]/g, '')))).toEqual([]);
+    expect(
+      attributes.filter((attribute) => /(java|vb)script:/i.test(attribute.value.replace(/[\s\u0000-\u001f]/g, ''))),
+    ).toEqual([]);
     expect(body.textContent).toContain('After.');
   });
 
@@ -120,7 +127,7 @@ describe('raw HTML that would steer or restyle the window', () => {
       '<details><summary>More</summary><span style="color: red">Inside <kbd>Ctrl</kbd></span></details>',
     );
     expect(container.querySelector('details summary')?.textContent).toBe('More');
-    expect(container.querySelector("span")).toHaveStyle({ color: 'rgb(255, 0, 0)' });
+    expect(container.querySelector('span')).toHaveStyle({ color: 'rgb(255, 0, 0)' });
     expect(container.querySelector('kbd')?.textContent).toBe('Ctrl');
   });
 });

@@ -7,17 +7,40 @@ const entries = (text: string) => parseFrontMatter(text)?.entries.map(({ key, va
 
 describe('parseFrontMatter', () => {
   it.each<[string, string, string[][] | null]>([
-    ['a block at the very start', '---\ntitle: Guide\nms.date: 01/02/2024\n---\n# Body\n', [['title', 'Guide'], ['ms.date', '01/02/2024']]],
+    [
+      'a block at the very start',
+      '---\ntitle: Guide\nms.date: 01/02/2024\n---\n# Body\n',
+      [
+        ['title', 'Guide'],
+        ['ms.date', '01/02/2024'],
+      ],
+    ],
     ['"..." as the closing line', '---\ntitle: Guide\n...\nText\n', [['title', 'Guide']]],
     ['Windows line ends', '---\r\ntitle: Guide\r\n---\r\nText\r\n', [['title', 'Guide']]],
     ['a byte order mark before it', '\uFEFF---\ntitle: Guide\n---\n', [['title', 'Guide']]],
     ['the whole text, without a final line break', '---\ntitle: Guide\n---', [['title', 'Guide']]],
-    ['quoted values and keys, comments and blank lines',
-      '---\n# made by hand\n"my key": "a: b"\n\nsingle: \'it\'\'s\'\n---\n', [['my key', 'a: b'], ['single', "it's"]]],
-    ['lists and nested maps as continuation lines',
+    [
+      'quoted values and keys, comments and blank lines',
+      '---\n# made by hand\n"my key": "a: b"\n\nsingle: \'it\'\'s\'\n---\n',
+      [
+        ['my key', 'a: b'],
+        ['single', "it's"],
+      ],
+    ],
+    [
+      'lists and nested maps as continuation lines',
       '---\ntags:\n  - one\n  - two\nauthors:\n- Ann\nnav:\n  order: 2\n---\n',
-      [['tags', 'one\ntwo'], ['authors', 'Ann'], ['nav', 'order: 2']]],
-    ['a block scalar', '---\ndescription: |\n  First line.\n  Second line.\n---\n', [['description', 'First line.\nSecond line.']]],
+      [
+        ['tags', 'one\ntwo'],
+        ['authors', 'Ann'],
+        ['nav', 'order: 2'],
+      ],
+    ],
+    [
+      'a block scalar',
+      '---\ndescription: |\n  First line.\n  Second line.\n---\n',
+      [['description', 'First line.\nSecond line.']],
+    ],
     ['an empty value', '---\ndraft:\n---\n', [['draft', '']]],
     ['unterminated: plain Markdown', '---\ntitle: Guide\n\n# Body\n', null],
     ['not at the very start', '\n---\ntitle: Guide\n---\n', null],

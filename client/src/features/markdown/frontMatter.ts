@@ -18,7 +18,8 @@ export interface FrontMatter {
 const OPENING = /^---[ \t]*$/;
 const CLOSING = /^(?:---|\.\.\.)[ \t]*$/;
 // A top-level key: a plain word (no leading indicator character) or a quoted text, then ":".
-const KEY_LINE = /^(?:"((?:[^"\\]|\\.)*)"|'((?:[^']|'')*)'|([^\s#:\-?[\]{},&*!|>'"%@`][^:]*?|-[^\s:][^:]*?))[ \t]*:(?:[ \t]+(.*))?$/;
+const KEY_LINE =
+  /^(?:"((?:[^"\\]|\\.)*)"|'((?:[^']|'')*)'|([^\s#:\-?[\]{},&*!|>'"%@`][^:]*?|-[^\s:][^:]*?))[ \t]*:(?:[ \t]+(.*))?$/;
 const BLOCK_INDICATOR = /^[|>][+-]?[0-9]?$/;
 
 function unquote(value: string): string {

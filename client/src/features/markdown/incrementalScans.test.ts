@@ -20,7 +20,10 @@ const DOCUMENTS: Array<[string, string]> = [
     'reference definitions anywhere',
     `${sections(200, (n) => `## Part ${n} [a link][ref${n % 3}]`)}\n[ref0]: a.md\n[ref1]: b.md\n\n[^n]: note`,
   ],
-  ['a huge paragraph line between headings', `# Top\n\n${'word '.repeat(40_000)}\n\n## Top\n\n${sections(150, () => '# Top')}`],
+  [
+    'a huge paragraph line between headings',
+    `# Top\n\n${'word '.repeat(40_000)}\n\n## Top\n\n${sections(150, () => '# Top')}`,
+  ],
   ['a text without a final line end', sections(250, (n) => `#### Deep ${n}`).trimEnd()],
 ];
 

@@ -34,6 +34,11 @@ export function classifyLink(href: string, options: ClassifyOptions): LinkTarget
   return { kind: 'project-file', href: fileHref, path };
 }
 
-export function isPlainLeftClick(event: { button: number; ctrlKey: boolean; metaKey: boolean; shiftKey: boolean }): boolean {
+export function isPlainLeftClick(event: {
+  button: number;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  shiftKey: boolean;
+}): boolean {
   return event.button === 0 && !event.ctrlKey && !event.metaKey && !event.shiftKey;
 }

@@ -69,8 +69,16 @@ describe('dropDataUrlPayloads', () => {
     ['a link, with a title', `[file](data:text/plain;base64,${payload} "t")`, '[file](data:text/plain;base64, "t")'],
     ['a short payload', '![a](data:image/png;base64,iVBOR)', '![a](data:image/png;base64,iVBOR)'],
     ['a code span', `\`![a](data:image/png;base64,${payload})\``, `\`![a](data:image/png;base64,${payload})\``],
-    ['a fenced block', `\`\`\`\n![a](data:image/png;base64,${payload})\n\`\`\``, `\`\`\`\n![a](data:image/png;base64,${payload})\n\`\`\``],
-    ['a payload that ends in another character', `![a](data:image/png;base64,${payload}*x)`, `![a](data:image/png;base64,${payload}*x)`],
+    [
+      'a fenced block',
+      `\`\`\`\n![a](data:image/png;base64,${payload})\n\`\`\``,
+      `\`\`\`\n![a](data:image/png;base64,${payload})\n\`\`\``,
+    ],
+    [
+      'a payload that ends in another character',
+      `![a](data:image/png;base64,${payload}*x)`,
+      `![a](data:image/png;base64,${payload}*x)`,
+    ],
   ])('%s', (_, text, expected) => {
     expect(dropDataUrlPayloads(text)).toBe(expected);
   });

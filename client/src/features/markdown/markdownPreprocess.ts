@@ -118,7 +118,9 @@ let last: { text: string; rewritten: string } | null = null;
 
 export function preprocessMarkdown(text: string): string {
   if (last?.text === text) return last.rewritten;
-  const rewritten = limitMarkdownNesting(renderBallotBoxes(expandBraceTags(wrapLinkDestinations(dropDataUrlPayloads(text)))));
+  const rewritten = limitMarkdownNesting(
+    renderBallotBoxes(expandBraceTags(wrapLinkDestinations(dropDataUrlPayloads(text)))),
+  );
   last = { text, rewritten };
   return rewritten;
 }

@@ -21,9 +21,7 @@ export function hastText(node: HastElement | HastChild): string {
 }
 
 export function firstCodeChild(pre: HastElement | undefined): HastElement | undefined {
-  return pre?.children.find(
-    (child): child is HastElement => child.type === 'element' && child.tagName === 'code',
-  );
+  return pre?.children.find((child): child is HastElement => child.type === 'element' && child.tagName === 'code');
 }
 
 function classNames(node: HastElement | undefined): string {

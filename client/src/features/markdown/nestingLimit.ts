@@ -9,12 +9,42 @@ import type { VFile } from 'vfile';
 export const MAX_NESTING = 100;
 
 const VOID_TAGS = new Set([
-  'area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'param', 'source', 'track', 'wbr',
+  'area',
+  'base',
+  'br',
+  'col',
+  'embed',
+  'hr',
+  'img',
+  'input',
+  'link',
+  'meta',
+  'param',
+  'source',
+  'track',
+  'wbr',
 ]);
 // Elements whose end tag may be left out: the browser closes them, so they do not add depth.
 const OPTIONAL_END_TAGS = new Set([
-  'p', 'li', 'dt', 'dd', 'tr', 'td', 'th', 'thead', 'tbody', 'tfoot', 'option', 'optgroup', 'rt', 'rp',
-  'colgroup', 'caption', 'html', 'head', 'body',
+  'p',
+  'li',
+  'dt',
+  'dd',
+  'tr',
+  'td',
+  'th',
+  'thead',
+  'tbody',
+  'tfoot',
+  'option',
+  'optgroup',
+  'rt',
+  'rp',
+  'colgroup',
+  'caption',
+  'html',
+  'head',
+  'body',
 ]);
 const FENCE = /^(`{3,}|~{3,})/;
 const TAG = /^<(\/?)([A-Za-z][A-Za-z0-9-]*)/;
@@ -59,7 +89,11 @@ function containerPrefix(line: string): { cut: number; end: number } {
     const character = line[j];
     let after = -1;
     if (character === '>') after = line[j + 1] === ' ' ? j + 2 : j + 1;
-    else if ((character === '-' || character === '*' || character === '+') && isBlank(line[j + 1]) && j + 1 < line.length) {
+    else if (
+      (character === '-' || character === '*' || character === '+') &&
+      isBlank(line[j + 1]) &&
+      j + 1 < line.length
+    ) {
       after = j + 2;
     } else {
       const ordered = ORDERED_MARKER.exec(line.slice(j, j + 11));
@@ -189,7 +223,16 @@ export function limitMarkdownNesting(text: string): string {
   return changed ? lines.join('\n') : text;
 }
 
-const CONTAINERS = new Set(['blockquote', 'listItem', 'emphasis', 'strong', 'delete', 'link', 'linkReference', 'footnoteDefinition']);
+const CONTAINERS = new Set([
+  'blockquote',
+  'listItem',
+  'emphasis',
+  'strong',
+  'delete',
+  'link',
+  'linkReference',
+  'footnoteDefinition',
+]);
 const BLOCKS = new Set(['blockquote', 'list', 'footnoteDefinition']);
 
 function asText(node: RootContent, source: string): RootContent {

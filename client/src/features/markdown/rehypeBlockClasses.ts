@@ -18,7 +18,11 @@ export const TABLE_WRAP_CLASS = 'md-table-wrap';
 
 function addClass(element: Element, name: string) {
   const current = element.properties.className;
-  element.properties.className = Array.isArray(current) ? [...current, name] : current ? [String(current), name] : [name];
+  element.properties.className = Array.isArray(current)
+    ? [...current, name]
+    : current
+      ? [String(current), name]
+      : [name];
 }
 
 export function rehypeBlockClasses() {
@@ -35,7 +39,12 @@ export function rehypeBlockClasses() {
         if (name === undefined) continue;
         addClass(child, name);
         if (child.tagName === 'table') {
-          children[index] = { type: 'element', tagName: 'div', properties: { className: [TABLE_WRAP_CLASS] }, children: [child] };
+          children[index] = {
+            type: 'element',
+            tagName: 'div',
+            properties: { className: [TABLE_WRAP_CLASS] },
+            children: [child],
+          };
         }
       }
     }

@@ -25,7 +25,10 @@ export function markdownRehypePlugins(pipeline: MarkdownPipeline, highlight: Hig
 /** Whether the list is one of those above, which the workers that parse off the page's thread know. */
 export function isStandardRehypePlugins(plugins: PluginList | null): boolean {
   if (!plugins) return false;
-  return plugins === markdownPipeline.loaded()?.BASE_REHYPE_PLUGINS || withHighlight.get(plugins[plugins.length - 1] as object) === plugins;
+  return (
+    plugins === markdownPipeline.loaded()?.BASE_REHYPE_PLUGINS ||
+    withHighlight.get(plugins[plugins.length - 1] as object) === plugins
+  );
 }
 
 /**
@@ -56,7 +59,9 @@ const renderings: Rendering[] = [];
 // The tree the last start kept is the one the standard list without highlighting makes.
 function sameRendering(kept: Rendering, source: string, plugins: PluginList | null, components: Components) {
   if (kept.source !== source || kept.components !== components) return false;
-  return kept.plugins === plugins || (kept.plugins === null && plugins === markdownPipeline.loaded()?.BASE_REHYPE_PLUGINS);
+  return (
+    kept.plugins === plugins || (kept.plugins === null && plugins === markdownPipeline.loaded()?.BASE_REHYPE_PLUGINS)
+  );
 }
 
 function newElement(source: string, plugins: PluginList | null, components: Components): ReactElement | null {
@@ -81,7 +86,11 @@ function newElement(source: string, plugins: PluginList | null, components: Comp
  * The elements of the source. With no plugins (the pipeline's chunk is still on its way) only the
  * tree the last start kept for it renders; null otherwise.
  */
-export function renderedMarkdown(source: string, plugins: PluginList | null, components: Components): ReactElement | null {
+export function renderedMarkdown(
+  source: string,
+  plugins: PluginList | null,
+  components: Components,
+): ReactElement | null {
   const index = renderings.findIndex((kept) => sameRendering(kept, source, plugins, components));
   if (index >= 0) {
     const [kept] = renderings.splice(index, 1);
@@ -93,7 +102,10 @@ export function renderedMarkdown(source: string, plugins: PluginList | null, com
   renderings.unshift({ source, plugins, components, element });
   let kept = 0;
   let chars = 0;
-  while (kept < renderings.length && (kept < KEPT_RENDERINGS || chars + renderings[kept].source.length <= KEPT_SOURCE_CHARS)) {
+  while (
+    kept < renderings.length &&
+    (kept < KEPT_RENDERINGS || chars + renderings[kept].source.length <= KEPT_SOURCE_CHARS)
+  ) {
     chars += renderings[kept].source.length;
     kept += 1;
   }

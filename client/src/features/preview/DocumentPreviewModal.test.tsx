@@ -42,7 +42,13 @@ function renderOwner(initial = 'guide/a.md', entry = '/graph/docs') {
     read_markdown_file: ({ path }) => {
       const content = DOCUMENTS[String(path)];
       if (content === undefined) throw { error: 'File not found', status: 404 };
-      return { path, name: String(path).split('/').pop(), content, size: content.length, lastModified: '2025-01-01T00:00:00.000Z' };
+      return {
+        path,
+        name: String(path).split('/').pop(),
+        content,
+        size: content.length,
+        lastModified: '2025-01-01T00:00:00.000Z',
+      };
     },
   });
   return render(

@@ -143,7 +143,14 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
   return (
     <div style={layerStyle}>
       <div style={backdropStyle} onClick={onClose} aria-hidden />
-      <div ref={dialogRef} role="dialog" aria-modal="true" aria-label={`Document ${filePath}`} tabIndex={-1} style={dialogStyle}>
+      <div
+        ref={dialogRef}
+        role="dialog"
+        aria-modal="true"
+        aria-label={`Document ${filePath}`}
+        tabIndex={-1}
+        style={dialogStyle}
+      >
         <div style={headerStyle}>
           <span
             style={{
@@ -164,7 +171,14 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
             type="button"
             aria-label="Close"
             onClick={onClose}
-            style={{ border: 'none', background: 'none', color: 'var(--text-muted)', fontSize: 22, lineHeight: 1, cursor: 'pointer' }}
+            style={{
+              border: 'none',
+              background: 'none',
+              color: 'var(--text-muted)',
+              fontSize: 22,
+              lineHeight: 1,
+              cursor: 'pointer',
+            }}
           >
             ×
           </button>
@@ -172,12 +186,23 @@ function PreviewDialog({ filePath, onClose }: DocumentPreviewModalProps) {
         <div style={bodyStyle}>
           {loading ? (
             <div style={{ display: 'flex', justifyContent: 'center', padding: 32 }}>
-              <div className="spinner" role="status" aria-label="Loading" style={{ width: 28, height: 28, animationDuration: '0.75s' }} />
+              <div
+                className="spinner"
+                role="status"
+                aria-label="Loading"
+                style={{ width: 28, height: 28, animationDuration: '0.75s' }}
+              />
             </div>
           ) : error ? (
             <div
               role="alert"
-              style={{ padding: '12px 14px', borderRadius: 8, background: 'var(--status-fail-soft)', color: 'var(--status-fail)', fontSize: 13 }}
+              style={{
+                padding: '12px 14px',
+                borderRadius: 8,
+                background: 'var(--status-fail-soft)',
+                color: 'var(--status-fail)',
+                fontSize: 13,
+              }}
             >
               Error loading file: {error}
             </div>

@@ -37,7 +37,15 @@ function CardButton({
   );
 }
 
-export function ProjectCard({ project, active, onSelect, onEdit, onToggleEnabled, onDelete, onBootstrap }: ProjectCardProps) {
+export function ProjectCard({
+  project,
+  active,
+  onSelect,
+  onEdit,
+  onToggleEnabled,
+  onDelete,
+  onBootstrap,
+}: ProjectCardProps) {
   const { name } = project;
   const exclusions = Array.isArray(project.excludedMarkdownFolders) ? project.excludedMarkdownFolders : [];
   return (

@@ -72,8 +72,8 @@ export function ProjectFormPanel({
         />
       </label>
       <p className="projects-hint">
-        One project-relative folder per line. Matching folders and their nested markdown files will be skipped in
-        the <code>/docs</code> workspace.
+        One project-relative folder per line. Matching folders and their nested markdown files will be skipped in the{' '}
+        <code>/docs</code> workspace.
       </p>
       <div className="projects-form-actions">
         <button type="submit" className="projects-button projects-button--primary" disabled={busy}>

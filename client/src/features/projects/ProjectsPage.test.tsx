@@ -74,10 +74,11 @@ describe('the list', () => {
     expect(card('beta')).toHaveClass('projects-card--active');
     expect(within(card('beta')).getByText('Active')).toBeInTheDocument();
     expect(within(card('Alpha')).getByText('Disabled')).toBeInTheDocument();
-    expect(within(card('beta')).getAllByText(/^Skip: /).map((chip) => chip.textContent)).toEqual([
-      'Skip: docs/archive',
-      'Skip: vendor',
-    ]);
+    expect(
+      within(card('beta'))
+        .getAllByText(/^Skip: /)
+        .map((chip) => chip.textContent),
+    ).toEqual(['Skip: docs/archive', 'Skip: vendor']);
     expect(
       within(card('beta'))
         .getAllByRole('button')
@@ -297,7 +298,10 @@ describe('arriving with a request from the shell', () => {
 
   it('prefillProject fills the form, focuses the name and is not repeated by going back and forth', async () => {
     const registry = installFakeRegistry([]);
-    renderPage(['/docs', { pathname: '/projects', state: { prefillProject: { folderPath: '/drop/Notes', name: 'Notes' } } }]);
+    renderPage([
+      '/docs',
+      { pathname: '/projects', state: { prefillProject: { folderPath: '/drop/Notes', name: 'Notes' } } },
+    ]);
     await waitFor(() => expect(nameField()).toHaveFocus());
     expect(nameField().value).toBe('Notes');
     expect(folderField().value).toBe('/drop/Notes');

@@ -27,7 +27,10 @@ test('requests with a body say it is JSON; a delete sends none', async () => {
         body: '{"name":"N","folderPath":"","excludedMarkdownFolders":[]}',
       },
     ],
-    ['/api/projects/x', { method: 'PATCH', headers: { 'Content-Type': 'application/json' }, body: '{"enabled":false}' }],
+    [
+      '/api/projects/x',
+      { method: 'PATCH', headers: { 'Content-Type': 'application/json' }, body: '{"enabled":false}' },
+    ],
     ['/api/projects/x', { method: 'DELETE' }],
   ]);
 });

@@ -33,7 +33,9 @@ function Detail({ label, value, mono }: { label: string; value: string; mono?: b
   return (
     <div style={{ display: 'grid', gridTemplateColumns: '64px minmax(0, 1fr)', gap: 8, padding: '3px 0' }}>
       <dt style={{ color: 'var(--text-muted)' }}>{label}</dt>
-      <dd style={{ margin: 0, overflowWrap: 'anywhere', fontFamily: mono ? 'var(--font-mono)' : undefined }}>{value}</dd>
+      <dd style={{ margin: 0, overflowWrap: 'anywhere', fontFamily: mono ? 'var(--font-mono)' : undefined }}>
+        {value}
+      </dd>
     </div>
   );
 }
@@ -66,7 +68,15 @@ export function QuickSearchDetails({ result, query, onOpen }: QuickSearchDetails
             {result.title}
           </button>
         ) : (
-          <div style={{ marginTop: 6, color: 'var(--text-primary)', fontFamily: 'var(--font-display)', fontSize: 20, fontWeight: 700 }}>
+          <div
+            style={{
+              marginTop: 6,
+              color: 'var(--text-primary)',
+              fontFamily: 'var(--font-display)',
+              fontSize: 20,
+              fontWeight: 700,
+            }}
+          >
             Jump to any document
           </div>
         )}

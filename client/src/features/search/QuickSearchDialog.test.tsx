@@ -10,9 +10,7 @@ import { quickSearchCommands } from '../../test/fakeQuickSearch';
 import { markdownEntry } from '../../test/markdownEntries';
 import { QuickSearchDialog } from './QuickSearchDialog';
 
-const entry = (path: string, content: string): MarkdownFileEntry =>
-  markdownEntry(path, content, { size: 1536 });
-
+const entry = (path: string, content: string): MarkdownFileEntry => markdownEntry(path, content, { size: 1536 });
 
 const FILES = [
   entry('README.md', 'Welcome. Foo is explained later: foo here.'),
@@ -298,7 +296,9 @@ describe('QuickSearchDialog', () => {
     const card = dialog.querySelector('.quick-search-matched-card') as HTMLElement;
     expect(card.querySelector('mark.quick-search-match')).toHaveTextContent('set up');
     await user.click(card);
-    await waitFor(() => expect(onJump).toHaveBeenCalledWith({ path: 'guide/setup.md', query: 'set up', occurrence: 0 }));
+    await waitFor(() =>
+      expect(onJump).toHaveBeenCalledWith({ path: 'guide/setup.md', query: 'set up', occurrence: 0 }),
+    );
   });
 
   test('refusing to discard unsaved edits keeps the dialog open', async () => {

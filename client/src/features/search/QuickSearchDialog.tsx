@@ -101,7 +101,15 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
     >
       <div role="dialog" aria-modal="true" aria-label="Quick search" className="quick-search-panel" style={panelStyle}>
         <div style={{ display: 'flex', flexDirection: 'column', minHeight: 0, borderRight: '1px solid var(--border)' }}>
-          <div style={{ display: 'flex', alignItems: 'center', gap: 8, padding: '14px 16px', borderBottom: '1px solid var(--border)' }}>
+          <div
+            style={{
+              display: 'flex',
+              alignItems: 'center',
+              gap: 8,
+              padding: '14px 16px',
+              borderBottom: '1px solid var(--border)',
+            }}
+          >
             <Search size={16} aria-hidden style={{ color: 'var(--text-muted)', flex: '0 0 auto' }} />
             <input
               ref={panel.inputRef}
@@ -145,7 +153,14 @@ const QuickSearchPanelView = memo(function QuickSearchPanelView({ search, openPa
           </div>
           <div
             role="status"
-            style={{ display: 'flex', justifyContent: 'space-between', gap: 12, padding: '8px 16px', fontSize: 11, color: 'var(--text-muted)' }}
+            style={{
+              display: 'flex',
+              justifyContent: 'space-between',
+              gap: 12,
+              padding: '8px 16px',
+              fontSize: 11,
+              color: 'var(--text-muted)',
+            }}
           >
             <span>{statusText(search, panel)}</span>
             <span>Use arrows + Enter</span>

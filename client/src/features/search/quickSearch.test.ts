@@ -16,7 +16,6 @@ import { markdownEntry } from '../../test/markdownEntries';
 
 const file = (path: string, content = ''): SearchableFile => markdownEntry(path, content);
 
-
 const normal = { exact: false, caseSensitive: false };
 const exact = { exact: true, caseSensitive: false };
 
@@ -137,16 +136,12 @@ describe('searchSnippet', () => {
 
   test('falls back to the first term when the phrase is not in the text', () => {
     const content = `${'z '.repeat(40)}guide then api`;
-    expect(searchSnippet(content, buildSearchQuery('api guide', normal))).toBe(
-      `...${content.slice(20)}`,
-    );
+    expect(searchSnippet(content, buildSearchQuery('api guide', normal))).toBe(`...${content.slice(20)}`);
   });
 
   test('positions are taken in the text itself, also where case folding changes length', () => {
     const content = `${'İ'.repeat(70)} needle`;
-    expect(searchSnippet(content, buildSearchQuery('needle', normal))).toBe(
-      `...${'İ'.repeat(59)} needle`,
-    );
+    expect(searchSnippet(content, buildSearchQuery('needle', normal))).toBe(`...${'İ'.repeat(59)} needle`);
   });
 
   test('exact mode uses the whole-word pattern', () => {

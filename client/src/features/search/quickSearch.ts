@@ -148,7 +148,7 @@ function followsWordCharacter(text: string, index: number, caseSensitive: boolea
 /** The first match of the query at or after a position, as the query's regex would find it. */
 function nextMatch(query: SearchQuery, text: string, from: number): Span | null {
   const { scan } = query;
-  for (let position = from; position <= text.length; ) {
+  for (let position = from; position <= text.length;) {
     scan.lastIndex = position;
     const match = scan.exec(text);
     scan.lastIndex = 0;
@@ -233,7 +233,11 @@ function normaliseFields(entry: SearchEntry, caseSensitive: boolean): Normalised
 
 function countMatches(query: SearchQuery, text: string, limit: number): number {
   let count = 0;
-  for (let span = nextMatch(query, text, 0); span && count < limit; span = nextMatch(query, text, span.start + span.length)) {
+  for (
+    let span = nextMatch(query, text, 0);
+    span && count < limit;
+    span = nextMatch(query, text, span.start + span.length)
+  ) {
     count += 1;
   }
   return count;
@@ -350,11 +354,7 @@ export interface MatchLocation {
   occurrence: number;
 }
 
-export function locateMatch(
-  content: string,
-  query: SearchQuery | null,
-  rawText: string,
-): MatchLocation | null {
+export function locateMatch(content: string, query: SearchQuery | null, rawText: string): MatchLocation | null {
   if (!query || !content) return null;
   let found: Span | null = null;
   if (!query.exact) {
@@ -398,12 +398,7 @@ export function buildSearchIndex<F extends SearchableFile>(
   for (const old of previous?.prepared ?? []) reusable.set(old.entry.path, old);
   const prepared = files.map((file) => {
     const old = reusable.get(file.path);
-    if (
-      old &&
-      old.entry.content === file.content &&
-      old.entry.name === file.name &&
-      old.entry.dir === file.dir
-    ) {
+    if (old && old.entry.content === file.content && old.entry.name === file.name && old.entry.dir === file.dir) {
       if (old.entry.size === file.size && old.entry.lastModified === file.lastModified) return old;
       return new PreparedEntry(toSearchEntry(file), old);
     }
@@ -414,10 +409,7 @@ export function buildSearchIndex<F extends SearchableFile>(
   return { prepared, sorted: [...prepared].sort((a, b) => compare(a.entry.path, b.entry.path)) };
 }
 
-function withSnippet<F extends SearchableFile>(
-  prepared: PreparedEntry<F>,
-  query: SearchQuery | null,
-): SearchResult<F> {
+function withSnippet<F extends SearchableFile>(prepared: PreparedEntry<F>, query: SearchQuery | null): SearchResult<F> {
   return { ...prepared.entry, matchSnippet: snippetOfCompact(prepared.compact(), query) };
 }
 

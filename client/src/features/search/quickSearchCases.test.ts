@@ -7,7 +7,8 @@ function scanned(text: string, options: SearchOptions) {
   return searchDocuments(buildSearchIndex(CASE_FILES), buildSearchQuery(text, options));
 }
 
-const shown = (results: { path: string; matchSnippet: string }[]) => results.map(({ path, matchSnippet }) => ({ path, matchSnippet }));
+const shown = (results: { path: string; matchSnippet: string }[]) =>
+  results.map(({ path, matchSnippet }) => ({ path, matchSnippet }));
 
 const contentOf = (path: string) => CASE_FILES.find((file) => file.path === path)?.content ?? '';
 
@@ -16,7 +17,8 @@ describe.each([
     'the scan over the list',
     () => ({
       search: (text: string, options: SearchOptions) => scanned(text, options),
-      locate: (path: string, text: string, options: SearchOptions) => locateMatch(contentOf(path), buildSearchQuery(text, options), text),
+      locate: (path: string, text: string, options: SearchOptions) =>
+        locateMatch(contentOf(path), buildSearchQuery(text, options), text),
     }),
   ],
   [
@@ -59,7 +61,12 @@ describe('the indexed engine while typing', () => {
     engine.setFiles(CASE_FILES);
     expect(engine.search('zebra', { exact: false, caseSensitive: false })).toEqual([]);
     engine.setFiles([...CASE_FILES.slice(1), { ...CASE_FILES[0], content: 'a zebra now' }]);
-    expect(engine.search('zebr', { exact: false, caseSensitive: false }).map((result) => result.path)).toEqual(['README.md']);
-    expect(engine.locate('README.md', 'zebra', { exact: false, caseSensitive: false })).toEqual({ query: 'zebra', occurrence: 0 });
+    expect(engine.search('zebr', { exact: false, caseSensitive: false }).map((result) => result.path)).toEqual([
+      'README.md',
+    ]);
+    expect(engine.locate('README.md', 'zebra', { exact: false, caseSensitive: false })).toEqual({
+      query: 'zebra',
+      occurrence: 0,
+    });
   });
 });

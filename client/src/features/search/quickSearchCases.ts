@@ -21,7 +21,9 @@ export const SEARCH_CASES: SearchCase[] = table.searches.map(({ text, exact, cas
 }));
 
 /** Texts typed a key at a time: each prefix must give what a fresh search gives. */
-export const TYPED_TEXTS: { text: string; options: SearchOptions }[] = table.typed.map(({ text, exact, caseSensitive }) => ({
-  text,
-  options: { exact, caseSensitive },
-}));
+export const TYPED_TEXTS: { text: string; options: SearchOptions }[] = table.typed.map(
+  ({ text, exact, caseSensitive }) => ({
+    text,
+    options: { exact, caseSensitive },
+  }),
+);

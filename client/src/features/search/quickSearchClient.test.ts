@@ -8,7 +8,13 @@ vi.mock('./startQuickSearchWorker', () => ({ startQuickSearchWorker: vi.fn(() =>
 
 const normal = { exact: false, caseSensitive: false };
 const files = [markdownEntry('a.md'), markdownEntry('docs/b.md')];
-const hit = (path: string) => ({ ...markdownEntry(path), content: undefined, title: path, locationLabel: '.', matchSnippet: path });
+const hit = (path: string) => ({
+  ...markdownEntry(path),
+  content: undefined,
+  title: path,
+  locationLabel: '.',
+  matchSnippet: path,
+});
 
 // Answers each quick_search when the test says so.
 function backend() {
@@ -35,7 +41,9 @@ describe('quick search in the desktop program', () => {
     client.sync('p1', files);
     expect(client.status).toEqual({ state: 'reading', projectId: 'p1' });
     await settle();
-    expect(pending.map(({ args }) => args)).toEqual([{ projectId: 'p1', text: '', exact: false, caseSensitive: false }]);
+    expect(pending.map(({ args }) => args)).toEqual([
+      { projectId: 'p1', text: '', exact: false, caseSensitive: false },
+    ]);
     pending.shift()!.answer();
     await settle();
     expect(client.status).toMatchObject({ state: 'ready', projectId: 'p1', count: 2 });

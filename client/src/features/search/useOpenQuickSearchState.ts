@@ -4,7 +4,12 @@
 import { useEffect } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 
-export function useOpenQuickSearchState(path: string, filesLoading: boolean, fileCount: number, open: () => void): void {
+export function useOpenQuickSearchState(
+  path: string,
+  filesLoading: boolean,
+  fileCount: number,
+  open: () => void,
+): void {
   const location = useLocation();
   const navigate = useNavigate();
   const wanted = Boolean((location.state as { openQuickSearch?: unknown } | null)?.openQuickSearch);

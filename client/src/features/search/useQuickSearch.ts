@@ -43,7 +43,9 @@ export interface QuickSearch {
 }
 
 function isQuickSearchShortcut(event: KeyboardEvent): boolean {
-  return (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'k' || event.code === 'KeyK');
+  return (
+    (event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === 'k' || event.code === 'KeyK')
+  );
 }
 
 export function useQuickSearch({ files, client, status, selectDocument, onJump }: QuickSearchOptions): QuickSearch {
@@ -104,6 +106,18 @@ export function useQuickSearch({ files, client, status, selectDocument, onJump }
       toggleCaseSensitive,
       openResult,
     }),
-    [open, exact, caseSensitive, files.length, client, status, openDialog, close, toggleExact, toggleCaseSensitive, openResult],
+    [
+      open,
+      exact,
+      caseSensitive,
+      files.length,
+      client,
+      status,
+      openDialog,
+      close,
+      toggleExact,
+      toggleCaseSensitive,
+      openResult,
+    ],
   );
 }

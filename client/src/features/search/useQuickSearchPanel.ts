@@ -89,11 +89,14 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
   }, []);
   const focusInput = useCallback(() => inputRef.current?.focus(), []);
 
-  const setQuery = useCallback((text: string) => {
-    askNow(text);
-    setQueryText(text);
-    setSelectedIndex(0);
-  }, [askNow]);
+  const setQuery = useCallback(
+    (text: string) => {
+      askNow(text);
+      setQueryText(text);
+      setSelectedIndex(0);
+    },
+    [askNow],
+  );
 
   const toggleExact = useCallback(() => {
     search.toggleExact();
@@ -153,11 +156,9 @@ export function useQuickSearchPanel(search: QuickSearch): QuickSearchPanel {
         // result of what was typed, which is what the list is about to show selected.
         if (!current.ready) return;
         const { typed, search: owner } = current;
-        void owner.client
-          .search(typed, { exact: owner.exact, caseSensitive: owner.caseSensitive })
-          .then((found) => {
-            if (found && latest.current.typed === typed) owner.openResult(found[0], typed);
-          });
+        void owner.client.search(typed, { exact: owner.exact, caseSensitive: owner.caseSensitive }).then((found) => {
+          if (found && latest.current.typed === typed) owner.openResult(found[0], typed);
+        });
       }
     };
     // In the capture phase, ahead of the page's own listeners on the window.

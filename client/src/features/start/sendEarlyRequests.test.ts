@@ -26,16 +26,64 @@ const failure = () => {
 };
 
 const cases: Case[] = [
-  { name: 'the start location opens the default document', location: '/', projects: [project('p1')], asked: ['list_projects', 'list_markdown_files', 'read_markdown_file'] },
-  { name: 'the docs route opens it too', location: '/docs', projects: [project('p1')], asked: ['list_projects', 'list_markdown_files', 'read_markdown_file'] },
-  { name: 'a routed document is the page’s own request', location: '/docs/a.md', projects: [project('p1')], asked: ['list_projects', 'list_markdown_files'] },
-  { name: 'the stored project comes first', location: '/', projects: [project('p1'), project('p2')], stored: 'p2', asked: ['list_projects', 'list_markdown_files', 'read_markdown_file'], lists: ['p2'] },
-  { name: 'a stored project that is gone: the picked one is listed', location: '/', projects: [project('p1')], stored: 'p9', asked: ['list_projects', 'list_markdown_files', 'list_markdown_files', 'read_markdown_file'], lists: ['p9', 'p1'] },
-  { name: 'a stored project now disabled: the picked one is listed', location: '/', projects: [project('p1'), project('p2', false)], stored: 'p2', asked: ['list_projects', 'list_markdown_files', 'list_markdown_files', 'read_markdown_file'], lists: ['p2', 'p1'] },
+  {
+    name: 'the start location opens the default document',
+    location: '/',
+    projects: [project('p1')],
+    asked: ['list_projects', 'list_markdown_files', 'read_markdown_file'],
+  },
+  {
+    name: 'the docs route opens it too',
+    location: '/docs',
+    projects: [project('p1')],
+    asked: ['list_projects', 'list_markdown_files', 'read_markdown_file'],
+  },
+  {
+    name: 'a routed document is the page’s own request',
+    location: '/docs/a.md',
+    projects: [project('p1')],
+    asked: ['list_projects', 'list_markdown_files'],
+  },
+  {
+    name: 'the stored project comes first',
+    location: '/',
+    projects: [project('p1'), project('p2')],
+    stored: 'p2',
+    asked: ['list_projects', 'list_markdown_files', 'read_markdown_file'],
+    lists: ['p2'],
+  },
+  {
+    name: 'a stored project that is gone: the picked one is listed',
+    location: '/',
+    projects: [project('p1')],
+    stored: 'p9',
+    asked: ['list_projects', 'list_markdown_files', 'list_markdown_files', 'read_markdown_file'],
+    lists: ['p9', 'p1'],
+  },
+  {
+    name: 'a stored project now disabled: the picked one is listed',
+    location: '/',
+    projects: [project('p1'), project('p2', false)],
+    stored: 'p2',
+    asked: ['list_projects', 'list_markdown_files', 'list_markdown_files', 'read_markdown_file'],
+    lists: ['p2', 'p1'],
+  },
   { name: 'no enabled project: no list', location: '/', projects: [project('p1', false)], asked: ['list_projects'] },
   { name: 'a failed project list ends the chain', location: '/', projects: failure, asked: ['list_projects'] },
-  { name: 'a failed file list asks for no document', location: '/', projects: [project('p1')], files: failure, asked: ['list_projects', 'list_markdown_files'] },
-  { name: 'an empty file list asks for no document', location: '/', projects: [project('p1')], files: () => [], asked: ['list_projects', 'list_markdown_files'] },
+  {
+    name: 'a failed file list asks for no document',
+    location: '/',
+    projects: [project('p1')],
+    files: failure,
+    asked: ['list_projects', 'list_markdown_files'],
+  },
+  {
+    name: 'an empty file list asks for no document',
+    location: '/',
+    projects: [project('p1')],
+    files: () => [],
+    asked: ['list_projects', 'list_markdown_files'],
+  },
 ];
 
 afterEach(() => {

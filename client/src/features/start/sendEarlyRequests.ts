@@ -4,7 +4,12 @@
 // one before it is in, instead of behind React's renders; the bridge keeps the answers for the
 // hooks' first requests.
 import { markdownFilesUrl, markdownFileUrl } from '../../shared/bridge/docPaths';
-import { askEarly, earlyAnswerSucceeded as succeeded, forgetEarlyAnswer, pendingEarlyAnswer } from '../../shared/bridge/earlyRequests';
+import {
+  askEarly,
+  earlyAnswerSucceeded as succeeded,
+  forgetEarlyAnswer,
+  pendingEarlyAnswer,
+} from '../../shared/bridge/earlyRequests';
 import { pickDefaultDocument } from '../../shared/documents/docsPage';
 import { PROJECTS_URL, pickActiveProjectId, projectsOf, readStoredProjectId } from '../../shared/projects/project';
 import { START_TREE_MAX_CHARS, startTreeKept } from '../markdown/chunks/startTree';

@@ -41,7 +41,8 @@ beforeEach(() => {
       kept = args;
       return { kept: true };
     },
-    start_screen: (args) => (kept && args.key === kept.key && args.projectId === kept.projectId ? { html: kept.html } : null),
+    start_screen: (args) =>
+      kept && args.key === kept.key && args.projectId === kept.projectId ? { html: kept.html } : null,
   });
   window.localStorage.setItem(ACTIVE_PROJECT_STORAGE_KEY, 'p1');
 });
@@ -73,7 +74,11 @@ describe('the kept first screen', () => {
     const screen = page.root.querySelector<HTMLElement>('.start-screen');
     expect(screen?.innerHTML).toBe(SCREEN);
     expect(screen?.inert).toBe(true);
-    expect([mark(START_SCREEN_MARK), mark(DOCUMENT_SHOWN_MARK), mark(DOCUMENT_RENDERED_MARK)]).toEqual([true, true, false]);
+    expect([mark(START_SCREEN_MARK), mark(DOCUMENT_SHOWN_MARK), mark(DOCUMENT_RENDERED_MARK)]).toEqual([
+      true,
+      true,
+      false,
+    ]);
     await drawn(showing);
     expect(mark(DOCUMENT_RENDERED_MARK)).toBe(true);
 
@@ -96,11 +101,26 @@ describe('the kept first screen', () => {
 
   test.each([
     { case: 'a setting changed', change: () => window.localStorage.setItem('vorlin-theme', 'paper'), asks: false },
-    { case: 'another project is stored', change: () => window.localStorage.setItem(ACTIVE_PROJECT_STORAGE_KEY, 'p2'), asks: false },
-    { case: 'no project is stored', change: () => window.localStorage.removeItem(ACTIVE_PROJECT_STORAGE_KEY), asks: false },
+    {
+      case: 'another project is stored',
+      change: () => window.localStorage.setItem(ACTIVE_PROJECT_STORAGE_KEY, 'p2'),
+      asks: false,
+    },
+    {
+      case: 'no project is stored',
+      change: () => window.localStorage.removeItem(ACTIVE_PROJECT_STORAGE_KEY),
+      asks: false,
+    },
     { case: 'the page opens on another location', location: '/docs/a.md', asks: false },
     { case: 'the backend finds it out of date', change: () => (kept = null), asks: true },
-    { case: 'the backend fails', change: () => host.handle('start_screen', () => { throw 'no'; }), asks: true },
+    {
+      case: 'the backend fails',
+      change: () =>
+        host.handle('start_screen', () => {
+          throw 'no';
+        }),
+      asks: true,
+    },
   ])('is not drawn when $case', async ({ change, location, asks }) => {
     await keepingPage();
     change?.();

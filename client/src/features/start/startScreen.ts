@@ -7,7 +7,12 @@
 import { afterFrames } from '../../shared/afterFrames';
 import { invokeCommand, isDesktopApp } from '../../shared/bridge/api';
 import { BUILD } from '../../shared/buildId';
-import { DOCUMENT_RENDERED_MARK, DOCUMENT_SHOWN_MARK, START_SCREEN_MARK, markOnce } from '../../shared/performanceMarks';
+import {
+  DOCUMENT_RENDERED_MARK,
+  DOCUMENT_SHOWN_MARK,
+  START_SCREEN_MARK,
+  markOnce,
+} from '../../shared/performanceMarks';
 import { readStoredProjectId } from '../../shared/projects/project';
 import { KEEP_DELAY_MS, START_TREE_KEY } from '../markdown/chunks/startTree';
 import { readStored, storedItems, writeStored } from '../../shared/storage';

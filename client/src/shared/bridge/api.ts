@@ -186,9 +186,7 @@ export function rejectionMessage(rejection: unknown): string {
 
 function rejectionStatus(rejection: unknown): number {
   const status =
-    rejection !== null && typeof rejection === 'object'
-      ? (rejection as Record<string, unknown>).status
-      : undefined;
+    rejection !== null && typeof rejection === 'object' ? (rejection as Record<string, unknown>).status : undefined;
   // A status outside what a response can carry would make the response itself throw.
   if (typeof status === 'number' && Number.isInteger(status) && status >= 200 && status <= 599) {
     return status;
@@ -219,7 +217,10 @@ export async function desktopAnswer(input: RequestInput, init?: RequestInit): Pr
 // The response to a desktop request holds the body as the bridge parsed it: a large answer is
 // not written out as text and read again.
 export class ParsedResponse extends Response {
-  constructor(private readonly parsed: unknown, status: number) {
+  constructor(
+    private readonly parsed: unknown,
+    status: number,
+  ) {
     super(null, { status, headers: { 'Content-Type': 'application/json' } });
   }
 
@@ -241,11 +242,7 @@ export function apiFetch(input: RequestInput, init?: RequestInit): Promise<Respo
   return isDesktopApp() ? desktopFetch(input, init) : fetch(input, init);
 }
 
-export function apiUrl(
-  path: string,
-  projectId?: string | null,
-  extra?: Record<string, unknown> | null,
-): string {
+export function apiUrl(path: string, projectId?: string | null, extra?: Record<string, unknown> | null): string {
   const url = new URL(path, DUMMY_ORIGIN);
   if (typeof projectId === 'string' && projectId !== '') url.searchParams.set('projectId', projectId);
   for (const [name, value] of Object.entries(extra ?? {})) {

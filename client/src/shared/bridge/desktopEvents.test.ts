@@ -63,9 +63,18 @@ describe('onBackendEvent', () => {
 
 describe('onDragDrop', () => {
   test.each<[HostDragDropEvent, unknown]>([
-    [{ type: 'enter', paths: ['/a'], position: { x: 1, y: 2 } }, { type: 'enter', paths: ['/a'], position: { x: 1, y: 2 } }],
-    [{ type: 'over', paths: ['/a'], position: { x: 3, y: 4 } }, { type: 'over', position: { x: 3, y: 4 } }],
-    [{ type: 'drop', position: { x: 0, y: 1 } }, { type: 'drop', paths: [], position: { x: 0, y: 1 } }],
+    [
+      { type: 'enter', paths: ['/a'], position: { x: 1, y: 2 } },
+      { type: 'enter', paths: ['/a'], position: { x: 1, y: 2 } },
+    ],
+    [
+      { type: 'over', paths: ['/a'], position: { x: 3, y: 4 } },
+      { type: 'over', position: { x: 3, y: 4 } },
+    ],
+    [
+      { type: 'drop', position: { x: 0, y: 1 } },
+      { type: 'drop', paths: [], position: { x: 0, y: 1 } },
+    ],
     [{ type: 'leave', position: { x: 0, y: 1 } }, { type: 'leave' }],
   ])('shapes %j', (event, payload) => {
     expect(toDragDropPayload(event)).toEqual(payload);

@@ -72,7 +72,5 @@ export function toDragDropPayload(event: HostDragDropEvent): DragDropPayload {
 }
 
 export function onDragDrop(handler: (payload: DragDropPayload) => void): Unlisten {
-  return subscribeDesktop(() =>
-    requireDesktopHost().onDragDrop((event) => handler(toDragDropPayload(event))),
-  );
+  return subscribeDesktop(() => requireDesktopHost().onDragDrop((event) => handler(toDragDropPayload(event))));
 }

@@ -12,7 +12,9 @@ interface Answer {
 }
 
 function installBridge(answer: Answer, redeem?: (ticket: string) => Promise<string>) {
-  const fetch = vi.fn(async () => new Response(answer.body, { status: answer.status, headers: { 'Content-Type': answer.type } }));
+  const fetch = vi.fn(
+    async () => new Response(answer.body, { status: answer.status, headers: { 'Content-Type': answer.type } }),
+  );
   const postMessage = vi.fn(redeem ?? (async () => ''));
   const fakeWindow: Record<string, unknown> = {
     location: { origin: 'vorlin://localhost' },
@@ -40,14 +42,20 @@ describe('the host bridge', () => {
     { name: 'with the message handler', handler: true, accept: `${HELD}, application/json` },
     { name: 'without it', handler: false, accept: undefined },
   ])('accepts a held reply only $name', async ({ handler, accept }) => {
-    const { host, fetch } = installBridge({ status: 200, type: 'application/json', body: '1' }, handler ? async () => '' : undefined);
+    const { host, fetch } = installBridge(
+      { status: 200, type: 'application/json', body: '1' },
+      handler ? async () => '' : undefined,
+    );
     await host.invoke('x', {});
     const init = (fetch.mock.calls[0] as unknown[])[1] as RequestInit;
     expect((init.headers as Record<string, string> | undefined)?.Accept).toBe(accept);
   });
 
   it('rejects with a held error body, keeping the status', async () => {
-    const { host } = installBridge({ status: 404, type: HELD, body: 't' }, async () => '{"status":404,"message":"gone"}');
+    const { host } = installBridge(
+      { status: 404, type: HELD, body: 't' },
+      async () => '{"status":404,"message":"gone"}',
+    );
     await expect(host.invoke('read_markdown_file', {})).rejects.toEqual({ status: 404, message: 'gone' });
   });
 

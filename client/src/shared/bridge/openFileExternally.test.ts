@@ -10,7 +10,8 @@ afterEach(() => {
 function hostThatGuardsRunnableFiles() {
   return installFakeHost({
     open_markdown_file_externally: (args) => {
-      if (String(args.path).endsWith('.sh') && args.confirmRun !== true) throw { error: OPENING_WOULD_RUN, status: 403 };
+      if (String(args.path).endsWith('.sh') && args.confirmRun !== true)
+        throw { error: OPENING_WOULD_RUN, status: 403 };
       return null;
     },
   });
@@ -29,7 +30,11 @@ test.each([
 });
 
 test('other failures reach the caller without a question', async () => {
-  installFakeHost({ open_markdown_file_externally: () => { throw { error: 'File not found', status: 404 }; } });
+  installFakeHost({
+    open_markdown_file_externally: () => {
+      throw { error: 'File not found', status: 404 };
+    },
+  });
   const confirm = vi.spyOn(window, 'confirm');
   await expect(openFileExternally('p1', 'gone.txt')).rejects.toThrow('File not found');
   expect(confirm).not.toHaveBeenCalled();

@@ -42,12 +42,18 @@ test('formatFileDate', () => {
   expect(formatFileDate(undefined)).toBe('');
 });
 
-test.each(['2025-01-01T00:00:00', '2024-12-31T23:59:59', '2024-02-29T12:00:00.000Z', '1999-10-09T05:00:00Z', '0999-07-04T00:00:00', 'not a date'])(
-  'formatFileDate(%j) reads as the en-US date format writes it',
-  (text) => {
-    expect(formatFileDate(text)).toBe(new Date(text).toLocaleDateString('en-US', { year: 'numeric', month: 'short', day: 'numeric' }));
-  },
-);
+test.each([
+  '2025-01-01T00:00:00',
+  '2024-12-31T23:59:59',
+  '2024-02-29T12:00:00.000Z',
+  '1999-10-09T05:00:00Z',
+  '0999-07-04T00:00:00',
+  'not a date',
+])('formatFileDate(%j) reads as the en-US date format writes it', (text) => {
+  expect(formatFileDate(text)).toBe(
+    new Date(text).toLocaleDateString('en-US', { year: 'numeric', month: 'short', day: 'numeric' }),
+  );
+});
 
 test.each([
   ['MacIntel', 'Reveal in Finder'],
@@ -74,7 +80,10 @@ test('each listing keeps its own default document, and a listed path is found in
   expect(pickDefaultDocument(first)).toBe('README.md');
   expect(chooseDocument(second, false, 'README.md', false)).toEqual({ kind: 'keep' });
   expect(chooseDocument(second, false, 'docs/a.md', false)).toEqual({ kind: 'keep' });
-  expect(chooseDocument(files('docs/a.md', 'index.md'), false, 'README.md', false)).toEqual({ kind: 'replace', to: 'index.md' });
+  expect(chooseDocument(files('docs/a.md', 'index.md'), false, 'README.md', false)).toEqual({
+    kind: 'replace',
+    to: 'index.md',
+  });
 });
 
 describe('chooseDocument', () => {

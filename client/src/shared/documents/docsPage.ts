@@ -63,7 +63,7 @@ export function formatFileDate(lastModified?: string | null): string {
 }
 
 function platformText(): string {
-  return typeof navigator === 'undefined' ? '' : navigator.platform ?? '';
+  return typeof navigator === 'undefined' ? '' : (navigator.platform ?? '');
 }
 
 export function revealLabel(platform = platformText()): string {

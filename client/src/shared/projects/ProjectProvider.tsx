@@ -67,9 +67,7 @@ export function ProjectProvider({
       const stored = readStoredProjectId();
       latestProjects.current = list;
       setProjects(list);
-      setActiveProjectId((current) =>
-        pickActiveProjectId(list, [current, initialActiveProjectId, stored]),
-      );
+      setActiveProjectId((current) => pickActiveProjectId(list, [current, initialActiveProjectId, stored]));
     } catch (failure) {
       setError(failureMessage(failure));
     } finally {
@@ -92,9 +90,7 @@ export function ProjectProvider({
     const stored = readStoredProjectId();
     latestProjects.current = initialProjects;
     setProjects(initialProjects);
-    setActiveProjectId((current) =>
-      pickActiveProjectId(initialProjects, [current, initialActiveProjectId, stored]),
-    );
+    setActiveProjectId((current) => pickActiveProjectId(initialProjects, [current, initialActiveProjectId, stored]));
     setLoading(false);
   }, [skipInitialFetch, initialProjects, initialActiveProjectId]);
 

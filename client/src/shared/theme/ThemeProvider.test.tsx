@@ -23,7 +23,9 @@ it('leaves the root alone when the start put the stored theme on it already', as
   localStorage.setItem(THEME_STORAGE_KEY, 'vintage');
   applyTheme('vintage');
   const changes: string[] = [];
-  const observer = new MutationObserver((records) => changes.push(...records.map((record) => record.attributeName ?? '')));
+  const observer = new MutationObserver((records) =>
+    changes.push(...records.map((record) => record.attributeName ?? '')),
+  );
   observer.observe(document.documentElement, { attributes: true });
   const { result } = renderTheme();
   act(() => result.current.setTheme('light'));

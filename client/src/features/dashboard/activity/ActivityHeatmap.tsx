@@ -25,7 +25,11 @@ export function ActivityHeatmap({ weeks, max, selectedWeek, onSelectWeek }: Acti
       <div style={{ display: 'grid', gridTemplateRows: `16px repeat(7, ${CELL}px)`, rowGap: GAP, fontSize: 10 }}>
         <span />
         {DAY_LABELS.map((label) => (
-          <span key={label} className="server-muted" style={{ visibility: VISIBLE_DAYS.has(label) ? 'visible' : 'hidden' }}>
+          <span
+            key={label}
+            className="server-muted"
+            style={{ visibility: VISIBLE_DAYS.has(label) ? 'visible' : 'hidden' }}
+          >
             {label}
           </span>
         ))}

@@ -41,7 +41,12 @@ describe('GitActivityPage', () => {
 
   it('without a project asks nothing and shows an empty grid', async () => {
     const server = installFakeServer({});
-    renderServerPage(<GitActivityPage />, { path: '/graph/activity', route: '/graph/activity', projects: [], active: '' });
+    renderServerPage(<GitActivityPage />, {
+      path: '/graph/activity',
+      route: '/graph/activity',
+      projects: [],
+      active: '',
+    });
     expect(await screen.findByText('No commits in this period.')).toBeInTheDocument();
     expect(server.requests).toHaveLength(0);
   });

@@ -10,7 +10,12 @@ function readCommits(body: unknown): Commit[] {
   return arrayOf<unknown>(body)
     .map(asRecord)
     .filter((entry): entry is Record<string, unknown> => entry !== null)
-    .map((entry) => ({ hash: text(entry.hash), date: text(entry.date), message: text(entry.message), author: text(entry.author) }));
+    .map((entry) => ({
+      hash: text(entry.hash),
+      date: text(entry.date),
+      message: text(entry.message),
+      author: text(entry.author),
+    }));
 }
 
 const GIT_LOG_QUERY = { limit: '500' };

@@ -53,10 +53,10 @@ export function FeatureEditor({ feature, form, saving, error, success, onChange,
       />
       <label htmlFor={`${id}-status`}>Status</label>
       <select id={`${id}-status`} value={form.status} onChange={(event) => onChange('status', event.target.value)}>
-          {FEATURE_STATUSES.map((status) => (
-            <option key={status} value={status}>
-              {statusStyle(status).label}
-            </option>
+        {FEATURE_STATUSES.map((status) => (
+          <option key={status} value={status}>
+            {statusStyle(status).label}
+          </option>
         ))}
       </select>
       <label htmlFor={`${id}-priority`}>Priority</label>
@@ -65,17 +65,21 @@ export function FeatureEditor({ feature, form, saving, error, success, onChange,
         value={form.priority}
         onChange={(event) => onChange('priority', event.target.value)}
       >
-          {PRIORITY_OPTIONS.map((option) => (
-            <option key={option.value} value={option.value}>
-              {option.label}
-            </option>
+        {PRIORITY_OPTIONS.map((option) => (
+          <option key={option.value} value={option.value}>
+            {option.label}
+          </option>
         ))}
       </select>
       {priority && <span className="server-muted">{priority.description}</span>}
       {TEXT_FIELDS.map(({ field, label }) => (
         <Fragment key={field}>
           <label htmlFor={`${id}-${field}`}>{label}</label>
-          <textarea id={`${id}-${field}`} value={form[field]} onChange={(event) => onChange(field, event.target.value)} />
+          <textarea
+            id={`${id}-${field}`}
+            value={form[field]}
+            onChange={(event) => onChange(field, event.target.value)}
+          />
         </Fragment>
       ))}
       {error && <p className="server-error">Save failed: {error}</p>}

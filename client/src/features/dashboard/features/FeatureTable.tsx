@@ -33,7 +33,10 @@ export function FeatureTable(props: FeatureTableProps) {
   const [query, setQuery] = useState('');
   const [sort, setSort] = useState(DEFAULT_SORT);
   const [expandedId, setExpandedId] = useState<string | null>(null);
-  const rows = useMemo(() => visibleFeatures(features, statusFilter, query, sort), [features, statusFilter, query, sort]);
+  const rows = useMemo(
+    () => visibleFeatures(features, statusFilter, query, sort),
+    [features, statusFilter, query, sort],
+  );
 
   // One row is always open: the first feature's (or the first shown) whenever the open one leaves the list.
   const firstId = (rows.find((feature) => feature.id === features[0]?.id) ?? rows[0])?.id ?? null;

@@ -40,7 +40,11 @@ describe('FeaturesPage', () => {
     expect(await screen.findByRole('status')).toHaveTextContent('Saved F-2 successfully.');
     const put = server.requests.find((request) => request.method === 'PUT');
     expect(put?.query.get('projectId')).toBe('p1');
-    expect(put?.body).toMatchObject({ dependencies: ['F-1', 'F-3'], priority: 'high', acceptance_criteria: ['finds words'] });
+    expect(put?.body).toMatchObject({
+      dependencies: ['F-1', 'F-3'],
+      priority: 'high',
+      acceptance_criteria: ['finds words'],
+    });
     await waitFor(() => expect(server.requests.filter((request) => request.path === '/api/features')).toHaveLength(2));
   });
 
@@ -56,7 +60,7 @@ describe('FeaturesPage', () => {
     expect(within(editor).getByText(/^Save failed: /)).toBeInTheDocument();
   });
 
-  it('keeps the parameter\'s feature selected when another row is clicked', async () => {
+  it("keeps the parameter's feature selected when another row is clicked", async () => {
     installFakeServer(ROUTES);
     renderServerPage(<FeaturesPage />, { path: '/features?feature=F-1', route: '/features' });
     const editor = await screen.findByRole('form', { name: 'Feature editor' });

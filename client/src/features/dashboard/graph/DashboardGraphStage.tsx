@@ -22,7 +22,15 @@ interface DashboardGraphStageProps {
 }
 
 // The Document Graph page's canvas and layout worker, drawn with another page's look.
-export function DashboardGraphStage({ graph, variant, filter, loading, error, onNodeClick, children }: DashboardGraphStageProps) {
+export function DashboardGraphStage({
+  graph,
+  variant,
+  filter,
+  loading,
+  error,
+  onNodeClick,
+  children,
+}: DashboardGraphStageProps) {
   const { theme } = useTheme();
   const containerRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<PixiGraph | null>(null);

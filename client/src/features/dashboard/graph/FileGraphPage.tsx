@@ -46,7 +46,10 @@ export function FileGraphPage() {
         >
           <ul className="doc-graph-legend">
             <li>
-              <span className="doc-graph-dot" style={{ width: 10, height: 10, borderRadius: 3, background: '#3b82f6' }} />
+              <span
+                className="doc-graph-dot"
+                style={{ width: 10, height: 10, borderRadius: 3, background: '#3b82f6' }}
+              />
               {graph.counts.files} .md files
             </li>
             <li>

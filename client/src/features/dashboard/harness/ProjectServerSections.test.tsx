@@ -9,7 +9,10 @@ describe('the Projects page in a browser', () => {
   afterEach(() => vi.unstubAllGlobals());
 
   it('adds the assistant, the harness wizards and a bootstrap button per card, and no Browse button', async () => {
-    installFakeServer({ 'GET /api/ai/config': { enabled: false }, 'GET /api/harness/bootstrap/presets': { presets: [] } });
+    installFakeServer({
+      'GET /api/ai/config': { enabled: false },
+      'GET /api/harness/bootstrap/presets': { presets: [] },
+    });
     renderServerPage(<ProjectsPage />, { path: '/projects', route: '/projects' });
     expect(screen.getByText('Manage project roots and bootstrap new harnesses.')).toBeInTheDocument();
     expect(await screen.findByRole('button', { name: 'Bootstrap Alpha' })).toBeInTheDocument();
@@ -49,6 +52,8 @@ describe('harness wizards', () => {
     renderServerPage(<ProjectHarnessSections />, { projects: [], active: '' });
     fireEvent.click(await screen.findByRole('button', { name: 'Preview retrofit' }));
     expect(await screen.findByText('Select a project before generating a retrofit plan.')).toBeInTheDocument();
-    await waitFor(() => expect(server.requests.map((request) => request.path)).toEqual(['/api/harness/bootstrap/presets']));
+    await waitFor(() =>
+      expect(server.requests.map((request) => request.path)).toEqual(['/api/harness/bootstrap/presets']),
+    );
   });
 });

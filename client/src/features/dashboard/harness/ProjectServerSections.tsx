@@ -24,7 +24,11 @@ function presetId(preset: Record<string, unknown>, index: number): string {
 }
 
 function presetLabel(preset: Record<string, unknown>, index: number): string {
-  return typeof preset.label === 'string' ? preset.label : typeof preset.name === 'string' ? preset.name : presetId(preset, index);
+  return typeof preset.label === 'string'
+    ? preset.label
+    : typeof preset.name === 'string'
+      ? preset.name
+      : presetId(preset, index);
 }
 
 export function ProjectAssistant() {

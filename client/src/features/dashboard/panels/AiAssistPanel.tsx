@@ -51,10 +51,7 @@ export function AiAssistPanel({ title, description, surface, actions }: AiAssist
         {actions.map((action) => {
           const request = requestOf(action);
           const disabled =
-            !config.enabled ||
-            !request ||
-            !config.supportedTasks.includes(request.task) ||
-            assist.responseLoading;
+            !config.enabled || !request || !config.supportedTasks.includes(request.task) || assist.responseLoading;
           return (
             <button
               key={action.id}
@@ -82,8 +79,8 @@ export function AiAssistPanel({ title, description, surface, actions }: AiAssist
       </div>
       {!assist.configLoading && !config.enabled && (
         <p className="server-muted">
-          AI assistance is currently disabled for this environment. Deterministic guidance remains the source of
-          truth, and no AI request will be sent from this panel.
+          AI assistance is currently disabled for this environment. Deterministic guidance remains the source of truth,
+          and no AI request will be sent from this panel.
         </p>
       )}
       {assist.responseError && <p className="server-error">Failed to load the AI response: {assist.responseError}</p>}

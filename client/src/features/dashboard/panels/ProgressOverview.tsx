@@ -28,21 +28,21 @@ export function ProgressOverview({ stats }: { stats: FeatureStats | null }) {
       <span className="server-muted">{stats.total} tracked items</span>
       <div style={{ position: 'relative', height: 260 }}>
         <PieChart width={300} height={260} style={{ margin: '0 auto' }}>
-            <Pie
-              data={data}
-              dataKey="value"
-              nameKey="name"
-              innerRadius={70}
-              outerRadius={102}
-              paddingAngle={4}
-              cornerRadius={8}
-              isAnimationActive={false}
-            >
-              {data.map((entry) => (
-                <Cell key={entry.name} fill={entry.color} />
-              ))}
-            </Pie>
-            <Legend verticalAlign="bottom" />
+          <Pie
+            data={data}
+            dataKey="value"
+            nameKey="name"
+            innerRadius={70}
+            outerRadius={102}
+            paddingAngle={4}
+            cornerRadius={8}
+            isAnimationActive={false}
+          >
+            {data.map((entry) => (
+              <Cell key={entry.name} fill={entry.color} />
+            ))}
+          </Pie>
+          <Legend verticalAlign="bottom" />
         </PieChart>
         <div
           style={{

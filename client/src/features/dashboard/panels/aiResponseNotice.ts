@@ -19,9 +19,7 @@ export function responseNotice(response: AiResponse): { title: string; text: str
   }
   if (diagnostics.kind === 'timeout') {
     const within =
-      typeof diagnostics.timeoutMs === 'number'
-        ? `within ${diagnostics.timeoutMs}ms`
-        : 'before the request timed out';
+      typeof diagnostics.timeoutMs === 'number' ? `within ${diagnostics.timeoutMs}ms` : 'before the request timed out';
     return {
       title: 'The AI request timed out',
       text: `The provider did not return a usable response ${within}. Retry the action or narrow the request context before trying again.`,

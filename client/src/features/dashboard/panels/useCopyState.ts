@@ -15,9 +15,12 @@ export function useCopyState() {
     timer.current = setTimeout(() => setState('idle'), COPY_STATE_MS);
   }, []);
 
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+    },
+    [],
+  );
 
   const copy = useCallback(
     async (text: string | null | undefined) => {

@@ -10,8 +10,7 @@ const STATE_LABELS: Record<string, string> = {
 
 export function dimensionBar(score: unknown): { width: string; color: string } {
   const value = typeof score === 'number' && Number.isFinite(score) ? score : 0;
-  const color =
-    value >= 85 ? 'var(--status-done)' : value >= 65 ? 'var(--status-in-progress)' : 'var(--status-fail)';
+  const color = value >= 85 ? 'var(--status-done)' : value >= 65 ? 'var(--status-in-progress)' : 'var(--status-fail)';
   return { width: `${Math.max(4, Math.min(100, value))}%`, color };
 }
 

@@ -28,7 +28,8 @@ export function LatestSessionCard() {
     fetchServerJson(markdownFileUrl('progress.md', activeProjectId))
       .then((body) => {
         const content = asRecord(body)?.content;
-        if (current) setState({ kind: 'loaded', session: parseProgressSession(typeof content === 'string' ? content : '') });
+        if (current)
+          setState({ kind: 'loaded', session: parseProgressSession(typeof content === 'string' ? content : '') });
       })
       .catch((failure: unknown) => {
         if (current) setState({ kind: 'error', message: failureMessage(failure) });

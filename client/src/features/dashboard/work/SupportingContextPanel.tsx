@@ -9,7 +9,12 @@ interface SupportingContextPanelProps {
   onPreview: (path: string) => void;
 }
 
-function PathEntries(props: { title: string; paths: readonly string[]; empty: string } & Omit<SupportingContextPanelProps, 'relevantDocs' | 'targetFiles'>) {
+function PathEntries(
+  props: { title: string; paths: readonly string[]; empty: string } & Omit<
+    SupportingContextPanelProps,
+    'relevantDocs' | 'targetFiles'
+  >,
+) {
   const { title, paths, empty, focusId, onPreview } = props;
   return (
     <div className="server-box">

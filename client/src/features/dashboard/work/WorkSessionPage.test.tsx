@@ -8,7 +8,7 @@ import { WorkSessionPage } from './WorkSessionPage';
 describe('WorkSessionPage', () => {
   afterEach(() => vi.unstubAllGlobals());
 
-  it('focuses the top action\'s feature and shows its guidance, context and actions', async () => {
+  it("focuses the top action's feature and shows its guidance, context and actions", async () => {
     const server = installFakeServer(DASHBOARD_ROUTES);
     renderServerPage(<WorkSessionPage />);
     expect(screen.getByText('Loading work session cockpit...')).toBeInTheDocument();
@@ -22,7 +22,9 @@ describe('WorkSessionPage', () => {
     expect(await screen.findByText('index')).toBeInTheDocument();
     const requested = server.requests.map((request) => `${request.path}?${request.query}`);
     expect(requested).toContain('/api/next-actions/packet?projectId=p1&featureId=F-2&actionId=act-1');
-    expect(server.requests.every((request) => request.query.get('projectId') === 'p1' || request.path === '/api/ai/config')).toBe(true);
+    expect(
+      server.requests.every((request) => request.query.get('projectId') === 'p1' || request.path === '/api/ai/config'),
+    ).toBe(true);
   });
 
   it('records a verification outcome and reloads the list', async () => {

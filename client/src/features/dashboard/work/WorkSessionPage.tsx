@@ -63,8 +63,7 @@ export function WorkSessionPage() {
 
   const selectable = focus.openWork.length > 0 ? focus.openWork : focus.focusFeature ? [focus.focusFeature] : [];
   const primaryDoc = context.relevantDocs[0];
-  const packetFeature =
-    focus.packetAction === null || focus.packetAction.featureId ? focus.focusFeature : null;
+  const packetFeature = focus.packetAction === null || focus.packetAction.featureId ? focus.focusFeature : null;
 
   return (
     <div className="server-page">
@@ -73,8 +72,8 @@ export function WorkSessionPage() {
           <span className="server-chip server-chip--accent">Focused work session</span>
           <h2>Start from one feature, one next step, and the exact repo context needed to act.</h2>
           <p className="server-muted">
-            The cockpit pairs the strongest recommendation with its guidance, hand-off material and verification
-            state, so a session starts from evidence instead of a blank page.
+            The cockpit pairs the strongest recommendation with its guidance, hand-off material and verification state,
+            so a session starts from evidence instead of a blank page.
           </p>
           <div className="server-row">
             <span className="server-chip">{stats.total} features tracked</span>
@@ -123,7 +122,11 @@ export function WorkSessionPage() {
       <section className="server-columns">
         <div className="server-page">
           <NextStepGuide feature={focus.focusFeature} {...guidance} />
-          <AiAssistPanel title="Ask for a bounded draft before you touch repo files." surface="dashboard" actions={actions} />
+          <AiAssistPanel
+            title="Ask for a bounded draft before you touch repo files."
+            surface="dashboard"
+            actions={actions}
+          />
           <SupportingContextPanel
             relevantDocs={context.relevantDocs}
             targetFiles={context.targetFiles}

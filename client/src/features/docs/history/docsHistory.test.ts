@@ -27,19 +27,38 @@ const paths = (history: DocsHistory) => history.entries.map((entry) => entry.pat
 describe('recordVisit', () => {
   test.each<[string, DocsHistoryEntry[], string[], number]>([
     ['appends new documents', [visit('1', 'a.md', 1), visit('2', 'b.md', 2)], ['a.md', 'b.md'], 1],
-    ['a known key only moves the cursor',
-      [visit('1', 'a.md', 1), visit('2', 'b.md', 2), visit('1', 'a.md', 1)], ['a.md', 'b.md'], 0],
-    ['the same document twice keeps one (newer) entry',
-      [visit('1', 'a.md', 1), visit('2', 'a.md', 2)], ['a.md'], 0],
-    ['a visit after going back drops the forward entries',
-      [visit('1', 'a.md', 1), visit('2', 'b.md', 2), visit('3', 'c.md', 3), visit('1', 'a.md', 1),
-        visit('4', 'd.md', 2)], ['a.md', 'd.md'], 1],
-    ['without positions the forward entries go by the cursor',
-      [visit('1', 'a.md'), visit('2', 'b.md'), visit('1', 'a.md'), visit('3', 'c.md')], ['a.md', 'c.md'], 1],
-    ['entries at or beyond a new position go (the web view dropped them)',
-      [visit('1', 'a.md', 4), visit('2', 'b.md', 5), visit('3', 'c.md', 5)], ['a.md', 'c.md'], 1],
-    ['another project starts afresh',
-      [visit('1', 'a.md', 1), visit('2', 'b.md', 2, 'q')], ['b.md'], 0],
+    [
+      'a known key only moves the cursor',
+      [visit('1', 'a.md', 1), visit('2', 'b.md', 2), visit('1', 'a.md', 1)],
+      ['a.md', 'b.md'],
+      0,
+    ],
+    ['the same document twice keeps one (newer) entry', [visit('1', 'a.md', 1), visit('2', 'a.md', 2)], ['a.md'], 0],
+    [
+      'a visit after going back drops the forward entries',
+      [
+        visit('1', 'a.md', 1),
+        visit('2', 'b.md', 2),
+        visit('3', 'c.md', 3),
+        visit('1', 'a.md', 1),
+        visit('4', 'd.md', 2),
+      ],
+      ['a.md', 'd.md'],
+      1,
+    ],
+    [
+      'without positions the forward entries go by the cursor',
+      [visit('1', 'a.md'), visit('2', 'b.md'), visit('1', 'a.md'), visit('3', 'c.md')],
+      ['a.md', 'c.md'],
+      1,
+    ],
+    [
+      'entries at or beyond a new position go (the web view dropped them)',
+      [visit('1', 'a.md', 4), visit('2', 'b.md', 5), visit('3', 'c.md', 5)],
+      ['a.md', 'c.md'],
+      1,
+    ],
+    ['another project starts afresh', [visit('1', 'a.md', 1), visit('2', 'b.md', 2, 'q')], ['b.md'], 0],
   ])('%s', (_, visits, expected, cursor) => {
     const history = replay(visits);
     expect(paths(history)).toEqual(expected);
@@ -62,25 +81,54 @@ describe('recordVisit across projects', () => {
   // list replaces it.
   const [a, b, c] = ['A', 'B', 'C'];
   test.each<[string, DocsHistoryEntry[], { previousPath: string; nextPath: string }]>([
-    ['switch, open, Back, switch again (same key throughout)',
-      [visit('k1', 'README.md', 0, a), visit('k1', 'README.md', 0, b), visit('k2', 'guide/intro.md', 1, b),
-        visit('k1', 'README.md', 0, b), visit('k1', 'README.md', 0, c)],
-      { previousPath: '', nextPath: '' }],
-    ['the same with two projects',
-      [visit('k1', 'README.md', 0, a), visit('k2', 'guide/intro.md', 1, a), visit('k1', 'README.md', 0, a),
-        visit('k1', 'README.md', 0, b)],
-      { previousPath: '', nextPath: '' }],
-    ['a switch back to the first project',
-      [visit('k1', 'README.md', 0, a), visit('k1', 'README.md', 0, b), visit('k2', 'guide/intro.md', 1, b),
-        visit('k1', 'README.md', 0, b), visit('k1', 'README.md', 0, c), visit('k1', 'README.md', 0, a)],
-      { previousPath: '', nextPath: '' }],
-    ['a switch that replaces the location',
-      [visit('k1', 'README.md', 0, a), visit('k2', 'guide/intro.md', 1, a), visit('k1', 'README.md', 0, a),
-        visit('k3', 'README.md', 0, b)],
-      { previousPath: '', nextPath: '' }],
-    ['documents opened after a switch have their own Back',
+    [
+      'switch, open, Back, switch again (same key throughout)',
+      [
+        visit('k1', 'README.md', 0, a),
+        visit('k1', 'README.md', 0, b),
+        visit('k2', 'guide/intro.md', 1, b),
+        visit('k1', 'README.md', 0, b),
+        visit('k1', 'README.md', 0, c),
+      ],
+      { previousPath: '', nextPath: '' },
+    ],
+    [
+      'the same with two projects',
+      [
+        visit('k1', 'README.md', 0, a),
+        visit('k2', 'guide/intro.md', 1, a),
+        visit('k1', 'README.md', 0, a),
+        visit('k1', 'README.md', 0, b),
+      ],
+      { previousPath: '', nextPath: '' },
+    ],
+    [
+      'a switch back to the first project',
+      [
+        visit('k1', 'README.md', 0, a),
+        visit('k1', 'README.md', 0, b),
+        visit('k2', 'guide/intro.md', 1, b),
+        visit('k1', 'README.md', 0, b),
+        visit('k1', 'README.md', 0, c),
+        visit('k1', 'README.md', 0, a),
+      ],
+      { previousPath: '', nextPath: '' },
+    ],
+    [
+      'a switch that replaces the location',
+      [
+        visit('k1', 'README.md', 0, a),
+        visit('k2', 'guide/intro.md', 1, a),
+        visit('k1', 'README.md', 0, a),
+        visit('k3', 'README.md', 0, b),
+      ],
+      { previousPath: '', nextPath: '' },
+    ],
+    [
+      'documents opened after a switch have their own Back',
       [visit('k1', 'README.md', 0, a), visit('k2', 'a.md', 1, a), visit('k2', 'a.md', 1, b), visit('k3', 'b.md', 2, b)],
-      { previousPath: 'a.md', nextPath: '' }],
+      { previousPath: 'a.md', nextPath: '' },
+    ],
   ])('%s', (_, visits, neighbours) => {
     let history = EMPTY_DOCS_HISTORY;
     for (const step of visits) {

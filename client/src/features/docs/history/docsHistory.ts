@@ -92,10 +92,7 @@ export function recordVisit(history: DocsHistory, visit: DocsHistoryEntry): Docs
   }
 
   const current = history.entries[history.cursor];
-  let entries =
-    current && current.projectId !== visit.projectId
-      ? []
-      : history.entries.slice(0, history.cursor + 1);
+  let entries = current && current.projectId !== visit.projectId ? [] : history.entries.slice(0, history.cursor + 1);
   // The web view dropped its forward entries when this one was pushed; so do we.
   if (visit.idx !== null) {
     const idx = visit.idx;
@@ -113,9 +110,7 @@ export function historyMove(history: DocsHistory, direction: -1 | 1): HistoryMov
   const target = history.entries[history.cursor + direction];
   if (!current || !target) return null;
   const step =
-    current.idx !== null && target.idx !== null && current.idx !== target.idx
-      ? target.idx - current.idx
-      : direction;
+    current.idx !== null && target.idx !== null && current.idx !== target.idx ? target.idx - current.idx : direction;
   return { target, step };
 }
 

@@ -20,9 +20,12 @@ function Page() {
     <div>
       <DocsHistoryButtons {...history} onBack={history.goBack} onForward={history.goForward} />
       <output data-testid="open">{doc}</output>
-      <input aria-label="path" onKeyDown={(event) => {
-        if (event.key === 'Enter') navigate(docRoute(event.currentTarget.value));
-      }} />
+      <input
+        aria-label="path"
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') navigate(docRoute(event.currentTarget.value));
+        }}
+      />
       <textarea aria-label="editor" />
     </div>
   );

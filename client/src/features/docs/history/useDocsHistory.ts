@@ -29,7 +29,8 @@ export function reloadDocsHistory(): void {
 
 // The router keeps the position of each of its entries in the web view's history state.
 function routerIndex(locationKey: string): number | null {
-  const state = typeof window === 'undefined' ? null : (window.history.state as { key?: unknown; idx?: unknown } | null);
+  const state =
+    typeof window === 'undefined' ? null : (window.history.state as { key?: unknown; idx?: unknown } | null);
   if (!state || !Number.isInteger(state.idx)) return null;
   // The first entry of a session carries a position but no key; the router calls it "default".
   const sameEntry = state.key === locationKey || (state.key === undefined && locationKey === 'default');

@@ -6,7 +6,13 @@ import { DocumentMap, type DocumentMapProps } from './DocumentMap';
 function renderMap(markdown: string, props: Partial<DocumentMapProps> = {}) {
   const handlers = { onToggleCollapsed: vi.fn(), onJumpToHeading: vi.fn() };
   render(
-    <DocumentMap headings={extractHeadings(markdown)} activeHeadingId="b" isCollapsed={false} {...handlers} {...props} />,
+    <DocumentMap
+      headings={extractHeadings(markdown)}
+      activeHeadingId="b"
+      isCollapsed={false}
+      {...handlers}
+      {...props}
+    />,
   );
   return handlers;
 }
@@ -61,7 +67,11 @@ describe('DocumentMap', () => {
   it.each([
     ['', [], 'Type to highlight matches in this file.'],
     ['zzz', [], 'No matches in this document.'],
-    ['foo', [{ key: '3-0-3', lineNumber: 3, start: 0, end: 3, matchText: 'foo', snippet: 'foo bar' }], '1 of 1 matches'],
+    [
+      'foo',
+      [{ key: '3-0-3', lineNumber: 3, start: 0, end: 3, matchText: 'foo', snippet: 'foo bar' }],
+      '1 of 1 matches',
+    ],
   ])('the find box for %j says %j', (query, matches, status) => {
     const onSearchQueryChange = vi.fn();
     renderMap('# A', { searchQuery: query, searchMatches: matches, onSearchQueryChange });

@@ -60,7 +60,10 @@ export function DocumentMap({
   const ToggleIcon = isCollapsed ? PanelRightOpen : PanelRightClose;
 
   return (
-    <aside ref={scrollerRef} className={`markdown-document-map${isCollapsed ? ' markdown-document-map--collapsed' : ''}`}>
+    <aside
+      ref={scrollerRef}
+      className={`markdown-document-map${isCollapsed ? ' markdown-document-map--collapsed' : ''}`}
+    >
       <div className="document-map-header">
         {!isCollapsed && (
           <div className="document-map-title">

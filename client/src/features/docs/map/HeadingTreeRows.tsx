@@ -39,7 +39,13 @@ function collectIds(nodes: readonly HeadingNode[], ids: Set<string>): Set<string
   return ids;
 }
 
-const RowBlock = memo(function RowBlock({ nodes, activeHeadingId, expandedIds, onToggle, onJump }: HeadingTreeRowsProps) {
+const RowBlock = memo(function RowBlock({
+  nodes,
+  activeHeadingId,
+  expandedIds,
+  onToggle,
+  onJump,
+}: HeadingTreeRowsProps) {
   return (
     <>
       {nodes.map((child) => (

@@ -11,7 +11,12 @@ const ROWS_BEFORE_VIEW = 100;
 // Each level further in, as the nested rows of a short map are.
 const LEVEL_INDENT = 24;
 
-function flatRows(nodes: readonly HeadingNode[], expandedIds: ReadonlySet<string>, depth = 0, into: MapRow[] = []): MapRow[] {
+function flatRows(
+  nodes: readonly HeadingNode[],
+  expandedIds: ReadonlySet<string>,
+  depth = 0,
+  into: MapRow[] = [],
+): MapRow[] {
   for (const node of nodes) {
     into.push({ node, depth });
     if (node.children.length > 0 && expandedIds.has(node.id)) flatRows(node.children, expandedIds, depth + 1, into);

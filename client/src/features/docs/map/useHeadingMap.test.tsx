@@ -18,7 +18,9 @@ describe('useHeadingMap', () => {
     const short = extractHeadings('# A\n## B');
     const long = many(5000, 'Part');
     const longer = many(6000, 'Piece');
-    const { result, rerender } = renderHook(({ headings }) => useHeadingMap(headings), { initialProps: { headings: short } });
+    const { result, rerender } = renderHook(({ headings }) => useHeadingMap(headings), {
+      initialProps: { headings: short },
+    });
     rerender({ headings: long });
     expect(result.current.headings).toBe(short);
     await waitFor(() => expect(result.current.headings).toBe(long));

@@ -7,7 +7,9 @@ const tree = buildFileTree([{ path: 'README.md' }, { path: 'guide/intro.md' }, {
 
 function renderExplorer(onExcludeFolder?: (path: string) => void) {
   const onSelect = vi.fn();
-  render(<FileExplorer tree={tree} activePath="guide/intro.md" onSelect={onSelect} onExcludeFolder={onExcludeFolder} />);
+  render(
+    <FileExplorer tree={tree} activePath="guide/intro.md" onSelect={onSelect} onExcludeFolder={onExcludeFolder} />,
+  );
   return onSelect;
 }
 

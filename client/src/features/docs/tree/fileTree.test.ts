@@ -11,11 +11,7 @@ test.each([
     ['b.md', 'a/z.md', 'a/b/c.md', 'B/x.md'],
     [{ a: [{ 'a/b': ['a/b/c.md'] }, 'a/z.md'] }, { B: ['B/x.md'] }, 'b.md'],
   ],
-  [
-    'a file and a folder of the same name stay apart',
-    ['x', 'x/y.md'],
-    [{ x: ['x/y.md'] }, 'x'],
-  ],
+  ['a file and a folder of the same name stay apart', ['x', 'x/y.md'], [{ x: ['x/y.md'] }, 'x']],
   ['locale order, not code points', ['Zeta.md', 'alpha.md', 'Äpfel.md'], ['alpha.md', 'Äpfel.md', 'Zeta.md']],
   ['an empty list', [], []],
 ])('%s', (_name, paths, expected) => {

@@ -14,7 +14,14 @@ interface ExcludeFolderOptions {
 }
 
 /** The file tree's "exclude this folder": the project's list of excluded folders grows by one. */
-export function useExcludeFolder({ project, projectId, path, hasUnsavedChanges, reloadProjects, reloadFiles }: ExcludeFolderOptions) {
+export function useExcludeFolder({
+  project,
+  projectId,
+  path,
+  hasUnsavedChanges,
+  reloadProjects,
+  reloadFiles,
+}: ExcludeFolderOptions) {
   const navigate = useNavigate();
   const [excludeError, setExcludeError] = useState<string | null>(null);
   useEffect(() => setExcludeError(null), [path, projectId]);

@@ -85,14 +85,18 @@ describe('a long document rendered off the page thread', () => {
   test.each([
     ['every chunk from a worker', () => false],
     ['a worker failing on some chunks', (text: string) => text.includes('Part 7')],
-  ])('%s: the same markup as the page parsing it all', async (_name, fails) => {
-    const own = (await renderedMarkup(LONG)).markup;
-    pool.available = true;
-    pool.fails = fails;
-    const fromWorkers = (await renderedMarkup(LONG)).markup;
-    expect(pool.asked.length).toBeGreaterThan(2);
-    expect(fromWorkers).toBe(own);
-  }, 30000);
+  ])(
+    '%s: the same markup as the page parsing it all',
+    async (_name, fails) => {
+      const own = (await renderedMarkup(LONG)).markup;
+      pool.available = true;
+      pool.fails = fails;
+      const fromWorkers = (await renderedMarkup(LONG)).markup;
+      expect(pool.asked.length).toBeGreaterThan(2);
+      expect(fromWorkers).toBe(own);
+    },
+    30000,
+  );
 
   test('in a scrolling column, chunks far from the view are not parsed, and the document completes', async () => {
     // Long enough to keep only the chunks near the view in the page.

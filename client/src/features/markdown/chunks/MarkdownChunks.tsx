@@ -34,7 +34,6 @@ type ElementCache = Map<string, ReactElement>;
 
 const NO_HEADINGS: HeadingIdLookup = { get: () => undefined, found: () => [], all: () => [] };
 
-
 // A chunk parses again only when its own text changes: an edit elsewhere leaves it as it is. Once
 // its worker's tree is let go it keeps the elements it made from it.
 const Chunk = memo(function Chunk({ text, tree, plugins, components, cache }: ChunkProps) {
@@ -102,7 +101,8 @@ export function MarkdownChunks({
   const sizes = useMemo(() => chunks.map((chunk) => chunk.text.length), [chunks]);
   const texts = useMemo(() => chunks.map((chunk) => chunk.text), [chunks]);
   const first = countForWeight(sizes, 0, CHUNK_CHARS);
-  const offThread = !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
+  const offThread =
+    !whole && chunks.length > first && isStandardRehypePlugins(plugins) && markdownTreeWorkersAvailable();
   // Read when trees are asked for, after the window below has seen the view.
   const nearView = useRef<(index: number) => boolean>(() => true);
   const { trees, ready, rendered, askAgain, inPageAgain } = useChunkTrees(
@@ -116,11 +116,23 @@ export function MarkdownChunks({
   // Once the window keeps to a view it renders what is near it: counting pieces up would only
   // render the whole list again at each one.
   const windowActive = useRef(false);
-  const progressive = useProgressiveCount(sizes, CHUNK_CHARS, documentKey, !whole && !(windowed && windowActive.current), ready);
+  const progressive = useProgressiveCount(
+    sizes,
+    CHUNK_CHARS,
+    documentKey,
+    !whole && !(windowed && windowActive.current),
+    ready,
+  );
   const headingIdsByLine = useContext(MarkdownRenderContext)?.headingIdsByLine ?? NO_HEADINGS;
   // A windowed document renders only what is near the view: it is all in once every chunk is
   // parsed, and each chunk renders when it comes near the view.
-  const view = useChunkWindow({ chunks, enabled: windowed, progressive, parsed: Math.max(first, ready), headingIdsByLine });
+  const view = useChunkWindow({
+    chunks,
+    enabled: windowed,
+    progressive,
+    parsed: Math.max(first, ready),
+    headingIdsByLine,
+  });
   const { shown } = view;
   nearView.current = view.nearView;
   windowActive.current = view.active;
@@ -130,7 +142,10 @@ export function MarkdownChunks({
     if (complete) onComplete?.();
   }, [complete, chunks, onComplete]);
   // eslint-disable-next-line react-hooks/exhaustive-deps -- other plugins or components draw the trees anew
-  const cache = useMemo(() => (windowed ? new Map<string, ReactElement>() : undefined), [windowed, plugins, components]);
+  const cache = useMemo(
+    () => (windowed ? new Map<string, ReactElement>() : undefined),
+    [windowed, plugins, components],
+  );
   // The texts of the chunks in the page as last drawn, by index.
   const inPage = useRef(new Map<number, string>());
   // A chunk coming into the page whose tree was let go stands in until a worker has parsed it
@@ -159,7 +174,13 @@ export function MarkdownChunks({
   });
   const chunkAt = (index: number) => (
     <ChunkLineOffsetContext.Provider value={chunks[index].lineOffset}>
-      <Chunk text={chunks[index].text} tree={trees.get(chunks[index].text)} plugins={plugins} components={components} cache={cache} />
+      <Chunk
+        text={chunks[index].text}
+        tree={trees.get(chunks[index].text)}
+        plugins={plugins}
+        components={components}
+        cache={cache}
+      />
     </ChunkLineOffsetContext.Provider>
   );
   if (windowed) {
@@ -167,13 +188,26 @@ export function MarkdownChunks({
       <div className="markdown-chunks" ref={view.wrapperRef} data-all-rendered={complete ? 'true' : undefined}>
         {runs.map((run) =>
           run.mounted && waiting.includes(run.index) ? (
-            <div key={`wait-${run.index}`} className="markdown-chunk-gap" style={{ height: view.heightOf(run.index, run.index + 1) }} />
+            <div
+              key={`wait-${run.index}`}
+              className="markdown-chunk-gap"
+              style={{ height: view.heightOf(run.index, run.index + 1) }}
+            />
           ) : run.mounted ? (
-            <div key={run.index} className="markdown-chunk" {...{ [CHUNK_INDEX_ATTRIBUTE]: run.index }} ref={view.boxRef(run.index)}>
+            <div
+              key={run.index}
+              className="markdown-chunk"
+              {...{ [CHUNK_INDEX_ATTRIBUTE]: run.index }}
+              ref={view.boxRef(run.index)}
+            >
               {chunkAt(run.index)}
             </div>
           ) : (
-            <div key={`gap-${run.first}`} className="markdown-chunk-gap" style={{ height: view.heightOf(run.first, run.end) }} />
+            <div
+              key={`gap-${run.first}`}
+              className="markdown-chunk-gap"
+              style={{ height: view.heightOf(run.first, run.end) }}
+            />
           ),
         )}
       </div>

@@ -27,7 +27,13 @@ function renderInColumn(content = CONTENT) {
         }}
       >
         <div className="markdown-body">
-          <MarkdownContent activeProjectId="p1" basePath="long.md" content={content} onRendered={onRendered} theme={theme} />
+          <MarkdownContent
+            activeProjectId="p1"
+            basePath="long.md"
+            content={content}
+            onRendered={onRendered}
+            theme={theme}
+          />
         </div>
       </div>
     </MemoryRouter>
@@ -35,10 +41,21 @@ function renderInColumn(content = CONTENT) {
   const shown = render(page('dark'));
   const retheme = (theme: string) => shown.rerender(page(theme));
   const chunks = () => shown.container.querySelector<HTMLElement>('.markdown-chunks')!;
-  const mounted = () => [...shown.container.querySelectorAll('[data-chunk]')].map((box) => Number(box.getAttribute('data-chunk')));
+  const mounted = () =>
+    [...shown.container.querySelectorAll('[data-chunk]')].map((box) => Number(box.getAttribute('data-chunk')));
   const scrollTo = (top: number) => {
     column!.scrollTop = top;
-    chunks().getBoundingClientRect = () => ({ top: -top, bottom: 0, left: 0, right: 0, width: 0, height: 0, x: 0, y: -top, toJSON: () => null });
+    chunks().getBoundingClientRect = () => ({
+      top: -top,
+      bottom: 0,
+      left: 0,
+      right: 0,
+      width: 0,
+      height: 0,
+      x: 0,
+      y: -top,
+      toJSON: () => null,
+    });
     fireEvent.scroll(column!);
   };
   return { ...shown, onRendered, chunks, mounted, scrollTo, retheme, column: () => column! };

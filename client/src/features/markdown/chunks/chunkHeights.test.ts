@@ -26,9 +26,21 @@ const AT_800: Step[] = [{ width: 800 }, { measure: A, px: 100 }, { measure: B, p
 
 describe('chunk heights', () => {
   it.each([
-    { what: 'none measured: the default height per character', steps: [{ width: 800 }], text: NEW, px: 1000 * DEFAULT_PX_PER_CHAR, exact: false },
+    {
+      what: 'none measured: the default height per character',
+      steps: [{ width: 800 }],
+      text: NEW,
+      px: 1000 * DEFAULT_PX_PER_CHAR,
+      exact: false,
+    },
     { what: 'measured at this width', steps: AT_800, text: B, px: 200, exact: true },
-    { what: 'never measured: the height per character of those measured', steps: AT_800, text: NEW, px: 1000, exact: false },
+    {
+      what: 'never measured: the height per character of those measured',
+      steps: AT_800,
+      text: NEW,
+      px: 1000,
+      exact: false,
+    },
     {
       what: 'narrower, none measured again yet: as they were',
       steps: [...AT_800, { width: 400 }],

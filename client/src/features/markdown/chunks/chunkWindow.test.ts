@@ -11,8 +11,24 @@ describe('chunksInView', () => {
     { what: 'the top, no margin', offsets: even, top: 0, height: 250, margin: 0, first: 0, end: 3 },
     { what: 'the top, a margin', offsets: even, top: 0, height: 250, margin: 100, first: 0, end: 4 },
     { what: 'the middle, a margin each side', offsets: even, top: 420, height: 100, margin: 100, first: 3, end: 7 },
-    { what: 'a view that ends on a chunk top leaves that chunk out', offsets: even, top: 300, height: 200, margin: 0, first: 3, end: 5 },
-    { what: 'scrolled past the end: the last chunk', offsets: even, top: 5000, height: 300, margin: 0, first: 9, end: 10 },
+    {
+      what: 'a view that ends on a chunk top leaves that chunk out',
+      offsets: even,
+      top: 300,
+      height: 200,
+      margin: 0,
+      first: 3,
+      end: 5,
+    },
+    {
+      what: 'scrolled past the end: the last chunk',
+      offsets: even,
+      top: 5000,
+      height: 300,
+      margin: 0,
+      first: 9,
+      end: 10,
+    },
     { what: 'a tall chunk covers the view alone', offsets: uneven, top: 600, height: 300, margin: 0, first: 4, end: 5 },
     { what: 'short chunks about a tall one', offsets: uneven, top: 0, height: 520, margin: 0, first: 0, end: 4 },
     { what: 'an empty view still has its chunk', offsets: even, top: 150, height: 0, margin: 0, first: 1, end: 2 },
@@ -58,7 +74,14 @@ describe('which chunks are in the page', () => {
 describe('chunkForLine', () => {
   const chunk = (lineOffset: number, text = 'x'): MarkdownChunk => ({ text, lineOffset });
   // Lines 1-10, 11-25, then line 26 cut into three pieces of 10 characters, then lines 27 on.
-  const chunks = [chunk(0), chunk(10), chunk(25, 'a'.repeat(10)), chunk(25, 'b'.repeat(10)), chunk(25, 'c'.repeat(10)), chunk(26)];
+  const chunks = [
+    chunk(0),
+    chunk(10),
+    chunk(25, 'a'.repeat(10)),
+    chunk(25, 'b'.repeat(10)),
+    chunk(25, 'c'.repeat(10)),
+    chunk(26),
+  ];
 
   it.each([
     { line: 1, column: 0, index: 0 },

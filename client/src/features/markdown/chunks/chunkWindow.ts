@@ -45,8 +45,14 @@ export function chunksInView(offsets: Float64Array, view: ChunkView, margin: num
   const from = view.top - margin;
   const to = view.top + view.height + margin;
   // The first chunk that ends below the top edge, and the first that starts at or past the bottom.
-  const first = Math.min(count - 1, firstIndexWhere(0, count, (index) => offsets[index + 1] > from));
-  const end = Math.max(first + 1, firstIndexWhere(first, count, (index) => offsets[index] >= to));
+  const first = Math.min(
+    count - 1,
+    firstIndexWhere(0, count, (index) => offsets[index + 1] > from),
+  );
+  const end = Math.max(
+    first + 1,
+    firstIndexWhere(first, count, (index) => offsets[index] >= to),
+  );
   return { first, end };
 }
 
@@ -60,7 +66,7 @@ export type ChunkRun = { mounted: true; index: number } | { mounted: false; firs
 /** The chunks in order, with each run of those not in the page as one run. */
 export function chunkRuns(count: number, mounted: (index: number) => boolean): ChunkRun[] {
   const runs: ChunkRun[] = [];
-  for (let index = 0; index < count; ) {
+  for (let index = 0; index < count;) {
     if (mounted(index)) {
       runs.push({ mounted: true, index });
       index += 1;
@@ -88,7 +94,11 @@ export function chunkForLine(chunks: readonly MarkdownChunk[], line: number, col
   }
   // Pieces of one long line share its number: walk them by their lengths (a blank between each).
   let index = low;
-  while (index > 0 && chunks[index - 1].lineOffset === chunks[index].lineOffset && chunks[index].lineOffset === line - 1) {
+  while (
+    index > 0 &&
+    chunks[index - 1].lineOffset === chunks[index].lineOffset &&
+    chunks[index].lineOffset === line - 1
+  ) {
     index -= 1;
   }
   let start = 0;

@@ -28,7 +28,9 @@ export function setChunkWindowHandle(element: Element, handle: ChunkWindowHandle
 export function chunkWindowIn(container: ParentNode | null | undefined): ChunkWindowHandle | null {
   if (!container) return null;
   const element =
-    container instanceof Element && container.matches(CHUNKS_SELECTOR) ? container : container.querySelector(CHUNKS_SELECTOR);
+    container instanceof Element && container.matches(CHUNKS_SELECTOR)
+      ? container
+      : container.querySelector(CHUNKS_SELECTOR);
   return element ? (handles.get(element) ?? null) : null;
 }
 

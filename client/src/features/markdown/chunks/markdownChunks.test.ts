@@ -3,7 +3,22 @@ import { CHUNK_CHARS, splitMarkdownChunks } from './markdownChunks';
 import { BASE_REHYPE_PLUGINS, markdownTree } from './markdownTree';
 
 const section = (n: number) =>
-  [`## Section ${n}`, '', `Text ${n} with [a link][ref].`, '', '- one', '', '- two', '', '```', 'code', '', 'more code', '```', ''].join('\n');
+  [
+    `## Section ${n}`,
+    '',
+    `Text ${n} with [a link][ref].`,
+    '',
+    '- one',
+    '',
+    '- two',
+    '',
+    '```',
+    'code',
+    '',
+    'more code',
+    '```',
+    '',
+  ].join('\n');
 const long = Array.from({ length: 200 }, (_, n) => section(n)).join('\n') + '\n[ref]: target.md\n';
 
 describe('splitMarkdownChunks', () => {
@@ -78,8 +93,14 @@ describe('splitMarkdownChunks', () => {
       const pieces = chunks.filter((chunk) => chunk.lineOffset === index).map((chunk) => chunk.text.split('\n')[0]);
       // Every character, in order; each piece a paragraph of its own.
       expect(pieces.join('')).toBe(lines[index]);
-      const shapes = new Set(pieces.map((piece) => markdownTree(piece, BASE_REHYPE_PLUGINS).children
-        .filter((node) => node.type === 'element').map((node) => (node as { tagName: string }).tagName).join()));
+      const shapes = new Set(
+        pieces.map((piece) =>
+          markdownTree(piece, BASE_REHYPE_PLUGINS)
+            .children.filter((node) => node.type === 'element')
+            .map((node) => (node as { tagName: string }).tagName)
+            .join(),
+        ),
+      );
       expect([...shapes]).toEqual(['p']);
     }
   });
@@ -89,7 +110,12 @@ describe('splitMarkdownChunks', () => {
     const chunks = splitMarkdownChunks(`# Title\n\n${line}`);
     expect(chunks.length).toBeGreaterThan(10);
     expect(chunks[0].text).toBe('# Title\n');
-    expect(chunks.slice(1).map((chunk) => chunk.text).join(' ')).toBe(line);
+    expect(
+      chunks
+        .slice(1)
+        .map((chunk) => chunk.text)
+        .join(' '),
+    ).toBe(line);
     for (const chunk of chunks.slice(1)) expect(chunk.text).toMatch(/^word/);
   });
 });

@@ -51,7 +51,10 @@ function cutLongLine(line: string): string[] {
     if (blank && blank.index < start + 2 * CHUNK_CHARS) {
       pieces.push(line.slice(start, blank.index));
       start = blank.index + 1;
-    } else if (PARAGRAPH_START.test(line.slice(start + CHUNK_CHARS, start + CHUNK_CHARS + 2)) && /\p{L}$/u.test(line.slice(start + CHUNK_CHARS - 2, start + CHUNK_CHARS))) {
+    } else if (
+      PARAGRAPH_START.test(line.slice(start + CHUNK_CHARS, start + CHUNK_CHARS + 2)) &&
+      /\p{L}$/u.test(line.slice(start + CHUNK_CHARS - 2, start + CHUNK_CHARS))
+    ) {
       pieces.push(line.slice(start, start + CHUNK_CHARS));
       start += CHUNK_CHARS;
     } else break;
@@ -202,7 +205,10 @@ export class MarkdownSplit {
       else if (raw && !line.toLowerCase().includes(`</${raw[1].toLowerCase()}`)) this.rawBlock = raw[1].toLowerCase();
       const definition = DEFINITION.exec(line);
       if (definition) this.definitions.push({ label: definition[1].toLowerCase(), line });
-      if (line.length > LONG_LINE && (PARAGRAPH_START.test(line) || plainParagraph(line, blankBefore || index === 0, this.nextBlank()))) {
+      if (
+        line.length > LONG_LINE &&
+        (PARAGRAPH_START.test(line) || plainParagraph(line, blankBefore || index === 0, this.nextBlank()))
+      ) {
         // Each piece a chunk of its own; they keep the line's number.
         this.flush(index);
         for (const piece of cutLongLine(line)) this.chunks.push({ text: piece, lineOffset: index });

@@ -21,7 +21,12 @@ export const REMARK_PLUGINS: NonNullable<Options['remarkPlugins']> = [remarkGfm,
 export const BASE_REHYPE_PLUGINS: RehypePluginList = [rehypeRaw, rehypeDropElements, rehypeBlockClasses];
 
 function newProcessor(rehypePlugins: RehypePluginList) {
-  return unified().use(remarkParse).use(REMARK_PLUGINS).use(remarkRehype, { allowDangerousHtml: true }).use(rehypePlugins).freeze();
+  return unified()
+    .use(remarkParse)
+    .use(REMARK_PLUGINS)
+    .use(remarkRehype, { allowDangerousHtml: true })
+    .use(rehypePlugins)
+    .freeze();
 }
 
 // One processor per list of plugins: setting the plugins up (the highlighter registers its

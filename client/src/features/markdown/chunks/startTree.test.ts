@@ -24,7 +24,8 @@ async function freshPage(pipeline = true) {
   const { markdownPipeline } = await import('../markdownPipeline');
   const { startTreeKept } = await import('./startTree');
   const loaded = pipeline ? await markdownPipeline.load() : null;
-  const plugins = (highlighted: boolean) => (loaded ? rendered.markdownRehypePlugins(loaded, highlighted ? rehypeHighlight : null) : null);
+  const plugins = (highlighted: boolean) =>
+    loaded ? rendered.markdownRehypePlugins(loaded, highlighted ? rehypeHighlight : null) : null;
   const html = (source: string, highlighted = false) => {
     const element = rendered.renderedMarkdown(source, plugins(highlighted), {});
     return element && renderToStaticMarkup(element);

@@ -31,7 +31,8 @@ function storedTree(): KeptTree | null {
   if (text === null) return null;
   try {
     const kept = JSON.parse(text) as Partial<KeptTree> | null;
-    if (kept?.build === BUILD && typeof kept.source === 'string' && kept.tree?.type === 'root') stored = kept as KeptTree;
+    if (kept?.build === BUILD && typeof kept.source === 'string' && kept.tree?.type === 'root')
+      stored = kept as KeptTree;
   } catch {
     // Unreadable: the next tree kept replaces it.
   }

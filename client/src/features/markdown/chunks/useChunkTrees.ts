@@ -156,32 +156,36 @@ export function useChunkTrees(
 
   // A chunk whose tree was let go, wanted in the page again: its tree is asked for again, ahead of
   // the chunks still to parse.
-  const askAgain = useCallback((index: number) => {
-    const current = known.current;
-    const text = current.texts[index];
-    if (text === undefined || current.trees.get(text) !== RENDERED_TREE || current.requested.has(text)) return;
-    current.requested.add(text);
-    const { trees, requested, again } = current;
-    current.cancels.push(
-      requestMarkdownTree(
-        text,
-        (parsed) => {
-          requested.delete(text);
-          // Without a tree the chunk parses on the page.
-          if (trees.get(text) !== RENDERED_TREE) return;
-          trees.set(text, parsed ?? null);
-          again.add(text);
-          arrived();
-        },
-        true,
-      ),
-    );
-  }, [arrived]);
+  const askAgain = useCallback(
+    (index: number) => {
+      const current = known.current;
+      const text = current.texts[index];
+      if (text === undefined || current.trees.get(text) !== RENDERED_TREE || current.requested.has(text)) return;
+      current.requested.add(text);
+      const { trees, requested, again } = current;
+      current.cancels.push(
+        requestMarkdownTree(
+          text,
+          (parsed) => {
+            requested.delete(text);
+            // Without a tree the chunk parses on the page.
+            if (trees.get(text) !== RENDERED_TREE) return;
+            trees.set(text, parsed ?? null);
+            again.add(text);
+            arrived();
+          },
+          true,
+        ),
+      );
+    },
+    [arrived],
+  );
 
   // The chunk whose tree was asked for again is in the page: the tree is let go.
   const inPageAgain = useCallback((text: string) => {
     const current = known.current;
-    if (current.again.delete(text) && typeof current.trees.get(text) === 'string') current.trees.set(text, RENDERED_TREE);
+    if (current.again.delete(text) && typeof current.trees.get(text) === 'string')
+      current.trees.set(text, RENDERED_TREE);
   }, []);
 
   const current = known.current;

@@ -49,7 +49,10 @@ export interface ChunkWindow {
 }
 
 function viewOf(wrapper: HTMLElement, scroller: HTMLElement): ChunkView {
-  return { top: scroller.getBoundingClientRect().top - wrapper.getBoundingClientRect().top, height: scroller.clientHeight };
+  return {
+    top: scroller.getBoundingClientRect().top - wrapper.getBoundingClientRect().top,
+    height: scroller.clientHeight,
+  };
 }
 
 function sameRange(a: ChunkRange, b: ChunkRange): boolean {
@@ -76,7 +79,10 @@ function shareDown(at: number, top: number, height: number): number {
 // The block of the chunk's box that the view's top crosses (the last one above it, past them all).
 function readingIn(index: number, box: HTMLElement, viewTop: number): Reading {
   const blocks = box.children;
-  const at = Math.max(0, firstIndexWhere(0, blocks.length, (block) => blocks[block].getBoundingClientRect().bottom > viewTop));
+  const at = Math.max(
+    0,
+    firstIndexWhere(0, blocks.length, (block) => blocks[block].getBoundingClientRect().bottom > viewTop),
+  );
   const block = Math.min(at, blocks.length - 1);
   const rect = blocks[block]?.getBoundingClientRect();
   return { index, block, share: rect ? shareDown(viewTop, rect.top, rect.height) : 0 };
@@ -98,7 +104,13 @@ function isAtEnd(scroller: HTMLElement) {
  * height stays the document's. The element holding the chunks gets a handle that brings any
  * chunk in.
  */
-export function useChunkWindow({ chunks, enabled, progressive, parsed, headingIdsByLine }: ChunkWindowOptions): ChunkWindow {
+export function useChunkWindow({
+  chunks,
+  enabled,
+  progressive,
+  parsed,
+  headingIdsByLine,
+}: ChunkWindowOptions): ChunkWindow {
   const heights = useRef(new ChunkHeights());
   const boxes = useRef(new Map<number, HTMLElement>());
   const boxRefs = useRef(new Map<number, (element: HTMLElement | null) => void>());
@@ -201,7 +213,8 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
     // Drawn again only when other chunks now meet the view.
     const { inView: before, view: seenView } = latest.current;
     const now = estimatedOffsets(current, heights.current);
-    if (!sameRange(chunksInView(now, seenView, seenView.height * MARGIN_VIEWS), before)) setMeasured((count) => count + 1);
+    if (!sameRange(chunksInView(now, seenView, seenView.height * MARGIN_VIEWS), before))
+      setMeasured((count) => count + 1);
   }, [scroller, wrapper, catchUp, keepAtEnd, scrollBy]);
 
   const resizes = useMemo(
@@ -255,7 +268,8 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       // Chunks above the one read that now stand in with other heights (a better estimate): the
       // view moves with them, and the chunks in the page follow before the next frame.
       let drift = 0;
-      for (let index = 0; index < Math.min(reading.current.index, chunks.length); index += 1) drift += now[index] - before[index];
+      for (let index = 0; index < Math.min(reading.current.index, chunks.length); index += 1)
+        drift += now[index] - before[index];
       if (Math.abs(drift) >= 0.5) {
         scrollBy(drift);
         setView(viewOf(wrapper, scroller));
@@ -279,7 +293,10 @@ export function useChunkWindow({ chunks, enabled, progressive, parsed, headingId
       const count = now.length - 1;
       // Laid out at a new width the heights have not caught up with: what was noted before holds.
       if (restore.current || count <= 0 || wrapper.clientWidth !== heights.current.width) return;
-      const index = Math.min(count - 1, firstIndexWhere(0, count, (at) => now[at + 1] > view.top));
+      const index = Math.min(
+        count - 1,
+        firstIndexWhere(0, count, (at) => now[at + 1] > view.top),
+      );
       const box = boxes.current.get(index);
       const height = now[index + 1] - now[index];
       reading.current = box

@@ -17,7 +17,9 @@ export function DiagramBlock({ language, text, theme }: { language: string; text
       {language === 'mermaid' && <MermaidDiagram chart={text} theme={theme} />}
       {language === 'drawio' && <DrawioDiagram xml={text} theme={theme} />}
       {language === 'flow' && (
-        <Suspense fallback={<div style={{ ...DIAGRAM_BOX_STYLE, ...DIAGRAM_STATUS_STYLE }}>Rendering flow diagram...</div>}>
+        <Suspense
+          fallback={<div style={{ ...DIAGRAM_BOX_STYLE, ...DIAGRAM_STATUS_STYLE }}>Rendering flow diagram...</div>}
+        >
           <ProcessFlowDiagram definition={text} />
         </Suspense>
       )}

@@ -27,7 +27,11 @@ export class DiagramErrorBoundary extends Component<DiagramErrorBoundaryProps, {
   render() {
     if (this.state.error !== null) {
       return (
-        <DiagramFailure data-diagram-state="error" message={`Diagram unavailable: ${this.state.error}`} source={this.props.source} />
+        <DiagramFailure
+          data-diagram-state="error"
+          message={`Diagram unavailable: ${this.state.error}`}
+          source={this.props.source}
+        />
       );
     }
     return this.props.children;

@@ -79,11 +79,7 @@ export function DrawioDiagram({ xml, theme }: DrawioDiagramProps) {
   if (state.status === 'empty') return null;
   if (state.status === 'error') {
     return (
-      <DiagramFailure
-        data-drawio-state="error"
-        message={`draw.io diagram unavailable: ${state.error}`}
-        source={xml}
-      />
+      <DiagramFailure data-drawio-state="error" message={`draw.io diagram unavailable: ${state.error}`} source={xml} />
     );
   }
 

@@ -56,7 +56,15 @@ export function ProcessFlowDiagram({ definition, fullscreen = false }: ProcessFl
   return <FlowCanvas key={definition} definition={definition} layout={parsed.layout} fullscreen={fullscreen} />;
 }
 
-function FlowCanvas({ definition, layout, fullscreen }: { definition: string; layout: FlowLayout; fullscreen: boolean }) {
+function FlowCanvas({
+  definition,
+  layout,
+  fullscreen,
+}: {
+  definition: string;
+  layout: FlowLayout;
+  fullscreen: boolean;
+}) {
   const [nodes, setNodes] = useNodesState<Node<FlowNodeData>>(layout.nodes);
   const [edges, setEdges] = useEdgesState<Edge>(layout.edges);
   const playback = useFlowPlayback(layout.playOrder.length);
@@ -69,7 +77,10 @@ function FlowCanvas({ definition, layout, fullscreen }: { definition: string; la
     setNodes(
       layout.nodes.map((node) => {
         const index = position.get(node.id)!;
-        return { ...node, data: { ...node.data, isActive: step !== null && index === step, isDone: step !== null && index < step } };
+        return {
+          ...node,
+          data: { ...node.data, isActive: step !== null && index === step, isDone: step !== null && index < step },
+        };
       }),
     );
     setEdges(
@@ -82,7 +93,11 @@ function FlowCanvas({ definition, layout, fullscreen }: { definition: string; la
   }, [layout, step, setNodes, setEdges]);
 
   const expand = () =>
-    lightbox?.open({ type: 'node', alt: 'Flow diagram', node: <ProcessFlowDiagram definition={definition} fullscreen /> });
+    lightbox?.open({
+      type: 'node',
+      alt: 'Flow diagram',
+      node: <ProcessFlowDiagram definition={definition} fullscreen />,
+    });
 
   return (
     <div className={fullscreen ? 'process-flow-diagram process-flow-diagram--fullscreen' : 'process-flow-diagram'}>

@@ -13,10 +13,24 @@ export function ProcessFlowNode({ data }: NodeProps<Node<FlowNodeData>>) {
   return (
     <div className={`flow-node${state}`}>
       {SIDES.map(([id, position]) => (
-        <Handle key={`t-${id}`} type="target" id={id} position={position} className="flow-handle" isConnectable={false} />
+        <Handle
+          key={`t-${id}`}
+          type="target"
+          id={id}
+          position={position}
+          className="flow-handle"
+          isConnectable={false}
+        />
       ))}
       {SIDES.map(([id, position]) => (
-        <Handle key={`s-${id}`} type="source" id={id} position={position} className="flow-handle" isConnectable={false} />
+        <Handle
+          key={`s-${id}`}
+          type="source"
+          id={id}
+          position={position}
+          className="flow-handle"
+          isConnectable={false}
+        />
       ))}
       {/* Text, never markup. */}
       {data.label}

@@ -17,7 +17,15 @@ export function nextDiagramRendering(
   return render.diagramRenderings[kind][index] ?? null;
 }
 
-export function StaticDiagram({ kind, text, rendering }: { kind: DiagramKind; text: string; rendering: DiagramRendering | null }) {
+export function StaticDiagram({
+  kind,
+  text,
+  rendering,
+}: {
+  kind: DiagramKind;
+  text: string;
+  rendering: DiagramRendering | null;
+}) {
   if (kind === 'mermaid') return <StaticMermaidBlock chart={text} rendering={rendering} />;
   if (kind === 'drawio') return <StaticDrawioBlock xml={text} rendering={rendering} />;
   return <StaticFlowBlock definition={text} rendering={rendering} />;

@@ -16,7 +16,13 @@ interface StaticDiagramBlockProps {
 }
 
 // A diagram of the exported page: its pre-rendered SVG, or its source with the reason.
-export function StaticDiagramBlock({ stateAttribute, noticePrefix, source, rendering, rendered }: StaticDiagramBlockProps) {
+export function StaticDiagramBlock({
+  stateAttribute,
+  noticePrefix,
+  source,
+  rendering,
+  rendered,
+}: StaticDiagramBlockProps) {
   if (source.trim() === '') return null;
   if (rendering?.svg) return <>{rendered(rendering.svg)}</>;
   const error = rendering?.error;

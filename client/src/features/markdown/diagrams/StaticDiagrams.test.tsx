@@ -19,7 +19,10 @@ function staticPage(content: string, renderings: Renderings = {}) {
 describe('static diagram blocks', () => {
   it('hands each block the rendering of its kind by position', () => {
     const page = staticPage(
-      fence('mermaid', 'graph TD\nA-->B') + fence('flow', 'A --> B') + fence('mermaid', 'graph TD\nC-->D') + fence('mermaid', 'broken'),
+      fence('mermaid', 'graph TD\nA-->B') +
+        fence('flow', 'A --> B') +
+        fence('mermaid', 'graph TD\nC-->D') +
+        fence('mermaid', 'broken'),
       {
         mermaidRenderings: [{ svg: '<svg id="m0"></svg>' }, { error: 'Parse error' }],
         flowRenderings: [{ svg: '<svg id="f0"></svg>' }],
@@ -41,8 +44,8 @@ describe('static diagram blocks', () => {
 
   it('shows a draw.io block without rendering as its source and a blank block as nothing', () => {
     const page = staticPage(fence('drawio', '<mxfile/>') + fence('drawio', '   '));
-    expect([...page.querySelectorAll('[data-drawio-state]')].map((block) => block.getAttribute('data-drawio-state'))).toEqual([
-      'fallback',
-    ]);
+    expect(
+      [...page.querySelectorAll('[data-drawio-state]')].map((block) => block.getAttribute('data-drawio-state')),
+    ).toEqual(['fallback']);
   });
 });

@@ -18,11 +18,7 @@ const FLOW_CANVAS_STYLE: CSSProperties = { padding: '18px 18px 14px', overflowX:
 // SVG text from our own renderers: Mermaid in strict mode, the sanitised draw.io copy, flowDiagramSvg.
 const svgMarkup = (svg: string) => <div dangerouslySetInnerHTML={{ __html: svg }} />;
 
-function StaticSvgBlock(props: {
-  kind: 'mermaid' | 'drawio';
-  source: string;
-  rendering: Rendering;
-}) {
+function StaticSvgBlock(props: { kind: 'mermaid' | 'drawio'; source: string; rendering: Rendering }) {
   const [name, frame] = props.kind === 'mermaid' ? ['Mermaid', STATIC_FRAME_STYLE] : ['draw.io', DRAWIO_FRAME_STYLE];
   const stateAttribute = `data-${props.kind}-state`;
   return (

@@ -6,7 +6,9 @@ import { MarkdownContent } from '../MarkdownContent';
 vi.mock('./mermaidRender', () => ({
   renderMermaid: vi.fn(async (_id: string, chart: string, theme: string) => {
     if (chart.includes('broken')) throw new Error('Parse error on line 2');
-    return { svg: `<svg data-theme-used="${theme}" width="100%" style="max-width: 249px;"><text>${chart.trim()}</text></svg>` };
+    return {
+      svg: `<svg data-theme-used="${theme}" width="100%" style="max-width: 249px;"><text>${chart.trim()}</text></svg>`,
+    };
   }),
 }));
 
@@ -39,7 +41,12 @@ describe('diagram blocks', () => {
     await waitFor(() => expect(container.querySelector('svg')).toHaveAttribute('data-theme-used', 'dark'));
     rerender(
       <LightboxProvider>
-        <MarkdownContent activeProjectId="p1" basePath="README.md" content={fence('mermaid', 'graph TD\nA --> B')} theme="vintage" />
+        <MarkdownContent
+          activeProjectId="p1"
+          basePath="README.md"
+          content={fence('mermaid', 'graph TD\nA --> B')}
+          theme="vintage"
+        />
       </LightboxProvider>,
     );
     await waitFor(() => expect(container.querySelector('svg')).toHaveAttribute('data-theme-used', 'vintage'));

@@ -107,7 +107,11 @@ describe('sanitizeDrawioXml', () => {
     const label = new DOMParser().parseFromString(element.getAttribute('value')!, 'text/html');
     expect(label.querySelector('img')!.hasAttribute('src')).toBe(false);
     const anchor = label.querySelector('a')!;
-    expect([anchor.hasAttribute('href'), anchor.hasAttribute('onclick'), anchor.textContent]).toEqual([false, false, 'go']);
+    expect([anchor.hasAttribute('href'), anchor.hasAttribute('onclick'), anchor.textContent]).toEqual([
+      false,
+      false,
+      'go',
+    ]);
   });
 
   it('expands compressed pages so that they are checked too', () => {

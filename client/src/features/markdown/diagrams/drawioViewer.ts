@@ -166,7 +166,8 @@ function cleanStyle(style: string): string {
       if (at < 0) return true;
       const key = entry.slice(0, at).trim().toLowerCase();
       const value = entry.slice(at + 1).trim();
-      if (key === 'image' || key === 'imagesrc') return !REMOTE.test(value) && (DATA_IMAGE.test(value) || !unsafeLink(value));
+      if (key === 'image' || key === 'imagesrc')
+        return !REMOTE.test(value) && (DATA_IMAGE.test(value) || !unsafeLink(value));
       if (key === 'fontsource') return false;
       if (key === 'link') return !unsafeLink(value);
       return true;
@@ -183,7 +184,8 @@ function cleanLabelHtml(html: string): string {
       const value = attribute.value.trim();
       const dropped =
         name.startsWith('on') ||
-        ((name === 'href' || name === 'xlink:href' || name === 'action' || name === 'formaction') && unsafeLink(value)) ||
+        ((name === 'href' || name === 'xlink:href' || name === 'action' || name === 'formaction') &&
+          unsafeLink(value)) ||
         ((name === 'src' || name === 'srcset' || name === 'background' || name === 'poster') && REMOTE.test(value)) ||
         (name === 'src' && unsafeLink(value) && !DATA_IMAGE.test(value)) ||
         (name === 'style' && /url\s*\(/i.test(value));

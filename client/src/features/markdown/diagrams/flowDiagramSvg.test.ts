@@ -68,7 +68,9 @@ describe('edge labels', () => {
     ['a fan out, which has room already', 'A -->|one| B\nA -->|two| C', 2],
   ])('%s: the labels stay apart, in the layout and in the export', (_, definition, count) => {
     const layout = buildFlowLayout(definition);
-    const nodes = new Map(layout.nodes.map((node) => [node.id, { ...node.position, width: node.width, height: node.height }]));
+    const nodes = new Map(
+      layout.nodes.map((node) => [node.id, { ...node.position, width: node.width, height: node.height }]),
+    );
     const placed = layout.edges.map((edge) => {
       const [x1, y1] = handleAnchor(nodes.get(edge.source)!, edge.sourceHandle);
       const [x2, y2] = handleAnchor(nodes.get(edge.target)!, edge.targetHandle);
@@ -79,7 +81,9 @@ describe('edge labels', () => {
     const drawn = [...svg.querySelectorAll('rect:not([data-flow-node-rect])')].map(box);
     expect(drawn).toHaveLength(count);
     for (const boxes of [placed, drawn]) {
-      boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => expect(overlap(a, b), JSON.stringify([a, b])).toBe(false)));
+      boxes.forEach((a, i) =>
+        boxes.slice(i + 1).forEach((b) => expect(overlap(a, b), JSON.stringify([a, b])).toBe(false)),
+      );
     }
     // The export draws the layout's places, moved into its margin.
     const minX = Math.min(...layout.nodes.map((node) => node.position.x));

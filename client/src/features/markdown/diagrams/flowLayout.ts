@@ -107,7 +107,11 @@ function placeEdgeLabels(edges: FlowEdge[], nodes: FlowNode[]) {
     const [x2, y2] = handleAnchor(boxes.get(edge.target)!, edge.targetHandle);
     const characters = escapedLength(edge.label);
     let offset = 0;
-    for (let k = 1; placed.some((box) => overlaps(box, edgeLabelBox(characters, (x1 + x2) / 2, (y1 + y2) / 2 + offset))); k += 1) {
+    for (
+      let k = 1;
+      placed.some((box) => overlaps(box, edgeLabelBox(characters, (x1 + x2) / 2, (y1 + y2) / 2 + offset)));
+      k += 1
+    ) {
       offset = (k % 2 === 1 ? -1 : 1) * Math.ceil(k / 2) * step;
     }
     placed.push(edgeLabelBox(characters, (x1 + x2) / 2, (y1 + y2) / 2 + offset));

@@ -58,7 +58,9 @@ describe('renderMermaid', () => {
 
   it('skips a block that is no longer wanted and passes load failures on', async () => {
     const { mermaid } = fakeMermaid(async () => ({ svg: '<svg/>' }));
-    await expect(renderMermaid('m1', 'x', 'dark', { load: async () => mermaid, wanted: () => false })).resolves.toBeNull();
+    await expect(
+      renderMermaid('m1', 'x', 'dark', { load: async () => mermaid, wanted: () => false }),
+    ).resolves.toBeNull();
     expect(mermaid.render).not.toHaveBeenCalled();
     const failing = () => Promise.reject(new Error('Failed to fetch dynamically imported module'));
     await expect(renderMermaid('m2', 'x', 'dark', { load: failing })).rejects.toThrow('dynamically imported');

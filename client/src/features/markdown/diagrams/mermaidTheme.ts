@@ -133,7 +133,18 @@ export function readThemePalette(theme: string): ThemePalette | null {
 }
 
 const TAKEN_FROM: ReadonlyArray<[PaletteName, readonly string[]]> = [
-  ['accent', ['lineColor', 'primaryBorderColor', 'nodeBorder', 'actorBorder', 'actorLineColor', 'activeTaskBorderColor', 'actor4']],
+  [
+    'accent',
+    [
+      'lineColor',
+      'primaryBorderColor',
+      'nodeBorder',
+      'actorBorder',
+      'actorLineColor',
+      'activeTaskBorderColor',
+      'actor4',
+    ],
+  ],
   ['accentStrong', ['actor1']],
   ['bgBase', ['background']],
   [
@@ -184,7 +195,10 @@ const TAKEN_FROM: ReadonlyArray<[PaletteName, readonly string[]]> = [
       'taskTextDarkColor',
     ],
   ],
-  ['textSecondary', ['secondaryTextColor', 'tertiaryTextColor', 'labelTextColor', 'loopTextColor', 'taskTextOutsideColor']],
+  [
+    'textSecondary',
+    ['secondaryTextColor', 'tertiaryTextColor', 'labelTextColor', 'loopTextColor', 'taskTextOutsideColor'],
+  ],
   ['statusDone', ['actor0']],
   ['statusInProgress', ['actor2']],
   ['statusFail', ['actor3']],

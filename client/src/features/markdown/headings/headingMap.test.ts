@@ -4,9 +4,38 @@ import { extractHeadings } from './headings';
 
 const CASES: Array<[string, string, string[], Array<[string, number]>]> = [
   ['no headings', 'text', [], []],
-  ['h1, h3, h2 nest both under the h1', '# A\n### B\n## C', ['a'], [['a', 0], ['b', 1], ['c', 1]]],
-  ['siblings and a new root', '# A\n## B\n### C\n## D\n# E', ['a', 'b'], [['a', 0], ['b', 1], ['c', 2], ['d', 1], ['e', 0]]],
-  ['a deeper first heading stays at the root', '### A\n# B\n## C', ['b'], [['a', 0], ['b', 0], ['c', 1]]],
+  [
+    'h1, h3, h2 nest both under the h1',
+    '# A\n### B\n## C',
+    ['a'],
+    [
+      ['a', 0],
+      ['b', 1],
+      ['c', 1],
+    ],
+  ],
+  [
+    'siblings and a new root',
+    '# A\n## B\n### C\n## D\n# E',
+    ['a', 'b'],
+    [
+      ['a', 0],
+      ['b', 1],
+      ['c', 2],
+      ['d', 1],
+      ['e', 0],
+    ],
+  ],
+  [
+    'a deeper first heading stays at the root',
+    '### A\n# B\n## C',
+    ['b'],
+    [
+      ['a', 0],
+      ['b', 0],
+      ['c', 1],
+    ],
+  ],
 ];
 
 describe('heading map', () => {

@@ -54,7 +54,11 @@ export function scrollHeadingIntoContainer(element: HTMLElement, container: HTML
  * Calls `onFound` with the heading's element: at once when it is in the page, else once the chunk of
  * a long document that holds it has come in. False when the document has no such heading.
  */
-export function withHeadingElement(rendered: ParentNode | null, id: string, onFound: (element: HTMLElement) => void): boolean {
+export function withHeadingElement(
+  rendered: ParentNode | null,
+  id: string,
+  onFound: (element: HTMLElement) => void,
+): boolean {
   const element = findHeadingElement(rendered, id);
   if (element) {
     onFound(element);

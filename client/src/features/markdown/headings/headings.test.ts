@@ -23,7 +23,15 @@ describe('extractHeadings', () => {
   const pick = (markdown: string) => extractHeadings(markdown).map(({ id, level, line }) => [id, level, line]);
 
   test.each([
-    ['repeats share one count across levels', '# Intro\n## Intro\n### Intro', [['intro', 1, 1], ['intro-2', 2, 2], ['intro-3', 3, 3]]],
+    [
+      'repeats share one count across levels',
+      '# Intro\n## Intro\n### Intro',
+      [
+        ['intro', 1, 1],
+        ['intro-2', 2, 2],
+        ['intro-3', 3, 3],
+      ],
+    ],
     ['a level-5 heading is not listed and uses no slug', '##### Setup\n## Setup', [['setup', 2, 2]]],
     ['a heading inside a fence is no heading', '```\n# Not\n```\n# Yes', [['yes', 1, 4]]],
     ['"~~~" closes a block opened by backticks', '```js\n# a\n~~~\n# b', [['b', 1, 4]]],
@@ -32,16 +40,33 @@ describe('extractHeadings', () => {
     ['two "-" make no heading', 'Title\n--', []],
     ['closing "#" characters are dropped', '## Closing ##  ', [['closing', 2, 1]]],
     ['"#" without a space is no heading', '#hashtag\n    # four spaces', []],
-    ['up to three spaces or tabs before "#"', '   # Three\n\t# Tab\n \t # Mixed', [['three', 1, 1], ['tab', 1, 2], ['mixed', 1, 3]]],
+    [
+      'up to three spaces or tabs before "#"',
+      '   # Three\n\t# Tab\n \t # Mixed',
+      [
+        ['three', 1, 1],
+        ['tab', 1, 2],
+        ['mixed', 1, 3],
+      ],
+    ],
     ['an indented underline', 'Title\n  ===', [['title', 1, 1]]],
-    ['CRLF line ends', '# A\r\n\r\n# B', [['a', 1, 1], ['b', 1, 3]]],
+    [
+      'CRLF line ends',
+      '# A\r\n\r\n# B',
+      [
+        ['a', 1, 1],
+        ['b', 1, 3],
+      ],
+    ],
     ['an empty cleaned text is skipped', '# **\n# x', [['x', 1, 2]]],
   ])('%s', (_name, markdown, expected) => {
     expect(pick(markdown)).toEqual(expected);
   });
 
   test('keeps the cleaned text and honours a deeper depth', () => {
-    expect(extractHeadings('###### [Deep](d.md) one', 6)).toEqual([{ id: 'deep-one', text: 'Deep one', level: 6, line: 1 }]);
+    expect(extractHeadings('###### [Deep](d.md) one', 6)).toEqual([
+      { id: 'deep-one', text: 'Deep one', level: 6, line: 1 },
+    ]);
     expect(extractHeadings('')).toEqual([]);
   });
 });

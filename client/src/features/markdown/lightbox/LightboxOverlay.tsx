@@ -105,7 +105,11 @@ export function LightboxOverlay({ payload, onClose }: LightboxOverlayProps) {
               <img src={payload.src} alt={payload.alt ?? ''} draggable={false} />
             ) : (
               // Markup from our own renderers: Mermaid's strict output or a copy of the viewer's SVG.
-              <div ref={htmlRef} className="md-lightbox-html" dangerouslySetInnerHTML={{ __html: payload.html ?? '' }} />
+              <div
+                ref={htmlRef}
+                className="md-lightbox-html"
+                dangerouslySetInnerHTML={{ __html: payload.html ?? '' }}
+              />
             )}
           </div>
         )}

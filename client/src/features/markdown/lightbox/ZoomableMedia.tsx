@@ -8,7 +8,14 @@ interface ZoomableMediaProps extends HTMLAttributes<HTMLElement> {
   style?: CSSProperties;
 }
 
-export function ZoomableMedia({ as = 'div', children, lightboxPayload, className, onClick, ...rest }: ZoomableMediaProps) {
+export function ZoomableMedia({
+  as = 'div',
+  children,
+  lightboxPayload,
+  className,
+  onClick,
+  ...rest
+}: ZoomableMediaProps) {
   const lightbox = useLightbox();
   if (!lightboxPayload) return createElement(as, { ...rest, className, onClick }, children);
   const classes = className ? `md-zoomable ${className}` : 'md-zoomable';
@@ -36,10 +43,5 @@ export function ZoomableMedia({ as = 'div', children, lightboxPayload, className
     onClick?.(event);
     lightbox.open(lightboxPayload);
   };
-  return createElement(
-    as,
-    { ...rest, className: classes, title: 'Click to expand', onClick: open },
-    children,
-    hint,
-  );
+  return createElement(as, { ...rest, className: classes, title: 'Click to expand', onClick: open }, children, hint);
 }
