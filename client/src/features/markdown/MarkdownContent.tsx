@@ -105,9 +105,9 @@ export function MarkdownContent({
   const headingsFound = useHeadingsFound(content, staticMode);
   // Ids of headings the map does not know last as long as the text: a chunk drawn again, a new
   // theme or code references found later leave them as they were.
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- a new text starts with no such ids
   const fallback = useMemo(
     () => ({ ids: new Map<HastElement | string, string>(), counts: new Map<string, number>() }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a new text starts with no such ids
     [content],
   );
 

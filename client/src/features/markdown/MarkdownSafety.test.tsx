@@ -116,9 +116,8 @@ describe('raw HTML that would steer or restyle the window', () => {
       [],
     );
     // eslint-disable-next-line no-control-regex -- controls hidden in an address are what it looks for
-    expect(
-      attributes.filter((attribute) => /(java|vb)script:/i.test(attribute.value.replace(/[\s\u0000-\u001f]/g, ''))),
-    ).toEqual([]);
+    const hidden = /[\s\u0000-\u001f]/g;
+    expect(attributes.filter((attribute) => /(java|vb)script:/i.test(attribute.value.replace(hidden, '')))).toEqual([]);
     expect(body.textContent).toContain('After.');
   });
 

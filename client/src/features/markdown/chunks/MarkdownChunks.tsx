@@ -141,9 +141,9 @@ export function MarkdownChunks({
   useEffect(() => {
     if (complete) onComplete?.();
   }, [complete, chunks, onComplete]);
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- other plugins or components draw the trees anew
   const cache = useMemo(
     () => (windowed ? new Map<string, ReactElement>() : undefined),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- other plugins or components draw the trees anew
     [windowed, plugins, components],
   );
   // The texts of the chunks in the page as last drawn, by index.
