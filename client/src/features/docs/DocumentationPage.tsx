@@ -1,5 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
-import { useNavigate } from 'react-router-dom';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { ChangedOnDiskBanner } from './ChangedOnDiskBanner';
 import { DocsEmptyPanel } from './DocsEmptyPanel';
 import { DocsPlaceholder } from './DocsPlaceholder';
@@ -24,6 +23,7 @@ import { useFileHandOver } from './useFileHandOver';
 import { useMarkdownFiles } from './useMarkdownFiles';
 import { useOpenDocument } from './useOpenDocument';
 import { useReadingFullscreen } from './useReadingFullscreen';
+import { useSelectDocument } from './useSelectDocument';
 import { EditorActions } from '../editor/EditorActions';
 import { MarkdownEditor } from '../editor/MarkdownEditor';
 import { useEditorPreviewText } from '../editor/useEditorPreviewText';
@@ -37,9 +37,7 @@ import { useOpenQuickSearchState } from '../search/useOpenQuickSearchState';
 import { useQuickSearch } from '../search/useQuickSearch';
 import { useSearchContent } from '../search/useSearchContent';
 import { isDesktopApp } from '../../shared/bridge/api';
-import { docRoute } from '../../shared/bridge/docPaths';
 import { DISCARD_QUESTION } from '../../shared/documents/docsPage';
-import { installLeaveGuard } from '../../shared/leaveGuard';
 import { isNarrowWindow } from '../../shared/narrowWindow';
 import { useProjects } from '../../shared/projects/useProjects';
 import { useTheme } from '../../shared/theme/useTheme';
@@ -47,7 +45,6 @@ import { useTopbarSlot } from '../../shared/topbar/useTopbarSlot';
 
 export function DocumentationPage() {
   const path = useDocumentPath();
-  const navigate = useNavigate();
   const { activeProject, activeProjectId, reload: reloadProjects } = useProjects();
   // Without texts: quick search reads them itself, off the page's thread.
   const { files, loading: filesLoading, reload: reloadFiles } = useMarkdownFiles();
@@ -115,11 +112,6 @@ export function DocumentationPage() {
     setRewrittenPath,
   });
 
-  useEffect(
-    () => (hasUnsavedChanges ? installLeaveGuard(() => window.confirm(DISCARD_QUESTION)) : undefined),
-    [hasUnsavedChanges],
-  );
-
   const reread = useCallback(() => void reloadFromDisk(), [reloadFromDisk]);
   useDocsChangeNotifications(path, activeProjectId, reread);
 
@@ -137,15 +129,7 @@ export function DocumentationPage() {
     onActiveHeading: setActiveHeadingId,
   });
 
-  const selectDocument = useCallback(
-    (next: string) => {
-      if (!next || next === path) return true;
-      if (hasUnsavedChanges && !window.confirm(DISCARD_QUESTION)) return false;
-      navigate(docRoute(next));
-      return true;
-    },
-    [path, hasUnsavedChanges, navigate],
-  );
+  const selectDocument = useSelectDocument(path, hasUnsavedChanges);
 
   const find = useDocumentFind({
     path,
