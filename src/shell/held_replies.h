@@ -23,10 +23,10 @@ class HeldReplies {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-  static constexpr std::size_t kHeldFrom = 64 * 1024;
+  static constexpr std::size_t kHeldFrom = std::size_t{64} * 1024;
   // One message lands in the page as one long task (about 45 ms a megabyte here), while the
   // scheme's paced stream spreads a larger answer over the frames: above this it streams.
-  static constexpr std::size_t kHeldUpTo = 4 * 1024 * 1024;
+  static constexpr std::size_t kHeldUpTo = std::size_t{4} * 1024 * 1024;
   // A reply the page never collected (it went away meanwhile) is dropped after this.
   static constexpr std::chrono::seconds kKeptFor{60};
 
