@@ -3,7 +3,7 @@
 // attributes, and never builds code from text.
 (function () {
   'use strict';
-  var SOURCE_LINES = /*@export-source-lines@*/ [];
+  var SOURCE_LINES = /*@export-source-lines@*/[];
   var ZOOM_MIN = 0.5;
   var ZOOM_MAX = 4;
   var ZOOM_STEP = 0.25;
@@ -385,11 +385,7 @@
           });
         }
         edges.forEach(function (edge) {
-          toggleClass(
-            edge,
-            'flow-svg-edge--live',
-            activeId !== null && edge.getAttribute('data-flow-edge-target') === activeId,
-          );
+          toggleClass(edge, 'flow-svg-edge--live', activeId !== null && edge.getAttribute('data-flow-edge-target') === activeId);
         });
         counter.textContent = 'Step ' + (step >= 0 ? String(step + 1) : '—') + ' / ' + order.length;
         prev.disabled = step <= 0;
