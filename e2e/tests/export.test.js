@@ -5,13 +5,13 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdir, readdir, readFile, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 import webdriver from 'selenium-webdriver';
 import { createProject, png } from '../support/fixtures.js';
 import { exportProfile } from '../support/export_profile.js';
+import { startLoopbackServer } from '../support/loopback_server.js';
 import { miniBrowserAvailable, startMiniBrowser } from '../support/minibrowser.js';
 import { Program, sleep, waitFor } from '../support/program.js';
 import { visibleWindowTitled, visibleWindows } from '../support/x11.js';
@@ -256,15 +256,10 @@ describe('exporting a document that tries to send a project file away', () => {
   let pdf;
   let server;
   let origin;
-  const served = [];
+  let served;
   before(async () => {
-    server = http.createServer((request, response) => {
-      served.push(request.url);
-      response.setHeader('Access-Control-Allow-Origin', '*');
-      response.end('reached');
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    origin = `http://127.0.0.1:${server.address().port}`;
+    server = await startLoopbackServer();
+    ({ origin, served } = server);
     let profile;
     ({ profile, saved, pdf } = await exportProfile({ save: 'notes.html', pdf: 'notes.pdf' }));
     program = await openProject(profile, {

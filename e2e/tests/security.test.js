@@ -1,24 +1,19 @@
 import assert from 'node:assert/strict';
-import http from 'node:http';
 import { after, before, test } from 'node:test';
 import webdriver from 'selenium-webdriver';
 import { installDefaultHandler } from '../support/default_handler.js';
+import { startLoopbackServer } from '../support/loopback_server.js';
 import { freshProfile, Program, waitFor } from '../support/program.js';
 
 let program;
 let handler;
 let server;
 let origin;
-const served = [];
+let served;
 
 before(async () => {
-  server = http.createServer((request, response) => {
-    served.push(request.url);
-    response.setHeader('Access-Control-Allow-Origin', '*');
-    response.end('reached');
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
+  server = await startLoopbackServer();
+  ({ origin, served } = server);
 
   const profile = await freshProfile();
   handler = await installDefaultHandler(profile);
