@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -61,8 +62,11 @@ TEST(FontStack, IsTheWebUisBodyStack) {
   ASSERT_TRUE(file) << "client/src/app/styles.css";
   std::stringstream text;
   text << file.rdbuf();
+  // CSS takes either quote; the formatter writes single ones.
+  std::string css = text.str();
+  std::ranges::replace(css, '\'', '"');
   const std::string declared = "--font-body: " + std::string(kBodyFontStack) + ";";
-  EXPECT_NE(text.str().find(declared), std::string::npos) << declared;
+  EXPECT_NE(css.find(declared), std::string::npos) << declared;
 }
 
 }  // namespace
