@@ -102,9 +102,9 @@ function accentPatchCentre(image, rect, ratio, accent) {
   return { x: sum[0] / best.length / ratio, y: sum[1] / best.length / ratio, size: best.length };
 }
 
-// Waits for the layout to end, then clicks the node whose disc is the largest accent patch on the
-// canvas; answers the clicked node's id from its card.
-async function clickNodeByPixels(shotName) {
+// Waits for the layout to end; answers the centre of the largest accent patch on the canvas, a
+// node's disc.
+async function nodeByPixels(shotName) {
   const { driver } = program;
   await waitFor(() => script('return !!document.querySelector(".doc-graph-canvas canvas")'), { what: 'the canvas' });
   await waitFor(async () => !(await hasText('simulating…')), { what: 'the layout to end', timeout: 30000 });
@@ -123,7 +123,14 @@ async function clickNodeByPixels(shotName) {
   const centre = accentPatchCentre(image, rect, ratio, accent);
   assert.ok(centre, 'accent-coloured node pixels on the canvas');
   assert.ok(centre.size > 50, `a node disc, not a stray pixel (${centre.size} pixels)`);
+  return centre;
+}
 
+// Clicks the node whose disc is the largest accent patch on the canvas; answers the clicked node's
+// id from its card.
+async function clickNodeByPixels(shotName) {
+  const { driver } = program;
+  const centre = await nodeByPixels(shotName);
   await driver
     .actions({ async: true })
     .move({ x: Math.round(centre.x), y: Math.round(centre.y), origin: 'viewport' })
@@ -148,6 +155,36 @@ test('the sidebar opens the graph; a node picked on the canvas opens its preview
   await (await driver.findElement(By.xpath('//button[normalize-space()="Open in viewer →"]'))).click();
   await expectPreviewClosesWithEscape(id);
   assert.equal(await script('return location.pathname'), '/graph/docs');
+});
+
+test('a pan drags the drawn graph along, and the node drawn there is the one under the pointer', async () => {
+  const before = await nodeByPixels('doc-graph-before-pan.png');
+  const rect = await script(
+    'return document.querySelector(".doc-graph-canvas canvas").getBoundingClientRect().toJSON()',
+  );
+  // From empty space below the nodes, in a few moves, as a hand drags.
+  const from = { x: Math.round(rect.left + rect.width / 2), y: Math.round(rect.top + rect.height - 20) };
+  const actions = program.driver
+    .actions({ async: true })
+    .move({ ...from, origin: 'viewport' })
+    .press();
+  for (const step of [1, 2, 3]) actions.move({ x: from.x + 20 * step, y: from.y - 10 * step, origin: 'viewport' });
+  await actions.release().perform();
+  await program.waitForPaint();
+  const after = await nodeByPixels('doc-graph-after-pan.png');
+  assert.ok(
+    Math.abs(after.x - before.x - 60) <= 2 && Math.abs(after.y - before.y + 30) <= 2,
+    `the disc moved by (60, -30): from (${before.x}, ${before.y}) to (${after.x}, ${after.y})`,
+  );
+  await program.driver
+    .actions({ async: true })
+    .move({ x: Math.round(after.x), y: Math.round(after.y), origin: 'viewport' })
+    .press()
+    .release()
+    .perform();
+  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'), {
+    what: 'the card of the node at its new place',
+  });
 });
 
 test('opening the graph with a "doc" query shows that preview at once; Escape closes it', async () => {

@@ -96,14 +96,38 @@ vi.mock('pixi.js', () => {
       this.geometry = null;
     }
   }
+  class RenderTexture {
+    baseTexture: Record<string, unknown> = {};
+    constructor(
+      public width: number,
+      public height: number,
+    ) {}
+    static create({ width, height }: { width: number; height: number }) {
+      return new RenderTexture(width, height);
+    }
+    destroy() {}
+  }
   class Renderer {
     view = document.createElement('canvas');
     background = { color: 0 };
+    resolution = 1;
+    multisample = 4;
     render = vi.fn();
     resize = vi.fn();
     destroy = vi.fn();
   }
-  return { Buffer, Container, Geometry, Graphics, Mesh, Renderer, Shader, Text };
+  return {
+    Buffer,
+    Container,
+    Geometry,
+    Graphics,
+    Mesh,
+    RenderTexture,
+    Renderer,
+    SCALE_MODES: { NEAREST: 0 },
+    Shader,
+    Text,
+  };
 });
 
 // jsdom has no pointer events; mouse events carry the coordinates the canvas reads.
@@ -340,5 +364,68 @@ describe('PixiGraph variants', () => {
     expect(canvas.hoveredId).toBe('F-1');
     fireEvent.pointerMove(element, { clientX: 205, clientY: 150 });
     expect(canvas.hoveredId).toBe('doc.md');
+  });
+});
+
+describe('PixiGraph frames while panning', () => {
+  afterEach(() => document.body.replaceChildren());
+
+  type Inner = { present(): void; stage: unknown; renderer: { render: ReturnType<typeof vi.fn> } };
+  type Action = 'pan 10' | 'pan 150' | 'positions' | 'hover' | 'zoom' | 'frame';
+  // What each frame drew: the whole stage, the stage into the kept picture (then shown), or only
+  // the kept picture moved.
+  type Drawn = 'stage' | 'picture' | 'moved';
+
+  test.each<[string, Action[], Drawn[]]>([
+    [
+      'a pan draws the picture once, then moves it',
+      ['frame', 'pan 10', 'pan 10', 'pan 10'],
+      ['stage', 'picture', 'moved', 'moved'],
+    ],
+    [
+      'a pan beyond the margin draws the picture again',
+      ['frame', 'pan 10', 'pan 150', 'pan 10'],
+      ['stage', 'picture', 'picture', 'moved'],
+    ],
+    [
+      'new positions are drawn, never the kept picture',
+      ['frame', 'pan 10', 'positions', 'pan 10', 'pan 10'],
+      ['stage', 'picture', 'stage', 'picture', 'moved'],
+    ],
+    [
+      'a hover is drawn on the stage, and so is its end when the pan leaves the node',
+      ['frame', 'pan 10', 'hover', 'pan 10', 'pan 10'],
+      ['stage', 'picture', 'stage', 'stage', 'picture'],
+    ],
+    ['a zoom is drawn on the stage', ['frame', 'pan 10', 'zoom', 'pan 10'], ['stage', 'picture', 'stage', 'picture']],
+    ['a frame without a pan is drawn on the stage', ['frame', 'frame'], ['stage', 'stage']],
+  ])('%s', (_label, actions, drawn) => {
+    const view = graph();
+    const inner = view.canvas as unknown as Inner;
+    const render = inner.renderer.render;
+    let pointerX = EMPTY.clientX;
+    fireEvent.pointerDown(view.element, { ...EMPTY, button: 0 });
+    const seen: Drawn[] = [];
+    for (const action of actions) {
+      if (action.startsWith('pan')) {
+        pointerX += Number(action.split(' ')[1]);
+        fireEvent.pointerMove(view.element, { clientX: pointerX, clientY: EMPTY.clientY, button: 0 });
+        // The pan's pointer stays off the nodes.
+        expect(view.canvas.hoveredId).toBeNull();
+      } else if (action === 'positions') view.canvas.updatePositions(new Float32Array([5, 0, 100, 0]));
+      else if (action === 'hover') view.canvas.setHovered('a.md');
+      else if (action === 'zoom') view.canvas.scale *= 1.1;
+      render.mockClear();
+      inner.present();
+      const calls = render.mock.calls;
+      if (calls[0]?.[1]?.renderTexture) {
+        expect(calls).toHaveLength(2);
+        seen.push('picture');
+      } else {
+        expect(calls).toHaveLength(1);
+        seen.push(calls[0][0] === inner.stage ? 'stage' : 'moved');
+      }
+    }
+    expect(seen).toEqual(drawn);
   });
 });

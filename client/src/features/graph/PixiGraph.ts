@@ -7,6 +7,7 @@ import type { DocGraphEdge, GraphNode } from './docGraph';
 import { GRAPH_STYLE, labelAlpha, nodeRadius, type GraphTheme } from './graphStyle';
 import { EdgeBatch, NodeBatch, rgb } from './graphBatches';
 import { fitView, hasPosition, hitTest, screenToWorld, wheelZoom, type Point } from './graphView';
+import { PanCache, type PanView } from './panCache';
 
 export type NodeClickHandler = (node: GraphNode | null) => void;
 /** A null x releases the node. */
@@ -99,6 +100,9 @@ export class PixiGraph {
   private lookChanged = true;
   private destroyed = false;
   private variant: GraphVariant = {};
+  private readonly panCache: PanCache;
+  // The view the last frame showed: a frame that only pans it can move the kept picture.
+  private shownView: PanView | null = null;
   private readonly unbind: () => void;
 
   constructor(
@@ -121,6 +125,7 @@ export class PixiGraph {
       autoDensity: true,
     });
     this.canvas = this.renderer.view as HTMLCanvasElement;
+    this.panCache = new PanCache(this.renderer);
     this.canvas.style.display = 'block';
     this.canvas.style.width = '100%';
     this.canvas.style.height = '100%';
@@ -257,6 +262,7 @@ export class PixiGraph {
     this.canvas.remove();
     this.edgeBatch?.destroy();
     this.nodeBatch?.destroy();
+    this.panCache.destroy();
     this.stage.destroy({ children: true });
     this.renderer.destroy();
   }
@@ -266,8 +272,7 @@ export class PixiGraph {
     if (this.dirty) {
       this.dirty = false;
       try {
-        this._draw();
-        this.renderer.render(this.stage);
+        this.present();
       } catch (failure) {
         this.dirty = true;
         console.error('[PixiGraph]', failure);
@@ -275,6 +280,44 @@ export class PixiGraph {
     }
     this.rafId = requestAnimationFrame(this.loop);
   };
+
+  /**
+   * Draws the frame. While the scene stays as it was and only the view pans, the picture kept of
+   * it is moved instead; the first frame of a pan draws that picture.
+   */
+  private present(): void {
+    const view: PanView = {
+      scale: this.scale,
+      panX: this.panX,
+      panY: this.panY,
+      width: this._cssW,
+      height: this._cssH,
+    };
+    const shown = this.shownView;
+    this.shownView = view;
+    const sceneChanged = this.positionsChanged || this.lookChanged;
+    if (sceneChanged) this.panCache.invalidate();
+    else if (this.panCache.covers(view)) {
+      this.panCache.show(view);
+      return;
+    }
+    const panning =
+      !sceneChanged &&
+      shown !== null &&
+      shown.scale === view.scale &&
+      shown.width === view.width &&
+      shown.height === view.height &&
+      (shown.panX !== view.panX || shown.panY !== view.panY);
+    if (!panning) {
+      this._draw();
+      this.renderer.render(this.stage);
+      return;
+    }
+    const labelsComplete = this._draw(PanCache.margin(view.width, view.height));
+    this.panCache.draw(this.stage, this.world, view, this.themeColors.bg);
+    // Labels still to be made: the next frame draws the picture again with them.
+    if (!labelsComplete) this.panCache.invalidate();
+  }
 
   private placeWorld(): void {
     this.world.position.set(this._cssW / 2 + this.panX, this._cssH / 2 + this.panY);
@@ -285,8 +328,11 @@ export class PixiGraph {
     return { scale: this.scale, panX: this.panX, panY: this.panY };
   }
 
-  /** Brings the batches up to date with what changed since the last frame; a pan changes none. */
-  _draw(): void {
+  /**
+   * Brings the batches up to date with what changed since the last frame; a pan changes none.
+   * Labels are placed over the view and `beyond` it; the answer says whether all were made.
+   */
+  _draw(beyond: { x: number; y: number } = { x: 0, y: 0 }): boolean {
     if (this.positionsChanged) {
       this.edgeBatch?.setPositions(this.xs, this.ys, this.placed);
       this.nodeBatch?.setPositions(this.xs, this.ys);
@@ -298,7 +344,7 @@ export class PixiGraph {
     this.positionsChanged = false;
     this.lookChanged = false;
     this.nodeBatch?.setPixel(1 / (this.scale * devicePixelRatio()));
-    this.placeLabels();
+    return this.placeLabels(beyond);
   }
 
   // Ghosts and squares are drawn apart from the batch of discs.
@@ -477,20 +523,27 @@ export class PixiGraph {
     });
   }
 
-  /** Shows the labels of the nodes on screen once the zoom lets labels show, making them as needed. */
-  private placeLabels(): void {
+  /**
+   * Shows the labels of the nodes on screen (and `beyond` it) once the zoom lets labels show,
+   * making them as needed; answers false when some are left for the next frame.
+   */
+  private placeLabels(beyond: { x: number; y: number }): boolean {
     const textAlpha = labelAlpha(this.scale);
     const hovered = this.hoveredIndex();
     const showAll = textAlpha > 0.01;
     for (const label of this.labels.values()) label.visible = false;
-    if (!showAll && hovered < 0) return;
+    if (!showAll && hovered < 0) return true;
     const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
-    const topLeft = screenToWorld(this.view(), this._cssW, this._cssH, { x: -LABEL_MARGIN, y: -LABEL_MARGIN });
+    const topLeft = screenToWorld(this.view(), this._cssW, this._cssH, {
+      x: -LABEL_MARGIN - beyond.x,
+      y: -LABEL_MARGIN - beyond.y,
+    });
     const bottomRight = screenToWorld(this.view(), this._cssW, this._cssH, {
-      x: this._cssW + LABEL_MARGIN,
-      y: this._cssH + LABEL_MARGIN,
+      x: this._cssW + LABEL_MARGIN + beyond.x,
+      y: this._cssH + LABEL_MARGIN + beyond.y,
     });
     let made = 0;
+    let left = false;
     const show = (i: number) => {
       if (!this.placed[i]) return;
       const x = this.xs[i];
@@ -500,6 +553,7 @@ export class PixiGraph {
       if (!label) {
         if (made >= LABELS_PER_FRAME) {
           this.dirty = true;
+          left = true;
           return;
         }
         made += 1;
@@ -517,6 +571,7 @@ export class PixiGraph {
     if (showAll) for (let i = 0; i < this.nodes.length; i += 1) show(i);
     else show(hovered);
     if (this.labels.size > LABEL_CACHE) this.dropHiddenLabels();
+    return !left;
   }
 
   private makeLabel(node: GraphNode): Text {
