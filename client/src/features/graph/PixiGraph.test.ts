@@ -1,6 +1,6 @@
 import { fireEvent } from '@testing-library/react';
 import type { GraphNode } from './docGraph';
-import { readGraphTheme } from './graphStyle';
+import { GRAPH_STYLE, readGraphTheme } from './graphStyle';
 import { PixiGraph } from './PixiGraph';
 
 // Stand-ins for the few PixiJS objects the canvas uses; WebGL is not available here.
@@ -364,6 +364,34 @@ describe('PixiGraph variants', () => {
     expect(canvas.hoveredId).toBe('F-1');
     fireEvent.pointerMove(element, { clientX: 205, clientY: 150 });
     expect(canvas.hoveredId).toBe('doc.md');
+  });
+});
+
+describe('PixiGraph hover', () => {
+  afterEach(() => document.body.replaceChildren());
+
+  // b links to a and c links to b: hovering one lights it and the nodes it is joined to either way.
+  test.each<[string, number[]]>([
+    ['a', [1, 1, GRAPH_STYLE.DIM, GRAPH_STYLE.DIM]],
+    ['b', [1, 1, 1, GRAPH_STYLE.DIM]],
+    ['c', [GRAPH_STYLE.DIM, 1, 1, GRAPH_STYLE.DIM]],
+    ['d', [GRAPH_STYLE.DIM, GRAPH_STYLE.DIM, GRAPH_STYLE.DIM, 1]],
+  ])('hovering %s dims the nodes it is not joined to', (hovered, opacities) => {
+    const container = document.createElement('div');
+    document.body.append(container);
+    const canvas = new PixiGraph(container, W, H, () => {}, readGraphTheme());
+    canvas.setGraph(
+      ['a', 'b', 'c', 'd'].map((id) => ({ id, label: id, dir: '.', linkCount: id === 'd' ? 0 : 1 })),
+      [
+        { source: 'b', target: 'a' },
+        { source: 'c', target: 'b' },
+      ],
+    );
+    canvas.updatePositions(new Float32Array([0, 0, 40, 0, 80, 0, 120, 0]));
+    canvas.setHovered(hovered);
+    canvas._draw();
+    const { colours } = (canvas as unknown as { nodeBatch: { colours: Float32Array } }).nodeBatch;
+    expect([0, 1, 2, 3].map((i) => colours[4 * i + 3])).toEqual(opacities.map((value) => Math.fround(value)));
   });
 });
 

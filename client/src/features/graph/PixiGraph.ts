@@ -141,11 +141,8 @@ export class PixiGraph {
   setGraph(nodes: GraphNode[], edges: DocGraphEdge[]): void {
     this.nodes = nodes;
     this.edges = edges;
-    this.neighborMap = new Map(nodes.map((node) => [node.id, new Set<string>()]));
-    for (const { source, target } of edges) {
-      this.neighborMap.get(source)?.add(target);
-      this.neighborMap.get(target)?.add(source);
-    }
+    // Filled per node when it is first hovered: sets for every node cost a large graph's first frame.
+    this.neighborMap = new Map();
     this.indexById = new Map(nodes.map((node, i) => [node.id, i]));
     this.lowerLabels = nodes.map((node) => node.label.toLowerCase());
 
@@ -412,7 +409,7 @@ export class PixiGraph {
   private restyle(): void {
     const colours = this.themeColors;
     const hovered = this.hoveredIndex();
-    const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
+    const neighbours = hovered < 0 ? null : this.neighboursOf(hovered);
     const ownEdgeAlpha = Boolean(this.variant.edgeAlpha);
     this.edgeBatch?.setLook(colours.edge, ownEdgeAlpha ? 0 : hovered >= 0 ? GRAPH_STYLE.DIM : 1);
     const batch = this.nodeBatch;
@@ -424,6 +421,23 @@ export class PixiGraph {
     batch.commitLook();
   }
 
+  /** The ids joined to a node by an edge in either direction. */
+  private neighboursOf(index: number): Set<string> {
+    const id = this.nodes[index].id;
+    let joined = this.neighborMap.get(id);
+    if (!joined) {
+      joined = new Set();
+      for (let k = this.incidentStart[index]; k < this.incidentStart[index + 1]; k += 1) {
+        const e = this.incidentEdges[k];
+        const s = this.edgeEnds[2 * e];
+        const t = this.edgeEnds[2 * e + 1];
+        joined.add(this.nodes[s === index ? t : s].id);
+      }
+      this.neighborMap.set(id, joined);
+    }
+    return joined;
+  }
+
   private hoveredIndex(): number {
     return this.hoveredId === null ? -1 : (this.indexById.get(this.hoveredId) ?? -1);
   }
@@ -432,7 +446,7 @@ export class PixiGraph {
   private drawDecorations(): void {
     const colours = this.themeColors;
     const hovered = this.hoveredIndex();
-    const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
+    const neighbours = hovered < 0 ? null : this.neighboursOf(hovered);
     const lit = this.litEdges;
     lit.clear();
     const edgeAlpha = this.variant.edgeAlpha;
@@ -533,7 +547,7 @@ export class PixiGraph {
     const showAll = textAlpha > 0.01;
     for (const label of this.labels.values()) label.visible = false;
     if (!showAll && hovered < 0) return true;
-    const neighbours = hovered < 0 ? null : (this.neighborMap.get(this.nodes[hovered].id) ?? null);
+    const neighbours = hovered < 0 ? null : this.neighboursOf(hovered);
     const topLeft = screenToWorld(this.view(), this._cssW, this._cssH, {
       x: -LABEL_MARGIN - beyond.x,
       y: -LABEL_MARGIN - beyond.y,

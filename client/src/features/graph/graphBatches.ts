@@ -69,7 +69,13 @@ function quadIndices(quads: number): Uint32Array {
   const indices = new Uint32Array(quads * 6);
   for (let q = 0; q < quads; q += 1) {
     const v = 4 * q;
-    indices.set([v, v + 1, v + 2, v + 2, v + 1, v + 3], 6 * q);
+    const at = 6 * q;
+    indices[at] = v;
+    indices[at + 1] = v + 1;
+    indices[at + 2] = v + 2;
+    indices[at + 3] = v + 2;
+    indices[at + 4] = v + 1;
+    indices[at + 5] = v + 3;
   }
   return indices;
 }
@@ -127,7 +133,12 @@ export class EdgeBatch {
     this.other = new Buffer(new Float32Array(quads * 8), false);
     // The far side of the quad is on the left at the source and on the right at the target.
     const side = new Float32Array(quads * 4);
-    for (let q = 0; q < quads; q += 1) side.set([1, -1, -1, 1], 4 * q);
+    for (let q = 0; q < quads; q += 1) {
+      side[4 * q] = 1;
+      side[4 * q + 1] = -1;
+      side[4 * q + 2] = -1;
+      side[4 * q + 3] = 1;
+    }
     const geometry = new Geometry()
       .addAttribute('aPosition', this.position, 2)
       .addAttribute('aOther', this.other, 2)
@@ -173,7 +184,8 @@ export class NodeBatch {
     this.radius = new Buffer(new Float32Array(count * 4), false);
     this.colour = new Buffer(new Float32Array(count * 16), false);
     const corner = new Float32Array(count * 8);
-    for (let i = 0; i < count; i += 1) corner.set([-1, -1, 1, -1, -1, 1, 1, 1], 8 * i);
+    const unit = [-1, -1, 1, -1, -1, 1, 1, 1];
+    for (let i = 0; i < count; i += 1) corner.set(unit, 8 * i);
     const geometry = new Geometry()
       .addAttribute('aCenter', this.center, 2)
       .addAttribute('aCorner', new Buffer(corner, true), 2)
@@ -207,9 +219,20 @@ export class NodeBatch {
   commitLook(): void {
     const radius = this.radius.data as Float32Array;
     const colour = this.colour.data as Float32Array;
+    const colours = this.colours;
     for (let i = 0; i < this.count; i += 1) {
-      radius.fill(this.radii[i], 4 * i, 4 * i + 4);
-      for (let v = 0; v < 4; v += 1) colour.set(this.colours.subarray(4 * i, 4 * i + 4), 16 * i + 4 * v);
+      const r = this.radii[i];
+      radius[4 * i] = r;
+      radius[4 * i + 1] = r;
+      radius[4 * i + 2] = r;
+      radius[4 * i + 3] = r;
+      for (let v = 0; v < 4; v += 1) {
+        const at = 16 * i + 4 * v;
+        colour[at] = colours[4 * i];
+        colour[at + 1] = colours[4 * i + 1];
+        colour[at + 2] = colours[4 * i + 2];
+        colour[at + 3] = colours[4 * i + 3];
+      }
     }
     this.radius.update();
     this.colour.update();
