@@ -126,14 +126,11 @@ async function nodeByPixels(shotName) {
   return centre;
 }
 
-// Clicks the node whose disc is the largest accent patch on the canvas; answers the clicked node's
-// id from its card.
-async function clickNodeByPixels(shotName) {
-  const { driver } = program;
-  const centre = await nodeByPixels(shotName);
-  await driver
+// Clicks at a point of the viewport; answers the id of the node whose card that opens.
+async function clickNodeAt(point) {
+  await program.driver
     .actions({ async: true })
-    .move({ x: Math.round(centre.x), y: Math.round(centre.y), origin: 'viewport' })
+    .move({ x: Math.round(point.x), y: Math.round(point.y), origin: 'viewport' })
     .press()
     .release()
     .perform();
@@ -141,6 +138,11 @@ async function clickNodeByPixels(shotName) {
     what: 'the detail card of the clicked node',
   });
   return script('return document.querySelector(".doc-graph-card-id")?.textContent');
+}
+
+// Clicks the node whose disc is the largest accent patch on the canvas; answers its id.
+async function clickNodeByPixels(shotName) {
+  return clickNodeAt(await nodeByPixels(shotName));
 }
 
 test('the sidebar opens the graph; a node picked on the canvas opens its preview, and Escape closes it', async () => {
@@ -176,15 +178,7 @@ test('a pan drags the drawn graph along, and the node drawn there is the one und
     Math.abs(after.x - before.x - 60) <= 2 && Math.abs(after.y - before.y + 30) <= 2,
     `the disc moved by (60, -30): from (${before.x}, ${before.y}) to (${after.x}, ${after.y})`,
   );
-  await program.driver
-    .actions({ async: true })
-    .move({ x: Math.round(after.x), y: Math.round(after.y), origin: 'viewport' })
-    .press()
-    .release()
-    .perform();
-  await waitFor(() => script('return !!document.querySelector(".doc-graph-card--open .doc-graph-card-id")'), {
-    what: 'the card of the node at its new place',
-  });
+  assert.ok(Object.hasOwn(HEADINGS, await clickNodeAt(after)), 'the node drawn at its new place is clicked');
 });
 
 test('opening the graph with a "doc" query shows that preview at once; Escape closes it', async () => {
