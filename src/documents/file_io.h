@@ -8,30 +8,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "util/unique_fd.h"
+
 namespace vorlin::documents {
 
-// Owns one file descriptor.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd();
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_ = -1;
-};
+using util::UniqueFd;
 
 std::error_code last_os_error();
 
@@ -49,15 +30,6 @@ std::expected<UniqueFd, std::error_code> open_for_reading_at(int dir_fd, const c
 
 // The largest document read into memory; larger ones are refused, never allocated.
 inline constexpr std::size_t kMaxDocumentBytes = std::size_t{64} * 1024 * 1024;
-
-// The rest of the file; `size_hint` (the open file's st_size) avoids regrowing the buffer. A
-// file over `limit` bytes, by its size or by growing while it is read, fails with
-// std::errc::file_too_large before its buffer is allocated.
-std::expected<std::string, std::error_code> read_to_end(int fd, std::size_t size_hint,
-                                                        std::size_t limit = kMaxDocumentBytes);
-
-// True for the failure of a file over read_to_end's limit.
-bool is_too_large(const std::error_code& error);
 
 // The text form of a file name or path: unchanged when it is UTF-8, else lossy.
 std::string name_text(std::string_view bytes);

@@ -8,6 +8,7 @@
 #include "documents/path_guard.h"
 #include "util/atomic_writer.h"
 #include "util/byte_size.h"
+#include "util/read_to_end.h"
 #include "util/utf8.h"
 
 namespace vorlin::documents {
@@ -48,8 +49,9 @@ shell::CommandResult<OpenedText> read_open_document(const UniqueFd& fd) {
   if (::fstat(fd.get(), &info) != 0)
     return std::unexpected(shell::command_error_from_io(last_os_error()));
   if (!S_ISREG(info.st_mode)) return std::unexpected(file_not_found());
-  auto text = read_to_end(fd.get(), static_cast<std::size_t>(info.st_size));
-  if (!text && is_too_large(text.error())) {
+  auto text =
+      util::read_to_end(fd.get(), static_cast<std::size_t>(info.st_size), kMaxDocumentBytes);
+  if (!text && util::is_too_large(text.error())) {
     return std::unexpected(shell::command_error(
         413, "File is too large to open: the limit is " + util::byte_size_text(kMaxDocumentBytes)));
   }

@@ -17,6 +17,7 @@
 #include "documents/file_io.h"
 #include "util/json_writer.h"
 #include "util/parallel.h"
+#include "util/read_to_end.h"
 #include "util/relative_path.h"
 #include "util/utf8.h"
 
@@ -68,7 +69,8 @@ std::optional<MarkdownFileEntry> read_entry(int dir_fd, const char* raw_name, st
   // A document that cannot be opened is still listed without content, from its metadata.
   if (fd) {
     if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    auto bytes = read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+    auto bytes =
+        util::read_to_end(fd->get(), static_cast<std::size_t>(info.st_size), kMaxDocumentBytes);
     if (bytes && util::is_valid_utf8(*bytes)) text = std::move(*bytes);
   } else if (::fstatat(dir_fd, raw_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
              !S_ISREG(info.st_mode)) {

@@ -14,7 +14,9 @@
 #include "util/byte_size.h"
 #include "util/json.h"
 #include "util/json_limits.h"
+#include "util/read_to_end.h"
 #include "util/unicode_space.h"
+#include "util/unique_fd.h"
 #include "util/utf8.h"
 
 namespace vorlin::projects {
@@ -29,7 +31,7 @@ std::error_code last_error() {
   return {errno, std::system_category()};
 }
 
-// The whole file, or nothing when it does not exist. Reading stops one byte past `limit`.
+// The whole file, or nothing when it does not exist.
 std::expected<std::optional<std::string>, std::error_code> read_whole_file(
     const std::filesystem::path& path, std::size_t limit) {
   int fd = -1;
@@ -40,22 +42,8 @@ std::expected<std::optional<std::string>, std::error_code> read_whole_file(
     if (errno == ENOENT) return std::optional<std::string>{};
     return std::unexpected(last_error());
   }
-  std::string text;
-  std::array<char, std::size_t{64} * 1024> buffer{};
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::error_code error = last_error();
-      ::close(fd);
-      return std::unexpected(error);
-    }
-    if (n == 0) break;
-    text.append(buffer.data(), std::min(static_cast<std::size_t>(n), limit + 1 - text.size()));
-    if (text.size() > limit) break;
-  }
-  ::close(fd);
-  return std::optional<std::string>(std::move(text));
+  const util::UniqueFd owned(fd);
+  return util::read_to_end(owned.get(), 0, limit);
 }
 
 CommandError invalid_config(const std::string& description) {
@@ -157,15 +145,15 @@ CommandResult<Project> read_project(const OrderedJson& element, std::size_t inde
 
 CommandResult<ProjectRegistry> load_registry(const std::filesystem::path& registry_path) {
   auto read = read_whole_file(registry_path, kMaxRegistryBytes);
+  if (!read && util::is_too_large(read.error())) {
+    return std::unexpected(
+        invalid_config("the file is larger than " + util::byte_size_text(kMaxRegistryBytes)));
+  }
   if (!read) return std::unexpected(shell::command_error_from_io(read.error()));
   ProjectRegistry registry;
   const auto& contents = *read;
   if (!contents) return registry;
   const std::string& text = *contents;
-  if (text.size() > kMaxRegistryBytes) {
-    return std::unexpected(
-        invalid_config("the file is larger than " + util::byte_size_text(kMaxRegistryBytes)));
-  }
   if (!util::is_valid_utf8(text)) {
     return std::unexpected(shell::command_error(500, "stream did not contain valid UTF-8"));
   }

@@ -14,6 +14,7 @@
 #include "documents/beneath.h"
 #include "documents/file_io.h"
 #include "util/parallel.h"
+#include "util/read_to_end.h"
 #include "util/utf8.h"
 
 namespace vorlin::quick_search {
@@ -100,7 +101,8 @@ std::optional<documents::MarkdownFileEntry> read_listed_document(const std::stri
   if (!fd) return std::nullopt;
   struct stat info {};
   if (::fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  auto bytes = documents::read_to_end(fd->get(), static_cast<std::size_t>(info.st_size));
+  auto bytes = util::read_to_end(fd->get(), static_cast<std::size_t>(info.st_size),
+                                 documents::kMaxDocumentBytes);
   if (!bytes || !util::is_valid_utf8(*bytes)) return std::nullopt;
   documents::MarkdownFileEntry entry;
   const auto slash = path.rfind('/');

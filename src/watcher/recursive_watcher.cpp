@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "util/relative_path.h"
+#include "util/unique_fd.h"
 #include "util/utf8.h"
 
 namespace vorlin::watcher {
@@ -43,27 +44,7 @@ constexpr std::size_t kChunk = 4096;
 // How often a lost root is looked for: one stat each time.
 constexpr std::chrono::milliseconds kRootLookInterval{250};
 
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~UniqueFd() { reset(); }
-  int get() const { return fd_; }
-
- private:
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_;
-};
+using util::UniqueFd;
 
 int system_add_watch(int fd, const char* path, std::uint32_t mask) {
   return ::inotify_add_watch(fd, path, mask);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "doc_graph/doc_graph.h"
-#include "documents/file_io.h"
 #include "documents/markdown_document.h"
 #include "documents/markdown_listing.h"
 #include "project_assets/asset_commands.h"
@@ -87,31 +86,6 @@ TEST_F(HugeDocument, TheRestOfTheProjectIsListedLinkedAndSearched) {
     for (const auto& hit : index.search("needle", {}, 2)) found.push_back(hit.document->entry.path);
   });
   EXPECT_EQ(found, std::vector<std::string>{"a.md"});
-}
-
-// The size the file had when it was opened is only a hint: one that grows past the limit while
-// it is read is refused as well.
-TEST(ReadToEnd, RefusesWhatGrowsPastTheLimit) {
-  TempDir dir;
-  struct Case {
-    std::size_t bytes;
-    std::size_t hint;
-    bool read;
-  };
-  for (const Case& c : {Case{10, 10, true}, Case{10, 0, true}, Case{11, 0, false},
-                        Case{11, 11, false}, Case{5000, 3, false}}) {
-    SCOPED_TRACE(std::to_string(c.bytes) + " bytes, hint " + std::to_string(c.hint));
-    const auto path = dir.write_file("f.md", std::string(c.bytes, 'x'));
-    auto fd = open_for_reading(path);
-    ASSERT_TRUE(fd);
-    const auto text = read_to_end(fd->get(), c.hint, 10);
-    EXPECT_EQ(text.has_value(), c.read);
-    if (c.read) {
-      EXPECT_EQ(text->size(), c.bytes);
-    } else {
-      EXPECT_TRUE(is_too_large(text.error()));
-    }
-  }
 }
 
 }  // namespace
