@@ -10,19 +10,31 @@
   const fromJson = JSON.parse;
   const encode = encodeURIComponent;
   const reportError = (error) => console.error(error);
-  // A large reply is held by the host: the answer carries a ticket, redeemed in one message.
+  // A large reply is held by the host: the answer carries a ticket, redeemed a piece per message,
+  // so that no one message holds the page for long.
   const HELD_REPLY = 'application/vnd.vorlin.held-reply';
   const handlers = window.webkit && window.webkit.messageHandlers;
   const heldReplies = handlers && handlers.vorlinReply;
-  const redeem = heldReplies ? heldReplies.postMessage.bind(heldReplies) : null;
+  const post = heldReplies ? heldReplies.postMessage.bind(heldReplies) : null;
   const ACCEPT_HELD = HELD_REPLY + ', application/json';
+
+  const redeem = async (ticket) => {
+    const parts = [];
+    let offset = 0;
+    while (offset !== null) {
+      const { text, next } = await post({ ticket, offset });
+      parts.push(text);
+      offset = next;
+    }
+    return parts.join('');
+  };
 
   const DRAG_DROP_EVENT = 'vorlin://drag-drop';
   const listeners = new Map(); // event name -> Map(subscription id -> handler)
 
   const readBody = async (response) => {
     let text = await response.text();
-    if (redeem && response.headers.get('Content-Type') === HELD_REPLY) text = await redeem(text);
+    if (post && response.headers.get('Content-Type') === HELD_REPLY) text = await redeem(text);
     try {
       return fromJson(text);
     } catch {
@@ -35,7 +47,7 @@
     const response = await fetchFromHost('ipc://localhost/' + encode(String(command)), {
       method: 'POST',
       body: toJson(args === undefined ? {} : args),
-      headers: redeem ? { Accept: ACCEPT_HELD } : undefined,
+      headers: post ? { Accept: ACCEPT_HELD } : undefined,
     });
     const value = await readBody(response);
     if (!response.ok) throw value;
