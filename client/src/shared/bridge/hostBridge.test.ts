@@ -28,7 +28,42 @@ function holding(text: string, pieceSize = 1 << 20): Redeem {
   };
 }
 
-function installBridge(answer: Answer, redeem?: Redeem) {
+// A stand-in for the page's workers: runs the script the bridge made, and records what it is sent.
+function workerKind(fails = false) {
+  const sources = new Map<string, string>();
+  const made: { sent: unknown[][] }[] = [];
+  class FakeBlob {
+    constructor(readonly parts: string[]) {}
+  }
+  class FakeWorker {
+    onmessage: ((event: { data: unknown }) => void) | null = null;
+    onerror: (() => void) | null = null;
+    readonly sent: unknown[][] = [];
+    private readonly scope: Record<string, unknown> = {
+      onmessage: undefined,
+      postMessage: (data: unknown) => setTimeout(() => this.onmessage?.({ data: structuredClone(data) })),
+    };
+    constructor(url: string) {
+      new Function('scope', `with (scope) { ${sources.get(url)} }`)(this.scope);
+      made.push(this);
+    }
+    postMessage(data: unknown[]) {
+      this.sent.push(data);
+      if (fails) setTimeout(() => this.onerror?.());
+      else (this.scope.onmessage as (event: { data: unknown }) => void)({ data: structuredClone(data) });
+    }
+  }
+  const URL = {
+    createObjectURL: (blob: FakeBlob) => {
+      const url = `blob:${sources.size}`;
+      sources.set(url, blob.parts.join(''));
+      return url;
+    },
+  };
+  return { made, globals: { Worker: FakeWorker, Blob: FakeBlob, URL } };
+}
+
+function installBridge(answer: Answer, redeem?: Redeem, globals: Record<string, unknown> = {}) {
   const fetch = vi.fn(
     async () => new Response(answer.body, { status: answer.status, headers: { 'Content-Type': answer.type } }),
   );
@@ -37,6 +72,7 @@ function installBridge(answer: Answer, redeem?: Redeem) {
     location: { origin: 'vorlin://localhost' },
     fetch,
     webkit: redeem ? { messageHandlers: { vorlinReply: { postMessage } } } : undefined,
+    ...globals,
   };
   new Function('window', source)(fakeWindow);
   return { host: fakeWindow.__VORLIN_HOST__ as DesktopHost, fetch, postMessage };
@@ -67,6 +103,59 @@ describe('the host bridge', () => {
     const offsets = postMessage.mock.calls.map(([asked]) => asked.offset);
     expect(offsets).toEqual(Array.from({ length: Math.ceil(length / pieceSize) }, (_, i) => i * pieceSize));
     expect(postMessage.mock.calls.every(([asked]) => asked.ticket === 't')).toBe(true);
+  });
+
+  const longText = JSON.stringify({ path: 'a.md', content: 'A line of "quoted" text.\n'.repeat(40) });
+  const manyValues = JSON.stringify(Array.from({ length: 400 }, (_, i) => ({ id: `n${i}` })));
+  it.each([
+    { name: 'a long text in pieces', text: longText, pieceSize: 100, fails: false, kinds: ['piece', 'parse'] },
+    {
+      name: 'a long text when the worker fails',
+      text: longText,
+      pieceSize: 100,
+      fails: true,
+      kinds: ['piece', 'parse'],
+    },
+    {
+      name: 'a long text that is not JSON',
+      text: `x${longText}`,
+      pieceSize: 100,
+      fails: false,
+      kinds: ['piece', 'parse'],
+    },
+    { name: 'a long text in one piece', text: longText, pieceSize: 1 << 20, fails: false, kinds: [] },
+    { name: 'many small values', text: manyValues, pieceSize: 2000, fails: false, kinds: [] },
+  ])(
+    'reads $name as the page would parse it, in a worker only for a text',
+    async ({ text, pieceSize, fails, kinds }) => {
+      const workers = workerKind(fails);
+      const { host } = installBridge({ status: 200, type: HELD, body: 't' }, holding(text, pieceSize), workers.globals);
+      let expected: unknown = text;
+      try {
+        expected = JSON.parse(text);
+      } catch {
+        // The text as it is, as for any answer that is not JSON.
+      }
+      await expect(host.invoke('read_markdown_file', {})).resolves.toEqual(expected);
+      const sent = workers.made.flatMap((worker) => worker.sent.map((message) => message[1]));
+      expect([...new Set(sent)]).toEqual(kinds);
+      if (kinds.length) expect(sent.filter((kind) => kind === 'piece').length).toBe(Math.ceil(text.length / pieceSize));
+    },
+  );
+
+  it('tells the worker to drop the pieces of a reply that cannot be redeemed to the end', async () => {
+    const workers = workerKind();
+    const served = holding(longText, 100);
+    const { host } = installBridge(
+      { status: 200, type: HELD, body: 't' },
+      async (asked) => {
+        if (asked.offset === 300) throw new Error('The reply is not held');
+        return served(asked);
+      },
+      workers.globals,
+    );
+    await expect(host.invoke('read_markdown_file', {})).rejects.toThrow('The reply is not held');
+    expect(workers.made[0].sent.map((message) => message[1])).toEqual(['piece', 'piece', 'piece', 'drop']);
   });
 
   it.each([
