@@ -12,7 +12,7 @@ try {
   if (!created.ok) throw new Error(JSON.stringify(created.error));
   await program.driver.manage().setTimeouts({ script: 600000 });
   // Each run calls the command over both channels in turn: the bridge ("median"), whose large
-  // answers are held and collected in one message, and the plain scheme answer read as a stream
+  // answers are held and collected in pieces, and the plain scheme answer read as a stream
   // ("streamed"), as the bridge read every answer before.
   const time = (command, args, count = runs) =>
     program.driver.executeAsyncScript(

@@ -96,9 +96,10 @@ test('the bridge subscribes to events and drag and drop, and builds scheme addre
   });
 });
 
-test('a large reply crosses as a ticket that the bridge redeems once', async () => {
+test('a large reply crosses as a ticket that the bridge redeems a piece at a time, each once', async () => {
   const folder = await mkdtemp(path.join(process.env.VORLIN_E2E_TMP ?? tmpdir(), 'held-reply-'));
-  const text = `# Large\n\n${'A line of text.\n'.repeat(20000)}`;
+  // Over one piece, with characters of several bytes wherever a piece may end.
+  const text = `# Large\n\n${'A line — of text, café 文書.\n'.repeat(60000)}`;
   await writeFile(path.join(folder, 'large.md'), text);
   const created = await program.invoke('create_project', { input: { name: 'Held reply', folderPath: folder } });
   assert.equal(created.ok, true, JSON.stringify(created.error));
@@ -115,24 +116,43 @@ test('a large reply crosses as a ticket that the bridge redeems once', async () 
       body: JSON.stringify({ path: 'large.md' }),
       headers: accept ? { Accept: accept } : {},
     });
-    const redeem = (ticket) => window.webkit.messageHandlers.vorlinReply.postMessage(ticket).then(
-      (reply) => JSON.parse(reply).content.length,
+    const post = (message) => window.webkit.messageHandlers.vorlinReply.postMessage(message).then(
+      (reply) => reply,
       (error) => 'refused: ' + String(error && error.message ? error.message : error));
     (async () => {
       const plain = await ask(null);
       const ticketed = await ask(held + ', application/json');
       const ticket = await ticketed.text();
+      const first = await post({ ticket, offset: 0 });
+      const again = await post({ ticket, offset: 0 });
+      const parts = [first.text];
+      const offsets = [];
+      let next = first.next;
+      while (typeof next === 'number') {
+        offsets.push(next);
+        const piece = await post({ ticket, offset: next });
+        parts.push(piece.text);
+        next = piece.next;
+      }
       return {
-        plain: [plain.headers.get('Content-Type'), JSON.parse(await plain.text()).content.length],
+        plain: [plain.headers.get('Content-Type'), JSON.parse(await plain.text()).content],
         ticketed: [ticketed.status, ticketed.headers.get('Content-Type'), ticket.length],
-        first: await redeem(ticket),
-        again: await redeem(ticket),
-        forged: await redeem('0'.repeat(32)),
+        content: JSON.parse(parts.join('')).content,
+        offsets,
+        last: next,
+        again,
+        afterTheLast: await post({ ticket, offset: offsets[offsets.length - 1] }),
+        forged: await post({ ticket: '0'.repeat(32), offset: 0 }),
+        unformed: await post(ticket),
       };
     })().then(done, (error) => done({ error: String(error) }));`);
-  assert.deepEqual(outcome.plain, ['application/json', text.length]);
+  assert.deepEqual(outcome.plain, ['application/json', text]);
   assert.deepEqual(outcome.ticketed, [200, 'application/vnd.vorlin.held-reply', 32]);
-  assert.equal(outcome.first, text.length);
+  assert.equal(outcome.content, text);
+  assert.ok(outcome.offsets.length >= 1, JSON.stringify(outcome.offsets));
+  assert.equal(outcome.last, null);
   assert.match(String(outcome.again), /^refused: .*not held/);
+  assert.match(String(outcome.afterTheLast), /^refused: .*not held/);
   assert.match(String(outcome.forged), /^refused: .*not held/);
+  assert.match(String(outcome.unformed), /^refused: .*refused/);
 });

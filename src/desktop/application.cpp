@@ -104,8 +104,9 @@ int Application::run(const shell::AppContext& context, const RunOptions& options
       create_main_web_view(web.get(), options.automation, options.software_compositing));
   window.set_close_handler([this, &window] { close_main_window(window); });
   if (main_window_hook_) main_window_hook_(window);
-  serve_held_replies(window.web_view(),
-                     [this](std::string_view ticket) { return held_replies_.redeem(ticket); });
+  serve_held_replies(window.web_view(), [this](std::string_view ticket, std::size_t offset) {
+    return held_replies_.redeem(ticket, offset);
+  });
   load_app_page(window.web_view(), kAppAddress);
   window.show();
 

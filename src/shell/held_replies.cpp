@@ -1,6 +1,6 @@
 #include "shell/held_replies.h"
 
-#include <array>
+#include <algorithm>
 #include <random>
 
 namespace vorlin::shell {
@@ -27,29 +27,48 @@ UriSchemeResponder hold_large_replies(HeldReplies& held, const UriSchemeRequest&
   };
 }
 
+namespace {
+
+// Up to a piece's size, ending before a character's continuation bytes (at most three), so that
+// each piece is text of its own.
+std::size_t piece_length(std::string_view body, std::size_t offset) {
+  std::size_t end = std::min(body.size(), offset + HeldReplies::kPieceSize);
+  const auto continues = [&body](std::size_t at) {
+    return (static_cast<unsigned char>(body[at]) & 0xc0) == 0x80;
+  };
+  for (int back = 0; back < 3 && end < body.size() && end > offset + 1 && continues(end); ++back) {
+    --end;
+  }
+  return end - offset;
+}
+
+}  // namespace
+
 UriSchemeResponse HeldReplies::hold_large(UriSchemeResponse response) {
-  const auto size = response.body.size();
-  if (size < kHeldFrom || size > kHeldUpTo) return response;
+  if (response.body.size() < kHeldFrom) return response;
   std::string ticket = new_reply_ticket();
   const auto now = clock_();
   {
     std::lock_guard lock(mutex_);
     drop_expired(now);
-    held_.emplace(ticket, Held{std::move(response.body), now});
+    held_.emplace(ticket,
+                  Held{std::make_shared<const std::string>(std::move(response.body)), 0, now});
   }
   response.body = std::move(ticket);
   response.content_type = std::string(kHeldReplyType);
   return response;
 }
 
-std::optional<std::string> HeldReplies::redeem(std::string_view ticket) {
+std::optional<HeldPiece> HeldReplies::redeem(std::string_view ticket, std::size_t offset) {
   std::lock_guard lock(mutex_);
   drop_expired(clock_());
   const auto found = held_.find(ticket);
-  if (found == held_.end()) return std::nullopt;
-  std::string body = std::move(found->second.body);
-  held_.erase(found);
-  return body;
+  if (found == held_.end() || offset != found->second.taken) return std::nullopt;
+  Held& held = found->second;
+  HeldPiece piece{held.body, offset, piece_length(*held.body, offset)};
+  held.taken += piece.length;
+  if (held.taken == held.body->size()) held_.erase(found);
+  return piece;
 }
 
 void HeldReplies::drop_expired(std::chrono::steady_clock::time_point now) {
