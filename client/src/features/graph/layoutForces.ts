@@ -291,15 +291,48 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
 export function flatCollide<N extends ForceNode>(radius: number): Force<N> {
   let nodes: N[] = [];
   let random: () => number = Math.random;
+  // Per node: the position the velocity leads to, the position and the velocity, copied out of the
+  // node objects so that the pairs, met in grid order, read flat arrays.
   let xs = new Float64Array(0);
   let ys = new Float64Array(0);
+  let px = new Float64Array(0);
+  let py = new Float64Array(0);
+  let vxs = new Float64Array(0);
+  let vys = new Float64Array(0);
   let cellOf = new Int32Array(0);
   let order = new Int32Array(0);
   let starts = new Int32Array(0);
+  let fill = new Int32Array(0);
   const reach = 2 * radius;
   const reach2 = reach * reach;
   // Bounds the grid when a few nodes fly far out; larger cells stay correct, only slower.
   const MAX_CELLS_PER_SIDE = 1024;
+
+  // Each pair once: a node against the nodes after it in its own cell and against every node of
+  // the four cells that follow its cell (right, and the row below).
+  function push(i: number, j: number) {
+    let dx = xs[i] - px[j] - vxs[j];
+    let dy = ys[i] - py[j] - vys[j];
+    let l = dx * dx + dy * dy;
+    if (l >= reach2) return;
+    if (dx === 0) {
+      dx = jiggle(random);
+      l += dx * dx;
+    }
+    if (dy === 0) {
+      dy = jiggle(random);
+      l += dy * dy;
+    }
+    l = Math.sqrt(l);
+    l = (reach - l) / l;
+    // Equal radii: each node takes half of the push.
+    dx *= l * 0.5;
+    dy *= l * 0.5;
+    vxs[i] += dx;
+    vys[i] += dy;
+    vxs[j] -= dx;
+    vys[j] -= dy;
+  }
 
   const force = ((_alpha: number) => {
     const count = nodes.length;
@@ -310,8 +343,14 @@ export function flatCollide<N extends ForceNode>(radius: number): Force<N> {
     let y1 = -Infinity;
     for (let i = 0; i < count; i += 1) {
       const node = nodes[i];
-      const x = node.x + (node.vx ?? 0);
-      const y = node.y + (node.vy ?? 0);
+      const vx = node.vx ?? 0;
+      const vy = node.vy ?? 0;
+      px[i] = node.x;
+      py[i] = node.y;
+      vxs[i] = vx;
+      vys[i] = vy;
+      const x = node.x + vx;
+      const y = node.y + vy;
       xs[i] = x;
       ys[i] = y;
       if (x < x0) x0 = x;
@@ -323,44 +362,19 @@ export function flatCollide<N extends ForceNode>(radius: number): Force<N> {
     const columns = Math.floor((x1 - x0) / size) + 1;
     const rows = Math.floor((y1 - y0) / size) + 1;
     const cells = columns * rows;
-    if (starts.length < cells + 1) starts = new Int32Array(cells + 1);
-    else starts.fill(0, 0, cells + 1);
+    if (starts.length < cells + 1) {
+      starts = new Int32Array(cells + 1);
+      fill = new Int32Array(cells + 1);
+    } else starts.fill(0, 0, cells + 1);
     for (let i = 0; i < count; i += 1) {
       const cell = Math.floor((ys[i] - y0) / size) * columns + Math.floor((xs[i] - x0) / size);
       cellOf[i] = cell;
       starts[cell + 1] += 1;
     }
     for (let c = 0; c < cells; c += 1) starts[c + 1] += starts[c];
-    const fill = starts.slice(0, cells);
+    fill.set(starts.subarray(0, cells));
     for (let i = 0; i < count; i += 1) order[fill[cellOf[i]]++] = i;
 
-    // Each pair once: a node against the nodes after it in its own cell and against every node of
-    // the four cells that follow its cell (right, and the row below).
-    const push = (i: number, j: number) => {
-      const node = nodes[i];
-      const other = nodes[j];
-      let dx = xs[i] - other.x - (other.vx ?? 0);
-      let dy = ys[i] - other.y - (other.vy ?? 0);
-      let l = dx * dx + dy * dy;
-      if (l >= reach2) return;
-      if (dx === 0) {
-        dx = jiggle(random);
-        l += dx * dx;
-      }
-      if (dy === 0) {
-        dy = jiggle(random);
-        l += dy * dy;
-      }
-      l = Math.sqrt(l);
-      l = (reach - l) / l;
-      // Equal radii: each node takes half of the push.
-      dx *= l * 0.5;
-      dy *= l * 0.5;
-      node.vx = (node.vx ?? 0) + dx;
-      node.vy = (node.vy ?? 0) + dy;
-      other.vx = (other.vx ?? 0) - dx;
-      other.vy = (other.vy ?? 0) - dy;
-    };
     for (let row = 0; row < rows; row += 1) {
       for (let column = 0; column < columns; column += 1) {
         const cell = row * columns + column;
@@ -378,15 +392,25 @@ export function flatCollide<N extends ForceNode>(radius: number): Force<N> {
         }
       }
     }
+    for (let i = 0; i < count; i += 1) {
+      const node = nodes[i];
+      node.vx = vxs[i];
+      node.vy = vys[i];
+    }
   }) as Force<N>;
 
   force.initialize = (initial, source) => {
     nodes = initial;
     random = source;
-    xs = new Float64Array(nodes.length);
-    ys = new Float64Array(nodes.length);
-    cellOf = new Int32Array(nodes.length);
-    order = new Int32Array(nodes.length);
+    const n = nodes.length;
+    xs = new Float64Array(n);
+    ys = new Float64Array(n);
+    px = new Float64Array(n);
+    py = new Float64Array(n);
+    vxs = new Float64Array(n);
+    vys = new Float64Array(n);
+    cellOf = new Int32Array(n);
+    order = new Int32Array(n);
   };
   return force;
 }
