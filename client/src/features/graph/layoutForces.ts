@@ -179,6 +179,7 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
   let ys = new Float64Array(0);
   let rank = new Int32Array(0);
   let late = new Int32Array(0);
+  let sums = new Float64Array(0);
   const tree = new PreorderQuadtree();
   const sum = new Float64Array(2);
 
@@ -238,8 +239,8 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
       vx += dx * scale * others;
       vy += dy * scale * others;
     }
-    sum[0] = vx;
-    sum[1] = vy;
+    sum[0] += vx;
+    sum[1] += vy;
     return true;
   }
 
@@ -252,27 +253,36 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
     }
     tree.build(xs, ys, count, strength);
     const { index } = tree;
-    // Neighbours in tree order share most of their walk, so the cells stay in cache.
+    // Neighbours in tree order share most of their walk, so the cells stay in cache; the sums are
+    // kept in tree order and handed to the nodes in node order, which is how they lie in memory.
     let lateCount = 0;
     for (let k = 0; k < count; k += 1) {
       const i = index[k];
+      rank[i] = k;
+      sum[0] = 0;
+      sum[1] = 0;
       if (!walk(k, alpha, null)) {
         late[lateCount++] = i;
-        rank[i] = k;
         continue;
       }
-      const node = nodes[i];
-      node.vx = (node.vx ?? 0) + sum[0];
-      node.vy = (node.vy ?? 0) + sum[1];
+      sums[2 * k] = sum[0];
+      sums[2 * k + 1] = sum[1];
     }
     // Walks that draw random numbers run in node order, as the library's do.
     late.subarray(0, lateCount).sort();
     for (let m = 0; m < lateCount; m += 1) {
-      const i = late[m];
-      walk(rank[i], alpha, random);
+      const k = rank[late[m]];
+      sum[0] = 0;
+      sum[1] = 0;
+      walk(k, alpha, random);
+      sums[2 * k] = sum[0];
+      sums[2 * k + 1] = sum[1];
+    }
+    for (let i = 0; i < count; i += 1) {
       const node = nodes[i];
-      node.vx = (node.vx ?? 0) + sum[0];
-      node.vy = (node.vy ?? 0) + sum[1];
+      const k = rank[i];
+      node.vx = (node.vx ?? 0) + sums[2 * k];
+      node.vy = (node.vy ?? 0) + sums[2 * k + 1];
     }
   }) as Force<N>;
 
@@ -283,6 +293,7 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
     ys = new Float64Array(nodes.length);
     rank = new Int32Array(nodes.length);
     late = new Int32Array(nodes.length);
+    sums = new Float64Array(2 * nodes.length);
   };
   return force;
 }
