@@ -73,6 +73,22 @@ describe('the flat layout forces', () => {
     });
   });
 
+  test('nodes without a finite position neither stop the many-body force nor push the others', () => {
+    const placed = (): Body[] => [
+      { x: 0, y: 0, vx: 0, vy: 0 },
+      { x: 5, y: 3, vx: 0, vy: 0 },
+      { x: -4, y: 8, vx: 0, vy: 0 },
+    ];
+    const alone = placed();
+    const mixed = [...placed(), { x: NaN, y: 1, vx: 0, vy: 0 }, { x: Infinity, y: 2, vx: 0, vy: 0 }];
+    for (const nodes of [alone, mixed]) {
+      const force = flatManyBody<Body>(-60);
+      force.initialize(nodes, seeded(5));
+      force(1);
+    }
+    expect(mixed.slice(0, 3)).toEqual(alone);
+  });
+
   test.each<[string, Array<[number, number]>]>([
     [
       'two overlapping nodes',

@@ -58,27 +58,33 @@ class PreorderQuadtree {
     }
     this.cells = 0;
     this.strength = strength;
-    if (count === 0) return;
     let x0 = Infinity;
     let y0 = Infinity;
     let x1 = -Infinity;
     let y1 = -Infinity;
+    // Points without a finite position stay out of the tree (the library leaves out those without
+    // a number and never ends its cover of an infinite one); they go last.
+    let placed = 0;
+    let unplaced = count;
     for (let i = 0; i < count; i += 1) {
       const x = xs[i];
       const y = ys[i];
-      this.px[i] = x;
-      this.py[i] = y;
-      this.index[i] = i;
+      const at = Number.isFinite(x) && Number.isFinite(y) ? placed++ : --unplaced;
+      this.px[at] = x;
+      this.py[at] = y;
+      this.index[at] = i;
+      if (at >= unplaced) continue;
       if (x < x0) x0 = x;
       if (x > x1) x1 = x;
       if (y < y0) y0 = y;
       if (y > y1) y1 = y;
     }
+    if (placed === 0) return;
     const left = Math.floor(x0);
     const top = Math.floor(y0);
     let side = 1;
     while (x1 >= left + side || y1 >= top + side) side *= 2;
-    this.subtree(0, count, left, top, left + side, top + side);
+    this.subtree(0, placed, left, top, left + side, top + side);
   }
 
   // Emits the cell holding points lo..hi-1 and its subtree; children in the library's quadrant
@@ -239,8 +245,8 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
       vx += dx * scale * others;
       vy += dy * scale * others;
     }
-    sum[0] += vx;
-    sum[1] += vy;
+    sum[0] = vx;
+    sum[1] = vy;
     return true;
   }
 
@@ -259,8 +265,6 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
     for (let k = 0; k < count; k += 1) {
       const i = index[k];
       rank[i] = k;
-      sum[0] = 0;
-      sum[1] = 0;
       if (!walk(k, alpha, null)) {
         late[lateCount++] = i;
         continue;
@@ -272,8 +276,6 @@ export function flatManyBody<N extends ForceNode>(strength: number): Force<N> {
     late.subarray(0, lateCount).sort();
     for (let m = 0; m < lateCount; m += 1) {
       const k = rank[late[m]];
-      sum[0] = 0;
-      sum[1] = 0;
       walk(k, alpha, random);
       sums[2 * k] = sum[0];
       sums[2 * k + 1] = sum[1];
