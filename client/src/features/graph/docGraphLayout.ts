@@ -102,8 +102,11 @@ export function createDocGraphLayout(host: LayoutHost): (request: LayoutRequest)
     switch (request.type) {
       case 'init': {
         const { nodeList, linkList, width, height } = request.data;
-        const fresh = nodeList.map((node) => ({
-          ...node,
+        // Built as literals: objects made by spreading reach their fields several times slower,
+        // and every force walks all of them each tick.
+        const fresh: LayoutNode[] = nodeList.map(({ id, linkCount }) => ({
+          id,
+          linkCount,
           x: (random() - 0.5) * width * LAYOUT.INITIAL_SPREAD,
           y: (random() - 0.5) * height * LAYOUT.INITIAL_SPREAD,
         }));

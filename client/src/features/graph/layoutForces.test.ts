@@ -36,6 +36,59 @@ describe('the flat layout forces', () => {
     expect(error / size).toBeLessThan(0.03);
   });
 
+  const shapes: Array<[string, (random: () => number) => Array<[number, number]>]> = [
+    [
+      'scattered nodes',
+      (random) => Array.from({ length: 300 }, () => [(random() - 0.5) * 300, (random() - 0.5) * 200]),
+    ],
+    // Coincident nodes draw random directions: the draws must come in the library's order.
+    [
+      'nodes piled on one spot among others',
+      (random) =>
+        Array.from({ length: 300 }, (_, i) =>
+          i % 3 === 0 ? [12.5, -7] : [(random() - 0.5) * 300, (random() - 0.5) * 200],
+        ),
+    ],
+    // Nodes sharing an x or a y line up with cell centres exactly.
+    ['nodes on a line', () => Array.from({ length: 300 }, (_, i) => [i * 0.75 - 100, 3])],
+    [
+      'tight clusters far apart',
+      (random) =>
+        Array.from({ length: 300 }, (_, i) => [
+          (i % 4) * 900 + (random() - 0.5) * 2,
+          Math.floor((i % 8) / 4) * 700 + (random() - 0.5) * 0.01,
+        ]),
+    ],
+    ['a single node', () => [[4.2, -1]]],
+  ];
+
+  test.each(shapes)('many-body repulsion of %s equals the library (theta 0.9)', (_label, shape) => {
+    const points = shape(seeded(11));
+    const ours = push(flatManyBody(-60), points, 0.7);
+    const library = push(forceManyBody().strength(-60), points, 0.7);
+    const scale = Math.max(1e-12, ...library.map(([vx, vy]) => Math.hypot(vx, vy)));
+    ours.forEach(([vx, vy], i) => {
+      expect(Math.abs(vx - library[i][0]) / scale).toBeLessThan(1e-9);
+      expect(Math.abs(vy - library[i][1]) / scale).toBeLessThan(1e-9);
+    });
+  });
+
+  test('nodes without a finite position neither stop the many-body force nor push the others', () => {
+    const placed = (): Body[] => [
+      { x: 0, y: 0, vx: 0, vy: 0 },
+      { x: 5, y: 3, vx: 0, vy: 0 },
+      { x: -4, y: 8, vx: 0, vy: 0 },
+    ];
+    const alone = placed();
+    const mixed = [...placed(), { x: NaN, y: 1, vx: 0, vy: 0 }, { x: Infinity, y: 2, vx: 0, vy: 0 }];
+    for (const nodes of [alone, mixed]) {
+      const force = flatManyBody<Body>(-60);
+      force.initialize(nodes, seeded(5));
+      force(1);
+    }
+    expect(mixed.slice(0, 3)).toEqual(alone);
+  });
+
   test.each<[string, Array<[number, number]>]>([
     [
       'two overlapping nodes',
