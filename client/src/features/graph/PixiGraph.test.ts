@@ -457,3 +457,85 @@ describe('PixiGraph frames while panning', () => {
     expect(seen).toEqual(drawn);
   });
 });
+
+describe('PixiGraph frames while the layout streams positions', () => {
+  afterEach(() => document.body.replaceChildren());
+
+  type Inner = { loop(time: number): void; stage: unknown; renderer: { render: ReturnType<typeof vi.fn> } };
+  type Step = ['positions' | 'pan' | 'hover' | 'none', number];
+
+  // Each step changes something, then runs the frame at that time; the answer is what the frames
+  // drew: the stage, the kept picture moved, or nothing.
+  test.each<[string, Step[], string[]]>([
+    [
+      'fast frames draw every new position',
+      [
+        ['positions', 0],
+        ['none', 16],
+        ['positions', 32],
+        ['positions', 48],
+      ],
+      ['stage', '-', 'stage', 'stage'],
+    ],
+    [
+      'after a slow frame, new positions wait as long as it took',
+      [
+        ['positions', 0],
+        ['none', 200],
+        ['positions', 300],
+        ['none', 399],
+        ['none', 400],
+      ],
+      ['stage', '-', '-', '-', 'stage'],
+    ],
+    [
+      'a hover is drawn at once, with the positions',
+      [
+        ['positions', 0],
+        ['none', 200],
+        ['positions', 300],
+        ['hover', 310],
+      ],
+      ['stage', '-', '-', 'stage'],
+    ],
+    [
+      'a pan while positions wait moves the picture of the last ones',
+      [
+        ['positions', 0],
+        ['none', 200],
+        ['positions', 300],
+        ['pan', 310],
+        ['none', 400],
+        ['none', 600],
+        ['positions', 650],
+        ['pan', 660],
+        ['none', 800],
+      ],
+      ['stage', '-', '-', '-', 'picture', '-', '-', 'moved', 'stage'],
+    ],
+  ])('%s', (_label, steps, drawn) => {
+    const view = graph();
+    const inner = view.canvas as unknown as Inner;
+    inner.loop(-100);
+    const render = inner.renderer.render;
+    let pointerX = EMPTY.clientX;
+    let x = 100;
+    fireEvent.pointerDown(view.element, { ...EMPTY, button: 0 });
+    const seen: string[] = [];
+    for (const [change, time] of steps) {
+      if (change === 'positions') view.canvas.updatePositions(new Float32Array([0, 0, (x += 1), 0]));
+      else if (change === 'hover') view.canvas.setHovered('a.md');
+      else if (change === 'pan') {
+        pointerX += 10;
+        fireEvent.pointerMove(view.element, { clientX: pointerX, clientY: EMPTY.clientY, button: 0 });
+      }
+      render.mockClear();
+      inner.loop(time);
+      const calls = render.mock.calls;
+      if (calls.length === 0) seen.push('-');
+      else if (calls[0][1]?.renderTexture) seen.push('picture');
+      else seen.push(calls[0][0] === inner.stage ? 'stage' : 'moved');
+    }
+    expect(seen).toEqual(drawn);
+  });
+});

@@ -40,6 +40,8 @@ const DRAG_THRESHOLD = 3;
 const LABEL_FONT = 'JetBrains Mono, monospace';
 const HALO_OUTER = 0.16;
 const HALO_INNER = 0.33;
+// A frame slower than this, drawing positions streamed from the layout, makes the next one wait.
+const SLOW_FRAME_MS = 50;
 // Labels made per frame when zooming in on a crowded part: the rest follow on the next frames.
 const LABELS_PER_FRAME = 300;
 // Labels kept for nodes that left the screen, so panning back does not make them again.
@@ -101,6 +103,10 @@ export class PixiGraph {
   private destroyed = false;
   private variant: GraphVariant = {};
   private readonly panCache: PanCache;
+  // When the last frame that drew only new positions began, and how long until the next frame.
+  private streamFrameAt = 0;
+  private streamFrameCost = 0;
+  private measuring = false;
   // The view the last frame showed: a frame that only pans it can move the kept picture.
   private shownView: PanView | null = null;
   private readonly unbind: () => void;
@@ -264,9 +270,15 @@ export class PixiGraph {
     this.renderer.destroy();
   }
 
-  private readonly loop = () => {
+  private readonly loop = (time: number = performance.now()) => {
     if (this.destroyed) return;
-    if (this.dirty) {
+    if (this.measuring) {
+      this.measuring = false;
+      this.streamFrameCost = time - this.streamFrameAt;
+    }
+    if (this.dirty && this.holdsStreamedPositions(time)) this.panHeld();
+    else if (this.dirty) {
+      const streamed = this.positionsChanged && !this.lookChanged && !this.isDragging;
       this.dirty = false;
       try {
         this.present();
@@ -274,22 +286,48 @@ export class PixiGraph {
         this.dirty = true;
         console.error('[PixiGraph]', failure);
       }
+      if (streamed) {
+        this.streamFrameAt = time;
+        this.measuring = true;
+      }
     }
     this.rafId = requestAnimationFrame(this.loop);
   };
+
+  /**
+   * Whether a frame that would only draw new positions from the layout waits. Software GL draws a
+   * large graph on the same cores the layout runs on, so once such a frame costs more than a few
+   * display frames, the next waits as long again: the layout keeps half the time.
+   */
+  private holdsStreamedPositions(time: number): boolean {
+    if (!this.positionsChanged || this.lookChanged || this.isDragging) return false;
+    if (!this.slowStream()) return false;
+    return time - this.streamFrameAt < 2 * this.streamFrameCost;
+  }
+
+  private slowStream(): boolean {
+    return this.streamFrameCost > SLOW_FRAME_MS;
+  }
+
+  /** While new positions wait, a pan moves the kept picture of the last ones when it covers the view. */
+  private panHeld(): void {
+    const view = this.currentView();
+    const shown = this.shownView;
+    if (!shown || (shown.panX === view.panX && shown.panY === view.panY) || !this.panCache.covers(view)) return;
+    this.panCache.show(view);
+    this.shownView = view;
+  }
+
+  private currentView(): PanView {
+    return { scale: this.scale, panX: this.panX, panY: this.panY, width: this._cssW, height: this._cssH };
+  }
 
   /**
    * Draws the frame. While the scene stays as it was and only the view pans, the picture kept of
    * it is moved instead; the first frame of a pan draws that picture.
    */
   private present(): void {
-    const view: PanView = {
-      scale: this.scale,
-      panX: this.panX,
-      panY: this.panY,
-      width: this._cssW,
-      height: this._cssH,
-    };
+    const view = this.currentView();
     const shown = this.shownView;
     this.shownView = view;
     const sceneChanged = this.positionsChanged || this.lookChanged;
@@ -298,8 +336,11 @@ export class PixiGraph {
       this.panCache.show(view);
       return;
     }
+    // While a slow stream of new positions is panned, they are drawn into the picture too, so that
+    // the frames until the next ones can move it.
     const panning =
-      !sceneChanged &&
+      !this.lookChanged &&
+      (!this.positionsChanged || this.slowStream()) &&
       shown !== null &&
       shown.scale === view.scale &&
       shown.width === view.width &&
