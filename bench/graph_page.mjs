@@ -102,14 +102,27 @@ const WORKER_TIMING = `
   setTimeout(() => done({ error: 'no end within 300 s' }), 300000);`;
 
 // Frame intervals while each frame pans the graph by a few pixels, through the canvas's own
-// pointer handlers, from a point off every node.
+// pointer handlers, from a point off every node (while the layout settles, a fixed corner can be
+// on one).
 const PAN_FRAMES = `
   const [frames, done] = arguments;
   const canvas = document.querySelector('.doc-graph-canvas canvas');
   const rect = canvas.getBoundingClientRect();
   const at = (x, y) => ({ clientX: rect.left + x, clientY: rect.top + y, button: 0, pointerId: 1, bubbles: true });
-  const x0 = 4;
-  const y0 = rect.height - 4;
+  // The first point along the canvas's edges where no node is under the pointer at either end of
+  // the pan's step: pressing on a node would drag it, and passing over one would hover it.
+  const clear = (x, y) => {
+    canvas.dispatchEvent(new PointerEvent('pointermove', at(x, y)));
+    return canvas.style.cursor !== 'pointer';
+  };
+  const free = (x, y) => clear(x + 8, y - 6) && clear(x, y);
+  const candidates = [];
+  for (let k = 0; k <= 20; k += 1) {
+    const x = 4 + ((rect.width - 20) * k) / 20;
+    const y = 4 + ((rect.height - 20) * k) / 20;
+    candidates.push([x, rect.height - 4], [x, 4], [4, y], [rect.width - 16, y]);
+  }
+  const [x0, y0] = candidates.find(([x, y]) => free(x, y)) ?? candidates[0];
   canvas.dispatchEvent(new PointerEvent('pointermove', at(x0, y0)));
   canvas.dispatchEvent(new PointerEvent('pointerdown', at(x0, y0)));
   const stamps = [];
