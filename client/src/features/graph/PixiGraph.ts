@@ -7,7 +7,7 @@ import type { DocGraphEdge, GraphNode } from './docGraph';
 import { GRAPH_STYLE, labelAlpha, nodeRadius, type GraphTheme } from './graphStyle';
 import { EdgeBatch, NodeBatch, rgb } from './graphBatches';
 import { fitView, hasPosition, hitTest, screenToWorld, wheelZoom, type Point } from './graphView';
-import { PanCache, type PanView } from './panCache';
+import { PanCache, onlyPanned, type PanView } from './panCache';
 
 export type NodeClickHandler = (node: GraphNode | null) => void;
 /** A null x releases the node. */
@@ -278,7 +278,7 @@ export class PixiGraph {
     }
     if (this.dirty && this.holdsStreamedPositions(time)) this.panHeld();
     else if (this.dirty) {
-      const streamed = this.positionsChanged && !this.lookChanged && !this.isDragging;
+      const streamed = this.onlyNewPositions();
       this.dirty = false;
       try {
         this.present();
@@ -300,9 +300,13 @@ export class PixiGraph {
    * display frames, the next waits as long again: the layout keeps half the time.
    */
   private holdsStreamedPositions(time: number): boolean {
-    if (!this.positionsChanged || this.lookChanged || this.isDragging) return false;
-    if (!this.slowStream()) return false;
+    if (!this.onlyNewPositions() || !this.slowStream()) return false;
     return time - this.streamFrameAt < 2 * this.streamFrameCost;
+  }
+
+  // New positions from the layout are all that changed: no look, and no node under the pointer.
+  private onlyNewPositions(): boolean {
+    return this.positionsChanged && !this.lookChanged && !this.isDragging;
   }
 
   private slowStream(): boolean {
@@ -311,15 +315,10 @@ export class PixiGraph {
 
   /** While new positions wait, a pan moves the kept picture of the last ones when it covers the view. */
   private panHeld(): void {
-    const view = this.currentView();
-    const shown = this.shownView;
-    if (!shown || (shown.panX === view.panX && shown.panY === view.panY) || !this.panCache.covers(view)) return;
+    const view = this.view();
+    if (!this.shownView || !onlyPanned(this.shownView, view) || !this.panCache.covers(view)) return;
     this.panCache.show(view);
     this.shownView = view;
-  }
-
-  private currentView(): PanView {
-    return { scale: this.scale, panX: this.panX, panY: this.panY, width: this._cssW, height: this._cssH };
   }
 
   /**
@@ -327,7 +326,7 @@ export class PixiGraph {
    * it is moved instead; the first frame of a pan draws that picture.
    */
   private present(): void {
-    const view = this.currentView();
+    const view = this.view();
     const shown = this.shownView;
     this.shownView = view;
     const sceneChanged = this.positionsChanged || this.lookChanged;
@@ -339,13 +338,7 @@ export class PixiGraph {
     // While a slow stream of new positions is panned, they are drawn into the picture too, so that
     // the frames until the next ones can move it.
     const panning =
-      !this.lookChanged &&
-      (!this.positionsChanged || this.slowStream()) &&
-      shown !== null &&
-      shown.scale === view.scale &&
-      shown.width === view.width &&
-      shown.height === view.height &&
-      (shown.panX !== view.panX || shown.panY !== view.panY);
+      !this.lookChanged && (!this.positionsChanged || this.slowStream()) && shown !== null && onlyPanned(shown, view);
     if (!panning) {
       this._draw();
       this.renderer.render(this.stage);
@@ -362,8 +355,8 @@ export class PixiGraph {
     this.world.scale.set(this.scale);
   }
 
-  private view() {
-    return { scale: this.scale, panX: this.panX, panY: this.panY };
+  private view(): PanView {
+    return { scale: this.scale, panX: this.panX, panY: this.panY, width: this._cssW, height: this._cssH };
   }
 
   /**

@@ -37,6 +37,16 @@ export interface PanView {
   height: number;
 }
 
+/** Whether the second view differs from the first by its pan alone. */
+export function onlyPanned(from: PanView, to: PanView): boolean {
+  return (
+    from.scale === to.scale &&
+    from.width === to.width &&
+    from.height === to.height &&
+    (from.panX !== to.panX || from.panY !== to.panY)
+  );
+}
+
 export class PanCache {
   private texture: RenderTexture | null = null;
   private readonly corners = new Buffer(new Float32Array(8), false);
