@@ -56,6 +56,28 @@ const NO_NETWORK = {
   no_proxy: '127.0.0.1,localhost,::1',
 };
 
+// Opens the saved page from disk in a browser without network and hands it over once its title
+// shows; skips the test where that browser is not installed.
+async function inSavedPage(t, saved, title, use) {
+  if (!(await miniBrowserAvailable())) {
+    t.skip('MiniBrowser is not installed');
+    return;
+  }
+  const browser = await startMiniBrowser(NO_NETWORK);
+  try {
+    const { driver } = browser;
+    const script = (body) => driver.executeScript(body);
+    await driver.get(pathToFileURL(saved).href);
+    await waitFor(
+      () => driver.executeScript('return document.querySelector(".export-title")?.textContent === arguments[0]', title),
+      { what: 'the exported page' },
+    );
+    await use(driver, script);
+  } finally {
+    await browser.stop();
+  }
+}
+
 const fileExists = (file) =>
   stat(file).then(
     () => true,
@@ -118,18 +140,7 @@ describe('exporting with the save dialog answered and printing to a PDF file', (
     assert.match(html, /src="data:image\/png;base64,/);
     assert.doesNotMatch(html, /<script[^>]+src=|<link[^>]+href=/);
 
-    if (!(await miniBrowserAvailable())) {
-      t.skip('MiniBrowser is not installed');
-      return;
-    }
-    const browser = await startMiniBrowser(NO_NETWORK);
-    try {
-      const { driver } = browser;
-      const script = (body) => driver.executeScript(body);
-      await driver.get(pathToFileURL(saved).href);
-      await waitFor(() => script('return document.querySelector(".export-title")?.textContent === "guide"'), {
-        what: 'the exported page',
-      });
+    await inSavedPage(t, saved, 'guide', async (driver, script) => {
       const shown = await waitFor(() =>
         script(`const img = document.querySelector('.markdown-body img');
           return img && img.complete ? {
@@ -173,9 +184,7 @@ describe('exporting with the save dialog answered and printing to a PDF file', (
       });
       await driver.findElement(By.css('[data-export-search-clear="true"]')).click();
       await writeFile(path.join(artifacts, 'export-page.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
-    } finally {
-      await browser.stop();
-    }
+    });
   });
 
   test('"Print / Save as PDF" opens the print window, which prints the document without its map', async () => {
@@ -329,18 +338,7 @@ describe('exporting a document that tries to send a project file away', () => {
     }
     assert.deepEqual(served, []);
 
-    if (!(await miniBrowserAvailable())) {
-      t.skip('MiniBrowser is not installed');
-      return;
-    }
-    const browser = await startMiniBrowser(NO_NETWORK);
-    try {
-      const { driver } = browser;
-      const script = (body) => driver.executeScript(body);
-      await driver.get(pathToFileURL(saved).href);
-      await waitFor(() => script('return document.querySelector(".export-title")?.textContent === "README"'), {
-        what: 'the exported page',
-      });
+    await inSavedPage(t, saved, 'README', async (driver, script) => {
       const input = await driver.findElement(By.css('[data-export-search-input="true"]'));
       await input.sendKeys('Leak-marker');
       // The page's own script answers the search.
@@ -353,8 +351,6 @@ describe('exporting a document that tries to send a project file away', () => {
       assert.equal(await script('return document.querySelectorAll("mark[data-export-search-match]").length'), 1);
       await sleep(500);
       assert.deepEqual(served, []);
-    } finally {
-      await browser.stop();
-    }
+    });
   });
 });
